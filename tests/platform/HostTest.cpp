@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "support/TestContent.h"
+
+namespace nuko::test {
+namespace {
+
+int runNuko(const std::string& args) {
+  std::string cmd = std::string(NUKO_BINARY) + " " + args + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HostTest, RunsTheLaunchSceneAndWritesATrace) {
+  TempDir dir;
+  auto trace = (dir.path() / "trace.jsonl").string();
+  ASSERT_EQ(runNuko("run --content " + std::string(NUKO_CONTENT_DIR) + " --data-dir " +
+                    dir.path().string() + " --seconds 1 --quiet --trace " + trace),
+            0);
+  std::ifstream in(trace);
+  std::string first;
+  ASSERT_TRUE(std::getline(in, first));
+  auto record = nlohmann::json::parse(first);
+  EXPECT_EQ(record["event"], "scene");
+  EXPECT_EQ(record["index"], 0);
+}
+
+TEST(HostTest, WrongOptionsAreRefusedClearly) {
+  EXPECT_NE(runNuko("run --screen 10by20"), 0);
+  EXPECT_NE(runNuko("run --content /no/such/folder"), 0);
+  EXPECT_NE(runNuko("fly"), 0);
+}
+
+}  // namespace
+}  // namespace nuko::test

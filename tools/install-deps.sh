@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The one list of what Nuko needs from Debian. Installs only what is missing,
+# with sudo when not root, so it is cheap to run before every build.
+set -euo pipefail
+
+packages=(
+  # build and test
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # libraries
+  nlohmann-json3-dev libfmt-dev libutfcpp-dev libcli11-dev
+  libsndfile1-dev libavformat-dev libcairo2-dev
+  # independent easing reference, used by tests and benchmarks only
+  libtweeny-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+echo "installing: ${missing[*]}" >&2
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
