@@ -14,7 +14,7 @@ class SceneNode;
 // name on the animated node, with an optional argument.
 struct AnimationCue {
   float time = 0;  // seconds from the start of the clip
-  Name method;  // interned when the clip loads
+  Name method;     // interned when the clip loads
   Value arg;
 
   static void describe(RecordBuilder<AnimationCue>& b);

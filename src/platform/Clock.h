@@ -27,7 +27,9 @@ class Clock {
   // Frames per second the host paces itself to; 0 or less means the default.
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-  int effectiveFrameRate() const { return targetFrameRate_ > 0 ? targetFrameRate_ : kDefaultFrameRate; }
+  int effectiveFrameRate() const {
+    return targetFrameRate_ > 0 ? targetFrameRate_ : kDefaultFrameRate;
+  }
   int vSyncCount() const { return vSyncCount_; }
   void setVSyncCount(int count) { vSyncCount_ = count; }
 

@@ -25,15 +25,25 @@ void Component::setEnabled(bool enabled) {
 void Component::timedCall(Name method, double delaySeconds, double intervalSeconds) {
   runtime().scheduleCall(*this, method, delaySeconds, intervalSeconds);
 }
-void Component::cancelTimedCall(Name method) { runtime().cancelCalls(*this, method); }
-void Component::cancelTimedCalls() { runtime().cancelCalls(*this, std::nullopt); }
-bool Component::hasTimedCall(Name method) const { return runtime().hasCall(*this, method); }
+void Component::cancelTimedCall(Name method) {
+  runtime().cancelCalls(*this, method);
+}
+void Component::cancelTimedCalls() {
+  runtime().cancelCalls(*this, std::nullopt);
+}
+bool Component::hasTimedCall(Name method) const {
+  return runtime().hasCall(*this, method);
+}
 
 RoutineId Component::startRoutine(FrameRoutine routine) {
   return runtime().startRoutine(*this, std::move(routine));
 }
-void Component::stopRoutine(RoutineId id) { runtime().stopRoutine(*this, id); }
-void Component::stopRoutines() { runtime().stopRoutine(*this, std::nullopt); }
+void Component::stopRoutine(RoutineId id) {
+  runtime().stopRoutine(*this, id);
+}
+void Component::stopRoutines() {
+  runtime().stopRoutine(*this, std::nullopt);
+}
 
 Log* Component::callLog() const {
   if (node_ && node_->runtime()) return &node_->runtime()->log();
@@ -41,6 +51,8 @@ Log* Component::callLog() const {
   return rt ? &rt->log() : nullptr;
 }
 
-bool Component::sendToNode(Name method, Value arg) const { return node_->callByName(method, arg); }
+bool Component::sendToNode(Name method, Value arg) const {
+  return node_->callByName(method, arg);
+}
 
 }  // namespace nuko

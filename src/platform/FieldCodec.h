@@ -65,7 +65,7 @@ struct FieldCodec<int32_t> {
 };
 
 template <class F>
-  requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
   static std::string typeName() { return "float"; }
   static bool read(F& m, const Json& j, LoadContext& ctx) {
@@ -287,7 +287,7 @@ struct FieldCodec<Ref<SceneNode>> {
 // A reference to a component: the node's path; the first component of the
 // field's kind on that node.
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldCodec<Ref<C>> {
   static std::string typeName() { return "component"; }
   static bool read(Ref<C>& m, const Json& j, LoadContext& ctx) {
@@ -310,7 +310,7 @@ struct FieldCodec<Ref<C>> {
 
 // Shared read-only assets, by content-relative name.
 template <class A>
-  requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct FieldCodec<std::shared_ptr<const A>> {
   static std::string typeName() { return "asset"; }
   static bool read(std::shared_ptr<const A>& m, const Json& j, LoadContext& ctx) {
@@ -330,9 +330,9 @@ struct FieldCodec<std::shared_ptr<const A>> {
 
 // Scene events read their listener bindings themselves.
 template <class E>
-  requires requires(E& e, const Json& j, LoadContext& c) {
-    { e.readBindings(j, c) } -> std::same_as<bool>;
-  }
+requires requires(E& e, const Json& j, LoadContext& c) {
+  { e.readBindings(j, c) } -> std::same_as<bool>;
+}
 struct FieldCodec<E> {
   static std::string typeName() { return "event"; }
   static bool read(E& m, const Json& j, LoadContext& ctx) { return m.readBindings(j, ctx); }

@@ -37,9 +37,8 @@ enum class FramePhase : uint8_t {
 };
 
 inline constexpr std::array<FramePhase, 8> kFramePhases{
-    FramePhase::FirstFrame, FramePhase::FixedSteps, FramePhase::Input,
-    FramePhase::Frame,      FramePhase::TimedCalls, FramePhase::Animation,
-    FramePhase::Tweens,     FramePhase::EndOfFrame};
+    FramePhase::FirstFrame, FramePhase::FixedSteps, FramePhase::Input,  FramePhase::Frame,
+    FramePhase::TimedCalls, FramePhase::Animation,  FramePhase::Tweens, FramePhase::EndOfFrame};
 
 const char* framePhaseName(FramePhase phase);
 

@@ -75,7 +75,9 @@ struct RoutineAwaiter {
 };
 
 // Resumes in the next frame.
-inline RoutineAwaiter nextFrame() { return {{RoutineWait::Kind::NextFrame, 0}}; }
+inline RoutineAwaiter nextFrame() {
+  return {{RoutineWait::Kind::NextFrame, 0}};
+}
 // Resumes once `seconds` of scaled time have passed (at the earliest in the
 // next frame, even for zero).
 inline RoutineAwaiter waitSeconds(double seconds) {

@@ -13,15 +13,20 @@ std::string LoadContext::pointer() const {
     p += '/';
     // JSON pointer escapes.
     for (char ch : part) {
-      if (ch == '~') p += "~0";
-      else if (ch == '/') p += "~1";
-      else p += ch;
+      if (ch == '~')
+        p += "~0";
+      else if (ch == '/')
+        p += "~1";
+      else
+        p += ch;
     }
   }
   return p.empty() ? "/" : p;
 }
 
-bool LoadContext::fail(std::string_view message) { return failAt(pointer(), message); }
+bool LoadContext::fail(std::string_view message) {
+  return failAt(pointer(), message);
+}
 
 bool LoadContext::failAt(std::string_view pointer, std::string_view message) {
   if (error_.empty()) {
@@ -95,8 +100,12 @@ Json writeFloats(const float* values, size_t count) {
 
 bool FieldCodec<Value>::read(Value& m, const Json& j, LoadContext& ctx) {
   switch (j.type()) {
-    case Json::value_t::null: m = Value(); return true;
-    case Json::value_t::boolean: m = Value(j.get<bool>()); return true;
+    case Json::value_t::null:
+      m = Value();
+      return true;
+    case Json::value_t::boolean:
+      m = Value(j.get<bool>());
+      return true;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: {
       int32_t v = 0;
@@ -104,30 +113,46 @@ bool FieldCodec<Value>::read(Value& m, const Json& j, LoadContext& ctx) {
       m = Value(v);
       return true;
     }
-    case Json::value_t::number_float: m = Value(j.get<float>()); return true;
-    case Json::value_t::string: m = Value(j.get<std::string>()); return true;
+    case Json::value_t::number_float:
+      m = Value(j.get<float>());
+      return true;
+    case Json::value_t::string:
+      m = Value(j.get<std::string>());
+      return true;
     case Json::value_t::array: {
       float f[4] = {0, 0, 0, 0};
       if (!codec::readFloats(j, ctx, f, 2, 4, "a list of 2 to 4 numbers")) return false;
-      if (j.size() == 2) m = Value(Vec2{f[0], f[1]});
-      else if (j.size() == 3) m = Value(Vec3{f[0], f[1], f[2]});
-      else m = Value(Color{f[0], f[1], f[2], f[3]});
+      if (j.size() == 2)
+        m = Value(Vec2{f[0], f[1]});
+      else if (j.size() == 3)
+        m = Value(Vec3{f[0], f[1], f[2]});
+      else
+        m = Value(Color{f[0], f[1], f[2], f[3]});
       return true;
     }
-    default: return ctx.fail("expected a plain value");
+    default:
+      return ctx.fail("expected a plain value");
   }
 }
 
 Json FieldCodec<Value>::write(const Value& m) {
   switch (m.kind()) {
-    case ValueKind::None: return nullptr;
-    case ValueKind::Bool: return *m.get<bool>();
-    case ValueKind::Int: return *m.get<int32_t>();
-    case ValueKind::Float: return *m.get<float>();
-    case ValueKind::String: return *m.get<std::string>();
-    case ValueKind::Vec2: return FieldCodec<Vec2>::write(*m.get<Vec2>());
-    case ValueKind::Vec3: return FieldCodec<Vec3>::write(*m.get<Vec3>());
-    case ValueKind::Color: return FieldCodec<Color>::write(*m.get<Color>());
+    case ValueKind::None:
+      return nullptr;
+    case ValueKind::Bool:
+      return *m.get<bool>();
+    case ValueKind::Int:
+      return *m.get<int32_t>();
+    case ValueKind::Float:
+      return *m.get<float>();
+    case ValueKind::String:
+      return *m.get<std::string>();
+    case ValueKind::Vec2:
+      return FieldCodec<Vec2>::write(*m.get<Vec2>());
+    case ValueKind::Vec3:
+      return FieldCodec<Vec3>::write(*m.get<Vec3>());
+    case ValueKind::Color:
+      return FieldCodec<Color>::write(*m.get<Color>());
     case ValueKind::List: {
       Json out = Json::array();
       for (const Value& v : **m.get<ValueListPtr>()) out.push_back(write(v));

@@ -30,7 +30,9 @@ class LoadContext {
   class Scope {
    public:
     Scope(LoadContext& ctx, std::string_view key) : ctx_(ctx) { ctx_.path_.emplace_back(key); }
-    Scope(LoadContext& ctx, size_t index) : ctx_(ctx) { ctx_.path_.push_back(std::to_string(index)); }
+    Scope(LoadContext& ctx, size_t index) : ctx_(ctx) {
+      ctx_.path_.push_back(std::to_string(index));
+    }
     ~Scope() { ctx_.path_.pop_back(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;

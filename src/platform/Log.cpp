@@ -17,12 +17,14 @@ size_t Log::count(LogLevel level) const {
                                            [&](const LogEntry& e) { return e.level == level; }));
 }
 
-bool Log::contains(std::string_view text) const { return countContaining(text) > 0; }
+bool Log::contains(std::string_view text) const {
+  return countContaining(text) > 0;
+}
 
 size_t Log::countContaining(std::string_view text) const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
-    return e.text.find(text) != std::string::npos;
-  }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [&](const LogEntry& e) { return e.text.find(text) != std::string::npos; }));
 }
 
 }  // namespace nuko

@@ -24,10 +24,9 @@ Quat Quat::axisAngle(Vec3 axis, float degrees) {
 }
 
 Quat operator*(Quat a, Quat b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Quat Quat::fromEuler(Vec3 d) {
@@ -79,8 +78,8 @@ Vec3 Quat::toEuler() const {
 Quat nlerp(Quat a, Quat b, float t) {
   float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   float sign = dot < 0 ? -1.0f : 1.0f;
-  Quat r{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
-         a.z + (b.z * sign - a.z) * t, a.w + (b.w * sign - a.w) * t};
+  Quat r{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t, a.z + (b.z * sign - a.z) * t,
+         a.w + (b.w * sign - a.w) * t};
   return r.normalized();
 }
 

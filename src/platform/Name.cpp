@@ -28,8 +28,12 @@ Name::Name(std::string_view text) {
   t.ids.emplace(stored, id_);
 }
 
-const std::string& Name::str() const { return table().texts[id_]; }
+const std::string& Name::str() const {
+  return table().texts[id_];
+}
 
-uint32_t Name::count() { return static_cast<uint32_t>(table().texts.size() - 1); }
+uint32_t Name::count() {
+  return static_cast<uint32_t>(table().texts.size() - 1);
+}
 
 }  // namespace nuko

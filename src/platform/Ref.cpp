@@ -39,7 +39,9 @@ Tracked::~Tracked() {
   t.free.push_back(slot_);
 }
 
-uint32_t Tracked::trackGeneration() const { return slotTable().slots[slot_].generation; }
+uint32_t Tracked::trackGeneration() const {
+  return slotTable().slots[slot_].generation;
+}
 
 Tracked* Tracked::lookup(uint32_t slot, uint32_t generation) {
   SlotTable& t = slotTable();

@@ -38,8 +38,7 @@ class Ref {
   }
   Ref(T& object) : Ref(&object) {}  // NOLINT
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
 
   T* get() const {
     if (generation_ == 0) return nullptr;

@@ -82,7 +82,9 @@ std::vector<const ClassInfo*> ClassInfo::all() {
   return out;
 }
 
-void detail::registerClass(const ClassInfo& info) { classRegistry()[info.name()] = &info; }
+void detail::registerClass(const ClassInfo& info) {
+  classRegistry()[info.name()] = &info;
+}
 
 CallStatus callMethod(Component& component, Name name, std::span<const Value> args, Log* log) {
   return callMethod(component, component.classInfo(), name, args, log);
@@ -106,8 +108,8 @@ CallStatus callMethod(Component& component, const ClassInfo& info, Name name,
         if (i) given += ", ";
         given += valueKindName(args[i].kind());
       }
-      log->error(fmt::format("{}.{} cannot take ({}); call skipped", info.name(), m->signature(),
-                             given));
+      log->error(
+          fmt::format("{}.{} cannot take ({}); call skipped", info.name(), m->signature(), given));
     }
     return CallStatus::ArgumentMismatch;
   }

@@ -153,7 +153,8 @@ CallStatus callMethod(Component& component, const ClassInfo& info, Name name,
 inline CallStatus callMethodFast(Component& component, const ClassInfo& info, Name name,
                                  std::span<const Value> args, Log* log) {
   const MethodInfo* m = info.resolve(name, args.size());
-  if (m && m->invoke(component, args)) [[likely]] return CallStatus::Called;
+  if (m && m->invoke(component, args)) [[likely]]
+    return CallStatus::Called;
   if (!m && !info.hasMethod(name)) return CallStatus::NotFound;
   return callMethod(component, info, name, args, log);
 }
@@ -337,7 +338,9 @@ class RecordBuilder {
 };
 
 template <class R>
-concept DescribedRecord = requires(RecordBuilder<R>& b) { R::describe(b); };
+concept DescribedRecord = requires(RecordBuilder<R>& b) {
+  R::describe(b);
+};
 
 template <DescribedRecord R>
 const std::vector<FieldEntry<R>>& recordFields() {
@@ -357,7 +360,8 @@ template <class T>
 ClassInfo* buildClassInfo() {
   auto* info = new ClassInfo();  // lives for the whole process, like the class
   using Base = typename BaseOf<T>::type;
-  if constexpr (!std::is_void_v<Base> && requires { Base::describe(std::declval<ClassBuilder<Base>&>()); }) {
+  if constexpr (!std::is_void_v<Base> &&
+                requires { Base::describe(std::declval<ClassBuilder<Base>&>()); }) {
     info->inheritFrom(classInfoOf<Base>());
   }
   constexpr bool isComponent = std::is_base_of_v<Component, T>;

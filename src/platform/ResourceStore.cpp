@@ -37,7 +37,8 @@ bool ResourceStore::exists(std::string_view name) const {
   return p && std::filesystem::is_regular_file(*p, ec);
 }
 
-std::optional<std::string> ResourceStore::readText(std::string_view name, std::string& error) const {
+std::optional<std::string> ResourceStore::readText(std::string_view name,
+                                                   std::string& error) const {
   auto p = resolve(name, error);
   if (!p) return std::nullopt;
   std::ifstream in(*p, std::ios::binary);

@@ -47,7 +47,7 @@ class ResourceStore {
       return std::static_pointer_cast<const A>(it->second);
     }
     std::shared_ptr<A> loaded;
-    if constexpr (requires(ResourceStore& s, const std::string& n, std::string& e) {
+    if constexpr (requires(ResourceStore & s, const std::string& n, std::string& e) {
                     { A::loadAsset(s, n, e) } -> std::convertible_to<std::shared_ptr<A>>;
                   }) {
       loaded = A::loadAsset(*this, key, error);

@@ -27,14 +27,22 @@ bool registerProcessReset(std::function<void()> reset) {
 
 const char* framePhaseName(FramePhase phase) {
   switch (phase) {
-    case FramePhase::FirstFrame: return "FirstFrame";
-    case FramePhase::FixedSteps: return "FixedSteps";
-    case FramePhase::Input: return "Input";
-    case FramePhase::Frame: return "Frame";
-    case FramePhase::TimedCalls: return "TimedCalls";
-    case FramePhase::Animation: return "Animation";
-    case FramePhase::Tweens: return "Tweens";
-    case FramePhase::EndOfFrame: return "EndOfFrame";
+    case FramePhase::FirstFrame:
+      return "FirstFrame";
+    case FramePhase::FixedSteps:
+      return "FixedSteps";
+    case FramePhase::Input:
+      return "Input";
+    case FramePhase::Frame:
+      return "Frame";
+    case FramePhase::TimedCalls:
+      return "TimedCalls";
+    case FramePhase::Animation:
+      return "Animation";
+    case FramePhase::Tweens:
+      return "Tweens";
+    case FramePhase::EndOfFrame:
+      return "EndOfFrame";
   }
   return "?";
 }
@@ -71,7 +79,9 @@ Runtime& Runtime::current() {
   return *gCurrent;
 }
 
-Runtime* Runtime::currentOrNull() { return gCurrent; }
+Runtime* Runtime::currentOrNull() {
+  return gCurrent;
+}
 
 SceneNode& Runtime::createRoot(std::string name) {
   return adoptRoot(std::make_unique<SceneNode>(std::move(name)));
@@ -86,7 +96,8 @@ SceneNode& Runtime::adoptRoot(std::unique_ptr<SceneNode> tree) {
 }
 
 std::unique_ptr<SceneNode> Runtime::releaseRoot(SceneNode& root) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &root; });
+  auto it =
+      std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &root; });
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<SceneNode> owned = std::move(*it);
   roots_.erase(it);
@@ -148,22 +159,33 @@ void Runtime::activateScene(int buildIndex, const std::string& sceneName,
 
 // ---- frame -----------------------------------------------------------------
 
-void Runtime::runFrame() { runFrame(clock_.frameIntervalNs()); }
+void Runtime::runFrame() {
+  runFrame(clock_.frameIntervalNs());
+}
 
 void Runtime::runFrame(int64_t unscaledDeltaNs) {
   clock_.beginFrame(unscaledDeltaNs);
   for (FramePhase p : kFramePhases) {
     phase_ = p;
     switch (p) {
-      case FramePhase::FirstFrame: runFirstFrames(); break;
-      case FramePhase::FixedSteps: runFixedSteps(); break;
-      case FramePhase::Frame: runFrameHooks(); break;
+      case FramePhase::FirstFrame:
+        runFirstFrames();
+        break;
+      case FramePhase::FixedSteps:
+        runFixedSteps();
+        break;
+      case FramePhase::Frame:
+        runFrameHooks();
+        break;
       case FramePhase::TimedCalls:
         runTimedCalls();
         runRoutines();
         break;
-      case FramePhase::EndOfFrame: runEndOfFrame(); break;
-      default: break;
+      case FramePhase::EndOfFrame:
+        runEndOfFrame();
+        break;
+      default:
+        break;
     }
     if (p != FramePhase::EndOfFrame) runSystems(p);
   }
@@ -409,8 +431,12 @@ void Runtime::runRoutines() {
 
 // ---- end of frame ----------------------------------------------------------
 
-void Runtime::queueDestroy(SceneNode& node) { destroyQueue_.emplace_back(&node); }
-void Runtime::queueRemoval(Component& c) { removalQueue_.emplace_back(&c); }
+void Runtime::queueDestroy(SceneNode& node) {
+  destroyQueue_.emplace_back(&node);
+}
+void Runtime::queueRemoval(Component& c) {
+  removalQueue_.emplace_back(&c);
+}
 
 void Runtime::componentGone(Component& c) {
   if (c.active_) {

@@ -26,7 +26,8 @@ bool SceneEventBase::readBindings(const Json& json, LoadContext& ctx) {
       } else if (key == "kind") {
         if (!FieldCodec<std::string>::read(out.kindName, it.value(), ctx)) return false;
         const ClassInfo* info = ClassInfo::find(out.kindName);
-        if (!info || !info->isComponent()) return ctx.fail("unknown component kind \"" + out.kindName + "\"");
+        if (!info || !info->isComponent())
+          return ctx.fail("unknown component kind \"" + out.kindName + "\"");
       } else if (key == "method") {
         if (!FieldCodec<Name>::read(out.method, it.value(), ctx)) return false;
       } else if (key == "arg") {
@@ -35,9 +36,12 @@ bool SceneEventBase::readBindings(const Json& json, LoadContext& ctx) {
       } else if (key == "args") {
         std::string mode;
         if (!FieldCodec<std::string>::read(mode, it.value(), ctx)) return false;
-        if (mode == "event") out.mode = EventBinding::Mode::EventArgs;
-        else if (mode == "none") out.mode = EventBinding::Mode::NoArgs;
-        else return ctx.fail("\"args\" is \"event\" or \"none\"");
+        if (mode == "event")
+          out.mode = EventBinding::Mode::EventArgs;
+        else if (mode == "none")
+          out.mode = EventBinding::Mode::NoArgs;
+        else
+          return ctx.fail("\"args\" is \"event\" or \"none\"");
       } else {
         return ctx.fail("a listener has no \"" + key + "\"");
       }
@@ -87,8 +91,9 @@ bool SceneEventBase::checkBinding(const EventBinding& b, LoadContext& ctx) const
   for (auto& c : b.node->components()) {
     if (fits(c->classInfo())) return true;
   }
-  return ctx.fail(fmt::format("no component on \"{}\" has an operation \"{}\" taking {} argument(s)",
-                              b.targetPath, b.method.str(), given.size()));
+  return ctx.fail(
+      fmt::format("no component on \"{}\" has an operation \"{}\" taking {} argument(s)",
+                  b.targetPath, b.method.str(), given.size()));
 }
 
 Json SceneEventBase::writeBindings() const {

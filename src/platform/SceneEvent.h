@@ -109,7 +109,8 @@ class SceneEvent : public SceneEventBase {
     Listener call;
     bool removed;
   };
-  static constexpr std::array<ValueKind, sizeof...(Args)> kinds_{ValueTraits<std::decay_t<Args>>::kind...};
+  static constexpr std::array<ValueKind, sizeof...(Args)> kinds_{
+      ValueTraits<std::decay_t<Args>>::kind...};
   std::vector<std::shared_ptr<Entry>> listeners_;
   ListenerId nextId_ = 1;
 };

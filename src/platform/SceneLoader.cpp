@@ -44,7 +44,7 @@ bool readComponents(const Json& list, LoadContext& ctx, SceneNode& node) {
 
 bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out) {
   if (!j.is_object()) return ctx.fail("expected a node object");
-  static const char* const kKeys[] = {"name", "active", "position", "rotation",
+  static const char* const kKeys[] = {"name",  "active",     "position", "rotation",
                                       "scale", "components", "children"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
@@ -113,7 +113,8 @@ LoadContext::NodeResolver makeResolver(std::vector<std::unique_ptr<SceneNode>>& 
     if (path.starts_with("./")) return from ? from->find(path.substr(2)) : nullptr;
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (auto& r : roots) {
       if (r->name() == first) return r->find(rest);
     }
@@ -275,7 +276,8 @@ void SceneLoader::update() {
       op->progress_ = 1.0f;
       op->done_ = true;
       break;
-    case Stage::Finished: break;
+    case Stage::Finished:
+      break;
   }
   if (op->stage_ == Stage::Finished) pending_.erase(pending_.begin());
 }

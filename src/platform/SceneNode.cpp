@@ -156,8 +156,12 @@ std::string SceneNode::path() const {
 }
 
 namespace {
-Vec3 mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-float safeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+Vec3 mul(Vec3 a, Vec3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+float safeDiv(float a, float b) {
+  return b == 0 ? 0 : a / b;
+}
 }  // namespace
 
 Vec3 SceneNode::transformPoint(Vec3 local) const {
@@ -250,13 +254,15 @@ bool SceneNode::callByName(Name method, std::span<const Value> args) {
     const MethodInfo* m = c.info_->resolve(method, args.size());
     if (m && !c.pendingRemoval_) {
       any = true;
-      if (!m->invoke(c, args)) [[unlikely]] reportMismatch(c, method, args);
+      if (!m->invoke(c, args)) [[unlikely]]
+        reportMismatch(c, method, args);
     } else if (!m && c.info_->hasMethod(method)) [[unlikely]] {
       any = true;
       reportMismatch(c, method, args);
     }
   }
-  if (--callDepth_ == 0 && destroyPending_ && !inWorld_) [[unlikely]] destroyNow();
+  if (--callDepth_ == 0 && destroyPending_ && !inWorld_) [[unlikely]]
+    destroyNow();
   return any;
 }
 

@@ -96,7 +96,8 @@ class SceneNode : public Tracked {
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_) {
-      if (!c->pendingRemoval_ && c->classInfo().isA(classInfoOf<T>())) out.push_back(static_cast<T*>(c.get()));
+      if (!c->pendingRemoval_ && c->classInfo().isA(classInfoOf<T>()))
+        out.push_back(static_cast<T*>(c.get()));
     }
     return out;
   }

@@ -26,7 +26,8 @@ class Trace {
   }
 
   bool enabled() const { return recording_ || file_.is_open() || !listeners_.empty(); }
-  void emit(std::string_view event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+  void emit(std::string_view event,
+            nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
   const std::vector<nlohmann::ordered_json>& records() const { return records_; }
   std::vector<nlohmann::ordered_json> recordsOf(std::string_view event) const;

@@ -6,15 +6,24 @@ namespace nuko {
 
 const char* valueKindName(ValueKind kind) {
   switch (kind) {
-    case ValueKind::None: return "nothing";
-    case ValueKind::Bool: return "bool";
-    case ValueKind::Int: return "int";
-    case ValueKind::Float: return "float";
-    case ValueKind::String: return "string";
-    case ValueKind::Vec2: return "vec2";
-    case ValueKind::Vec3: return "vec3";
-    case ValueKind::Color: return "color";
-    case ValueKind::List: return "list";
+    case ValueKind::None:
+      return "nothing";
+    case ValueKind::Bool:
+      return "bool";
+    case ValueKind::Int:
+      return "int";
+    case ValueKind::Float:
+      return "float";
+    case ValueKind::String:
+      return "string";
+    case ValueKind::Vec2:
+      return "vec2";
+    case ValueKind::Vec3:
+      return "vec3";
+    case ValueKind::Color:
+      return "color";
+    case ValueKind::List:
+      return "list";
   }
   return "?";
 }

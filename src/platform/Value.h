@@ -26,19 +26,18 @@ const char* valueKindName(ValueKind kind);
 class Value {
  public:
   Value() = default;
-  Value(bool v) : v_(v) {}                  // NOLINT: implicit by design
-  Value(int32_t v) : v_(v) {}               // NOLINT
-  Value(float v) : v_(v) {}                 // NOLINT
+  Value(bool v) : v_(v) {}                        // NOLINT: implicit by design
+  Value(int32_t v) : v_(v) {}                     // NOLINT
+  Value(float v) : v_(v) {}                       // NOLINT
   Value(double v) : v_(static_cast<float>(v)) {}  // NOLINT
-  Value(std::string v) : v_(std::move(v)) {}  // NOLINT
-  Value(const char* v) : v_(std::string(v)) {}  // NOLINT
-  Value(Vec2 v) : v_(v) {}                  // NOLINT
-  Value(Vec3 v) : v_(v) {}                  // NOLINT
-  Value(Color v) : v_(v) {}                 // NOLINT
-  Value(ValueListPtr v) : v_(std::move(v)) {}  // NOLINT
+  Value(std::string v) : v_(std::move(v)) {}      // NOLINT
+  Value(const char* v) : v_(std::string(v)) {}    // NOLINT
+  Value(Vec2 v) : v_(v) {}                        // NOLINT
+  Value(Vec3 v) : v_(v) {}                        // NOLINT
+  Value(Color v) : v_(v) {}                       // NOLINT
+  Value(ValueListPtr v) : v_(std::move(v)) {}     // NOLINT
   template <class E>
-    requires std::is_enum_v<E>
-  Value(E e) : v_(static_cast<int32_t>(e)) {}  // NOLINT
+  requires std::is_enum_v<E> Value(E e) : v_(static_cast<int32_t>(e)) {}  // NOLINT
 
   ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }
   bool isNone() const { return kind() == ValueKind::None; }
@@ -96,8 +95,8 @@ struct ValueTraits<std::string> {
   }
 };
 template <class T>
-  requires(std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>)
-struct ValueTraits<T> {
+requires(std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+         std::is_same_v<T, Color>) struct ValueTraits<T> {
   static constexpr ValueKind kind = std::is_same_v<T, Vec2>   ? ValueKind::Vec2
                                     : std::is_same_v<T, Vec3> ? ValueKind::Vec3
                                                               : ValueKind::Color;
@@ -121,7 +120,7 @@ struct ValueTraits<Value> {
   static bool from(const Value& v, Value& out) { return out = v, true; }
 };
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ValueTraits<E> {
   static constexpr ValueKind kind = ValueKind::Int;
   static bool from(const Value& v, E& out) {

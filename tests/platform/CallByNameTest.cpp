@@ -57,7 +57,8 @@ TEST_F(CallByNameTest, ArgumentsFillParametersOrAreReportedAndSkipped) {
   for (const Case& c : cases) {
     rt.log().clear();
     n.callByName(c.method, c.arg);
-    EXPECT_EQ(rt.log().count(LogLevel::Error), c.logged ? 1u : 0u) << c.method << " " << c.arg.describe();
+    EXPECT_EQ(rt.log().count(LogLevel::Error), c.logged ? 1u : 0u)
+        << c.method << " " << c.arg.describe();
   }
   EXPECT_FLOAT_EQ(r.lastFloat, 3.0f);
   EXPECT_EQ(r.lastText, "hello");

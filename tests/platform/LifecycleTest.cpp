@@ -23,15 +23,24 @@ class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     journal().clear();
-    content.writeJson("manifest.json", {{"scenes", {{"0", "scenes/a.json"}, {"1", "scenes/b.json"}}}});
-    content.writeJson("scenes/a.json", {{"nodes", nlohmann::json::array({
-        {{"name", "Root"},
-         {"components", {{{"kind", "Recorder"}, {"tag", "root"}}}},
-         {"children", {{{"name", "Kid"}, {"components", {{{"kind", "Recorder"}, {"tag", "kid"}}}}},
-                       {{"name", "Off"}, {"active", false},
-                        {"components", {{{"kind", "Recorder"}, {"tag", "off"}}}}}}}}})}});
-    content.writeJson("scenes/b.json", {{"nodes", nlohmann::json::array({
-        {{"name", "B"}, {"components", {{{"kind", "Recorder"}, {"tag", "b"}}}}}})}});
+    content.writeJson("manifest.json",
+                      {{"scenes", {{"0", "scenes/a.json"}, {"1", "scenes/b.json"}}}});
+    content.writeJson(
+        "scenes/a.json",
+        {{"nodes",
+          nlohmann::json::array(
+              {{{"name", "Root"},
+                {"components", {{{"kind", "Recorder"}, {"tag", "root"}}}},
+                {"children",
+                 {{{"name", "Kid"}, {"components", {{{"kind", "Recorder"}, {"tag", "kid"}}}}},
+                  {{"name", "Off"},
+                   {"active", false},
+                   {"components", {{{"kind", "Recorder"}, {"tag", "off"}}}}}}}}})}});
+    content.writeJson(
+        "scenes/b.json",
+        {{"nodes",
+          nlohmann::json::array(
+              {{{"name", "B"}, {"components", {{{"kind", "Recorder"}, {"tag", "b"}}}}}})}});
   }
   TempDir content;
 };
@@ -44,7 +53,8 @@ TEST_F(LifecycleTest, SceneNodesAreAllCreatedAndActivatedBeforeAnyFirstFrame) {
   journal().clear();
   rt.runFrame();
   // First frames, then fixed steps (none yet at 1/60 s), then frames.
-  EXPECT_EQ(journal(), (std::vector<std::string>{"root:first", "kid:first", "root:frame", "kid:frame"}));
+  EXPECT_EQ(journal(),
+            (std::vector<std::string>{"root:first", "kid:first", "root:frame", "kid:frame"}));
 }
 
 TEST_F(LifecycleTest, InactiveNodeIsCreatedOnItsFirstActivationOnly) {
@@ -86,7 +96,8 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameButKeepsItsNodeActive) {
   journal().clear();
   kid->setEnabled(false);
   rt.runFrame();
-  EXPECT_EQ(without(journal(), {"fixed"}), (std::vector<std::string>{"kid:deactivated", "root:frame"}));
+  EXPECT_EQ(without(journal(), {"fixed"}),
+            (std::vector<std::string>{"kid:deactivated", "root:frame"}));
   EXPECT_TRUE(rt.find("Root/Kid")->activeInHierarchy());
 }
 
@@ -130,8 +141,9 @@ TEST_F(LifecycleTest, ComponentAddedAtRunTimeGetsItsHooksAndCanBeRemoved) {
   n.removeComponent(r);
   rt.runFrame();
   EXPECT_FALSE(ref);
-  EXPECT_EQ(without(journal(), {"frame", "fixed"}),
-            (std::vector<std::string>{"?:created", "?:activated", "loose:first", "loose:deactivated"}));
+  EXPECT_EQ(
+      without(journal(), {"frame", "fixed"}),
+      (std::vector<std::string>{"?:created", "?:activated", "loose:first", "loose:deactivated"}));
 }
 
 TEST_F(LifecycleTest, SceneLoadFirstFramesRunAfterTheWholeSceneIsActive) {
@@ -142,7 +154,8 @@ TEST_F(LifecycleTest, SceneLoadFirstFramesRunAfterTheWholeSceneIsActive) {
   journal().clear();
   while (!op->isDone()) rt.runFrame();
   auto frames = without(journal(), {"frame", "fixed"});
-  std::vector<std::string> expected{"root:deactivated", "kid:deactivated", "b:created", "b:activated"};
+  std::vector<std::string> expected{"root:deactivated", "kid:deactivated", "b:created",
+                                    "b:activated"};
   EXPECT_EQ(frames, expected);
   journal().clear();
   rt.runFrame();

@@ -41,7 +41,8 @@ TEST(ResourceStoreTest, NamesNeverLeaveTheContentFolder) {
 
 TEST(ResourceStoreTest, DataAssetsLoadOnceAndAreShared) {
   TempDir dir;
-  dir.writeJson("data/t.json", {{"kind", "TestTable"}, {"entries", {{{"id", "a"}, {"weight", 2}}, {{"id", "b"}}}}});
+  dir.writeJson("data/t.json", {{"kind", "TestTable"},
+                                {"entries", {{{"id", "a"}, {"weight", 2}}, {{"id", "b"}}}}});
   ResourceStore store(dir.path());
   std::string error;
   auto t1 = store.load<Table>("data/t", error);
@@ -67,7 +68,8 @@ TEST(ResourceStoreTest, ADamagedAssetGivesOneErrorWithItsPath) {
 
 TEST(TemplateTest, InstantiatesANamedTemplateAsARoot) {
   TempDir dir;
-  dir.writeJson("resources/Thing.json", {{"template", {{"name", "Thing"}, {"children", {{{"name", "Part"}}}}}}});
+  dir.writeJson("resources/Thing.json",
+                {{"template", {{"name", "Thing"}, {"children", {{{"name", "Part"}}}}}}});
   Runtime rt({dir.path()});
   SceneNode* n = rt.instantiate("Thing");
   ASSERT_NE(n, nullptr);

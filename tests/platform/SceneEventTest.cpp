@@ -19,16 +19,16 @@ class SceneEventTest : public ::testing::Test {
 };
 
 TEST_F(SceneEventTest, BoundListenersRunInBindingOrderWithTheirArguments) {
-  ASSERT_TRUE(load(nlohmann::json::array({
-      {{"name", "Source"},
-       {"components",
-        {{{"kind", "Recorder"},
-          {"tag", "src"},
-          {"counted",
-           {{{"target", "Sink"}, {"kind", "Recorder"}, {"method", "Count"}},
-            {{"target", "Sink"}, {"kind", "Recorder"}, {"method", "SetText"}, {"arg", "fixed"}},
-            {{"target", "Sink"}, {"method", "Hit"}, {"args", "none"}}}}}}}},
-      {{"name", "Sink"}, {"components", {{{"kind", "Recorder"}, {"tag", "sink"}}}}}})));
+  ASSERT_TRUE(load(nlohmann::json::array(
+      {{{"name", "Source"},
+        {"components",
+         {{{"kind", "Recorder"},
+           {"tag", "src"},
+           {"counted",
+            {{{"target", "Sink"}, {"kind", "Recorder"}, {"method", "Count"}},
+             {{"target", "Sink"}, {"kind", "Recorder"}, {"method", "SetText"}, {"arg", "fixed"}},
+             {{"target", "Sink"}, {"method", "Hit"}, {"args", "none"}}}}}}}},
+       {{"name", "Sink"}, {"components", {{{"kind", "Recorder"}, {"tag", "sink"}}}}}})));
   auto* src = rt.find("Source")->getComponent<Recorder>();
   auto* sink = rt.find("Sink")->getComponent<Recorder>();
   journal().clear();
@@ -39,11 +39,12 @@ TEST_F(SceneEventTest, BoundListenersRunInBindingOrderWithTheirArguments) {
 }
 
 TEST_F(SceneEventTest, ABindingThatCannotTakeTheArgumentsFailsTheLoad) {
-  EXPECT_FALSE(load(nlohmann::json::array({
-      {{"name", "Source"},
-       {"components",
-        {{{"kind", "Recorder"},
-          {"counted", {{{"target", "Source"}, {"kind", "Recorder"}, {"method", "SetText"}}}}}}}}})));
+  EXPECT_FALSE(load(nlohmann::json::array(
+      {{{"name", "Source"},
+        {"components",
+         {{{"kind", "Recorder"},
+           {"counted",
+            {{{"target", "Source"}, {"kind", "Recorder"}, {"method", "SetText"}}}}}}}}})));
   EXPECT_TRUE(rt.log().contains("scenes/s.json: /nodes/0/components/0/counted/0"));
 }
 
@@ -53,7 +54,7 @@ TEST_F(SceneEventTest, CodeListenersMayLeaveAndJoinWhileTheEventRuns) {
   ListenerId second = 0;
   ev.addListener([&](int32_t v) {
     seen.push_back(v);
-    ev.removeListener(second);  // the next one must not run
+    ev.removeListener(second);                                    // the next one must not run
     ev.addListener([&](int32_t w) { seen.push_back(100 + w); });  // joins for the next raise
   });
   second = ev.addListener([&](int32_t v) { seen.push_back(-v); });
@@ -64,11 +65,12 @@ TEST_F(SceneEventTest, CodeListenersMayLeaveAndJoinWhileTheEventRuns) {
 }
 
 TEST_F(SceneEventTest, ListenerOnADestroyedNodeIsSkipped) {
-  ASSERT_TRUE(load(nlohmann::json::array({
-      {{"name", "Source"},
-       {"components",
-        {{{"kind", "Recorder"}, {"pressed", {{{"target", "Sink"}, {"kind", "Recorder"}, {"method", "Hit"}}}}}}}},
-      {{"name", "Sink"}, {"components", {{{"kind", "Recorder"}}}}}})));
+  ASSERT_TRUE(load(nlohmann::json::array(
+      {{{"name", "Source"},
+        {"components",
+         {{{"kind", "Recorder"},
+           {"pressed", {{{"target", "Sink"}, {"kind", "Recorder"}, {"method", "Hit"}}}}}}}},
+       {{"name", "Sink"}, {"components", {{{"kind", "Recorder"}}}}}})));
   rt.find("Sink")->destroy();
   rt.runFrame();
   rt.find("Source")->getComponent<Recorder>()->pressed.invoke();

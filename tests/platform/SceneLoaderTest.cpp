@@ -12,10 +12,13 @@ class SceneLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     journal().clear();
-    content.writeJson("manifest.json",
-                      {{"scenes", {{"0", "scenes/a.json"}, {"1", "scenes/b.json"}, {"2", "scenes/bad.json"}}}});
-    content.writeJson("scenes/a.json", {{"scene", "A"}, {"nodes", json::array({{{"name", "OldRoot"}}})}});
-    content.writeJson("scenes/b.json", {{"scene", "B"}, {"nodes", json::array({{{"name", "NewRoot"}}})}});
+    content.writeJson(
+        "manifest.json",
+        {{"scenes", {{"0", "scenes/a.json"}, {"1", "scenes/b.json"}, {"2", "scenes/bad.json"}}}});
+    content.writeJson("scenes/a.json",
+                      {{"scene", "A"}, {"nodes", json::array({{{"name", "OldRoot"}}})}});
+    content.writeJson("scenes/b.json",
+                      {{"scene", "B"}, {"nodes", json::array({{{"name", "NewRoot"}}})}});
     rt.trace().setRecording(true);
     ASSERT_TRUE(rt.openScene(0));
   }
@@ -84,25 +87,32 @@ TEST_P(BadSceneTest, FailsWithOneClearErrorAndKeepsTheCurrentScene) {
   EXPECT_EQ(rt.activeSceneIndex(), 0);
 }
 
-json scene(json node) { return {{"nodes", json::array({std::move(node)})}}; }
+json scene(json node) {
+  return {{"nodes", json::array({std::move(node)})}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneTest,
     ::testing::Values(
         BadScene{"malformed", "{\"nodes\": [", "scenes/bad.json: not valid JSON"},
-        BadScene{"no nodes", "{\"scene\": \"x\"}", "scenes/bad.json: /: a scene lists its \"nodes\""},
+        BadScene{"no nodes", "{\"scene\": \"x\"}",
+                 "scenes/bad.json: /: a scene lists its \"nodes\""},
         BadScene{"unknown kind",
                  scene({{"name", "N"}, {"components", {{{"kind", "Nope"}}}}}).dump(),
                  "scenes/bad.json: /nodes/0/components/0/kind: unknown component kind \"Nope\""},
-        BadScene{"unknown field",
-                 scene({{"name", "N"}, {"components", {{{"kind", "Recorder"}, {"tagg", "x"}}}}}).dump(),
-                 "/nodes/0/components/0/tagg: Recorder has no field \"tagg\""},
-        BadScene{"wrong type",
-                 scene({{"name", "N"}, {"components", {{{"kind", "Recorder"}, {"tag", 3}}}}}).dump(),
-                 "/nodes/0/components/0/tag: expected a string"},
+        BadScene{
+            "unknown field",
+            scene({{"name", "N"}, {"components", {{{"kind", "Recorder"}, {"tagg", "x"}}}}}).dump(),
+            "/nodes/0/components/0/tagg: Recorder has no field \"tagg\""},
+        BadScene{
+            "wrong type",
+            scene({{"name", "N"}, {"components", {{{"kind", "Recorder"}, {"tag", 3}}}}}).dump(),
+            "/nodes/0/components/0/tag: expected a string"},
         BadScene{"dangling reference",
                  scene({{"name", "N"},
-                        {"children", {{{"name", "K"}, {"components", {{{"kind", "Recorder"}, {"buddy", "N/Gone"}}}}}}}})
+                        {"children",
+                         {{{"name", "K"},
+                           {"components", {{{"kind", "Recorder"}, {"buddy", "N/Gone"}}}}}}}})
                      .dump(),
                  "/nodes/0/children/0/components/0/buddy: no node at \"N/Gone\""},
         BadScene{"missing required reference",
@@ -129,12 +139,15 @@ TEST_F(SceneLoaderTest, UnknownBuildIndexFails) {
 }
 
 TEST_F(SceneLoaderTest, ReferencesResolveRelativeAndAcrossTheScene) {
-  content.writeJson("scenes/b.json",
-                    scene({{"name", "R"},
-                           {"components", {{{"kind", "Needy"}, {"partner", "."}}}},
-                           {"children", {{{"name", "K"}, {"components", {{{"kind", "Recorder"}, {"buddy", "R"}}}}},
-                                         {{"name", "L"}, {"components", {{{"kind", "Recorder"}, {"buddy", "./M"}}}},
-                                          {"children", {{{"name", "M"}}}}}}}}));
+  content.writeJson(
+      "scenes/b.json",
+      scene({{"name", "R"},
+             {"components", {{{"kind", "Needy"}, {"partner", "."}}}},
+             {"children",
+              {{{"name", "K"}, {"components", {{{"kind", "Recorder"}, {"buddy", "R"}}}}},
+               {{"name", "L"},
+                {"components", {{{"kind", "Recorder"}, {"buddy", "./M"}}}},
+                {"children", {{{"name", "M"}}}}}}}}));
   ASSERT_TRUE(rt.openScene(1));
   SceneNode* r = rt.find("R");
   EXPECT_EQ(r->getComponent<Needy>()->partner.get(), r->getComponent<Recorder>())
