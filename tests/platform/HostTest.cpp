@@ -28,6 +28,11 @@ TEST(HostTest, RunsTheLaunchSceneAndWritesATrace) {
   EXPECT_EQ(record["index"], 0);
 }
 
+TEST(HostTest, ComponentsListsKindsAndRefusesAnUnknownOne) {
+  EXPECT_EQ(runNuko("components --json"), 0);
+  EXPECT_NE(runNuko("components NoSuchKind"), 0);
+}
+
 TEST(HostTest, WrongOptionsAreRefusedClearly) {
   EXPECT_NE(runNuko("run --screen 10by20"), 0);
   EXPECT_NE(runNuko("run --content /no/such/folder"), 0);
