@@ -358,6 +358,9 @@ def wrap(text, width):
         # no spaces (Chinese): break after punctuation, else every `width` characters
         lines, cur = [], ""
         for ch in text:
+            if not cur and lines and ch in "。，！？、：”）":
+                lines[-1] += ch      # no line starts with a closing mark
+                continue
             cur += ch
             if len(cur) >= width or (ch in "。！？" and len(cur) >= width // 2):
                 lines.append(cur)
