@@ -12,6 +12,8 @@ packages=(
   libsndfile1-dev libavformat-dev libcairo2-dev
   # independent easing reference, used by tests and benchmarks only
   libtweeny-dev
+  # content build (tools/build-content.py): voices, sounds, pictures, video
+  python3 espeak-ng sox librsvg2-bin ffmpeg fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

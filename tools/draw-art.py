@@ -1,0 +1,440 @@
+#!/usr/bin/env python3
+"""Draws the demo app's pictures as SVG sources into content/art/.
+
+The SVG files are committed; this script is how they were drawn. Re-run it
+after changing a shape here (python3 tools/draw-art.py), then rebuild the
+content (tools/build-content.py) to render them to PNG.
+
+Pictures that carry translated words (title cards, credits) are not drawn
+here: they are filled in from content/source/texts.json at build time from
+the templates content/art/templates/*.svg.in.
+"""
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ART = os.path.join(ROOT, "content", "art")
+
+NIGHT, NIGHT2 = "#1d2450", "#36407e"
+DAY, DAY2 = "#9fd8f5", "#e8f7ff"
+MOON, STAR = "#fff3c4", "#ffe98a"
+WATER, WATER2 = "#35568f", "#4a6fae"
+BODY, BELLY, CHEEK, LINE = "#c9b8f0", "#efe6ff", "#f7a8c4", "#4b3b73"
+
+
+def svg(w, h, body, bg=None):
+    grad = ""
+    if bg:
+        a, b = bg
+        grad = (f'<defs><linearGradient id="bg" x1="0" y1="0" x2="0" y2="1">'
+                f'<stop offset="0" stop-color="{a}"/><stop offset="1" stop-color="{b}"/>'
+                f'</linearGradient></defs><rect width="{w}" height="{h}" rx="18" fill="url(#bg)"/>')
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+            f'viewBox="0 0 {w} {h}">{grad}{body}</svg>\n')
+
+
+# ---- shapes -------------------------------------------------------------
+def star(x, y, r, fill=STAR, points=5):
+    pts = []
+    for i in range(points * 2):
+        a = -math.pi / 2 + i * math.pi / points
+        rr = r if i % 2 == 0 else r * 0.45
+        pts.append(f"{x + rr * math.cos(a):.1f},{y + rr * math.sin(a):.1f}")
+    return f'<polygon points="{" ".join(pts)}" fill="{fill}" stroke-linejoin="round"/>'
+
+
+def sky_stars(w, h, n=14, seed=3):
+    out, s = [], seed
+    for i in range(n):
+        s = (s * 1103515245 + 12345) % 2147483648
+        x = 12 + s % (w - 24)
+        s = (s * 1103515245 + 12345) % 2147483648
+        y = 10 + s % int(h * 0.45)
+        out.append(f'<circle cx="{x}" cy="{y}" r="{1.5 + (i % 3)}" fill="{STAR}" opacity="0.85"/>')
+    return "".join(out)
+
+
+def moon(x, y, r, smile=False):
+    face = ""
+    if smile:
+        face = (f'<path d="M{x - r * .35},{y - r * .05} q{r * .12},-{r * .14} {r * .24},0" '
+                f'stroke="#b59a4a" stroke-width="3" fill="none" stroke-linecap="round"/>'
+                f'<path d="M{x + r * .11},{y - r * .05} q{r * .12},-{r * .14} {r * .24},0" '
+                f'stroke="#b59a4a" stroke-width="3" fill="none" stroke-linecap="round"/>'
+                f'<path d="M{x - r * .25},{y + r * .3} q{r * .25},{r * .22} {r * .5},0" '
+                f'stroke="#b59a4a" stroke-width="3" fill="none" stroke-linecap="round"/>')
+    return (f'<circle cx="{x}" cy="{y}" r="{r * 1.25}" fill="{MOON}" opacity="0.18"/>'
+            f'<circle cx="{x}" cy="{y}" r="{r}" fill="{MOON}"/>'
+            f'<circle cx="{x - r * .35}" cy="{y + r * .35}" r="{r * .12}" fill="#f1e2a6"/>' + face)
+
+
+def water(w, h, top, c=WATER, c2=WATER2):
+    d = f"M0,{top} " + " ".join(
+        f"q{w / 16},{-8} {w / 8},0" for _ in range(8)) + f" V{h} H0 Z"
+    return (f'<path d="{d}" fill="{c}"/>'
+            f'<path d="M20,{top + 22} h40 M110,{top + 34} h50 M230,{top + 20} h36 '
+            f'M300,{top + 40} h44" stroke="{c2}" stroke-width="4" stroke-linecap="round"/>')
+
+
+def cloud(x, y, s=1.0, fill="#ffffff", op=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})" fill="{fill}" opacity="{op}">'
+            f'<ellipse cx="0" cy="0" rx="46" ry="22"/><circle cx="-20" cy="-14" r="20"/>'
+            f'<circle cx="12" cy="-20" r="26"/><circle cx="36" cy="-4" r="16"/></g>')
+
+
+def boat(x, y, s=1.0, rot=0, sail=False):
+    sail_d = ""
+    if sail:
+        sail_d = ('<path d="M0,-14 V-86 L46,-24 Z" fill="#fdf6e3"/>'
+                  '<rect x="-3" y="-90" width="5" height="78" fill="#7a5230"/>'
+                  '<path d="M2,-90 l22,7 l-22,7 z" fill="#e36b6b"/>')
+    return (f'<g transform="translate({x},{y}) rotate({rot}) scale({s})">{sail_d}'
+            f'<path d="M-62,-14 H62 Q52,22 0,24 Q-52,22 -62,-14 Z" fill="#e8a15c"/>'
+            f'<path d="M-62,-14 H62 L58,-4 H-58 Z" fill="#c97d3c"/></g>')
+
+
+def nuko(x, y, s=1.0, mood="sleep"):
+    """Nuko: a round, soft, lavender creature with little round ears."""
+    if mood == "lie":
+        body = (f'<ellipse cx="0" cy="14" rx="72" ry="38" fill="{BODY}"/>'
+                f'<ellipse cx="8" cy="24" rx="44" ry="20" fill="{BELLY}"/>'
+                f'<circle cx="-54" cy="-14" r="14" fill="{BODY}"/><circle cx="-30" cy="-24" r="14" fill="{BODY}"/>'
+                f'<circle cx="-54" cy="-14" r="7" fill="{CHEEK}"/><circle cx="-30" cy="-24" r="7" fill="{CHEEK}"/>')
+        face = (f'<path d="M-52,8 q7,6 14,0 M-24,6 q7,6 14,0" stroke="{LINE}" stroke-width="3.5" fill="none" stroke-linecap="round"/>'
+                f'<circle cx="-58" cy="20" r="6" fill="{CHEEK}" opacity=".8"/><circle cx="-6" cy="18" r="6" fill="{CHEEK}" opacity=".8"/>'
+                f'<path d="M-36,20 q4,3 8,0" stroke="{LINE}" stroke-width="3" fill="none" stroke-linecap="round"/>')
+        extra = (f'<text x="40" y="-30" font-family="DejaVu Sans" font-weight="bold" font-size="22" fill="{MOON}">z</text>'
+                 f'<text x="58" y="-50" font-family="DejaVu Sans" font-weight="bold" font-size="16" fill="{MOON}">z</text>')
+        return f'<g transform="translate({x},{y}) scale({s})">{body}{face}{extra}</g>'
+    body = (f'<circle cx="-32" cy="-42" r="16" fill="{BODY}"/><circle cx="32" cy="-42" r="16" fill="{BODY}"/>'
+            f'<circle cx="-32" cy="-42" r="8" fill="{CHEEK}"/><circle cx="32" cy="-42" r="8" fill="{CHEEK}"/>'
+            f'<ellipse cx="0" cy="0" rx="56" ry="50" fill="{BODY}"/>'
+            f'<ellipse cx="0" cy="20" rx="34" ry="24" fill="{BELLY}"/>'
+            f'<ellipse cx="-30" cy="44" rx="14" ry="8" fill="{BODY}"/><ellipse cx="30" cy="44" rx="14" ry="8" fill="{BODY}"/>')
+    cheeks = (f'<circle cx="-32" cy="2" r="7" fill="{CHEEK}" opacity=".8"/>'
+              f'<circle cx="32" cy="2" r="7" fill="{CHEEK}" opacity=".8"/>')
+    if mood == "awake":
+        face = (f'<circle cx="-18" cy="-10" r="7" fill="{LINE}"/><circle cx="18" cy="-10" r="7" fill="{LINE}"/>'
+                f'<circle cx="-16" cy="-12" r="2.5" fill="#fff"/><circle cx="20" cy="-12" r="2.5" fill="#fff"/>'
+                f'<path d="M-9,6 q9,9 18,0" stroke="{LINE}" stroke-width="3.5" fill="none" stroke-linecap="round"/>')
+        extra = ""
+    else:
+        face = (f'<path d="M-26,-8 q8,7 16,0 M10,-8 q8,7 16,0" stroke="{LINE}" stroke-width="3.5" fill="none" stroke-linecap="round"/>'
+                f'<ellipse cx="0" cy="8" rx="4" ry="3" fill="{LINE}" opacity=".7"/>')
+        extra = (f'<path d="M-4,-50 q24,-24 44,-6 q-18,-2 -30,8 z" fill="#7d8ee0"/>'
+                 f'<circle cx="42" cy="-56" r="6" fill="#fff"/>'
+                 f'<text x="54" y="-56" font-family="DejaVu Sans" font-weight="bold" font-size="20" fill="{MOON}">z</text>'
+                 f'<text x="70" y="-74" font-family="DejaVu Sans" font-weight="bold" font-size="14" fill="{MOON}">z</text>')
+    return f'<g transform="translate({x},{y}) scale({s})">{body}{cheeks}{face}{extra}</g>'
+
+
+def firefly(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})"><circle r="18" fill="#fff59a" opacity=".35"/>'
+            f'<ellipse cx="0" cy="0" rx="7" ry="5" fill="#e9f56b"/><ellipse cx="-7" cy="-1" rx="5" ry="4" fill="#4a3f2a"/>'
+            f'<ellipse cx="-3" cy="-7" rx="6" ry="3" fill="#ffffff" opacity=".7"/></g>')
+
+
+def frog(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})"><ellipse cx="0" cy="0" rx="26" ry="17" fill="#6cbf6a"/>'
+            f'<circle cx="-12" cy="-14" r="8" fill="#6cbf6a"/><circle cx="12" cy="-14" r="8" fill="#6cbf6a"/>'
+            f'<path d="M-16,-14 q4,3 8,0 M8,-14 q4,3 8,0" stroke="#24502a" stroke-width="2.5" fill="none"/>'
+            f'<path d="M-8,2 q8,6 16,0" stroke="#24502a" stroke-width="2.5" fill="none"/>'
+            f'<ellipse cx="0" cy="14" rx="34" ry="6" fill="#3f8a4e"/></g>')
+
+
+def note(x, y):
+    return (f'<g transform="translate({x},{y})" fill="{MOON}"><ellipse cx="0" cy="0" rx="6" ry="4.5"/>'
+            f'<rect x="4" y="-22" width="2.5" height="22"/></g>')
+
+
+def fish(x, y, s=1.0, c="#f2a65a"):
+    return (f'<g transform="translate({x},{y}) scale({s})"><ellipse cx="0" cy="0" rx="24" ry="14" fill="{c}"/>'
+            f'<path d="M20,0 l18,-12 v24 z" fill="{c}"/><circle cx="-12" cy="-3" r="3" fill="{LINE}"/></g>')
+
+
+def splash(x, y):
+    return "".join(f'<circle cx="{x + dx}" cy="{y + dy}" r="{r}" fill="#bfe3ff"/>'
+                   for dx, dy, r in ((-20, -6, 5), (-8, -18, 4), (6, -22, 5), (20, -10, 4), (28, 2, 3)))
+
+
+def island(x, y, s=1.0, moss="#7fbf7a", palm=False):
+    p = ""
+    if palm:
+        p = ('<path d="M6,-30 q-6,-40 8,-74" stroke="#8a5a34" stroke-width="8" fill="none" stroke-linecap="round"/>'
+             '<path d="M14,-104 q-30,-6 -46,14 q24,-4 46,-14 z M14,-104 q28,-10 46,8 q-24,-2 -46,-8 z '
+             'M14,-104 q-10,-26 -34,-26 q18,10 34,26 z M14,-104 q14,-24 38,-20 q-22,6 -38,20 z" fill="#4fa35a"/>')
+    return (f'<g transform="translate({x},{y}) scale({s})"><ellipse cx="0" cy="0" rx="90" ry="30" fill="#e9cf8e"/>'
+            f'<ellipse cx="0" cy="-8" rx="66" ry="22" fill="{moss}"/>{p}</g>')
+
+
+def flower(x, y, s=1.0, c="#f7a8c4"):
+    petals = "".join(f'<circle cx="{12 * math.cos(a):.1f}" cy="{12 * math.sin(a):.1f}" r="9" fill="{c}"/>'
+                     for a in [i * math.pi / 3 for i in range(6)])
+    return (f'<g transform="translate({x},{y}) scale({s})"><path d="M0,0 v40" stroke="#6cbf6a" stroke-width="4"/>'
+            f'{petals}<circle r="7" fill="#ffe27a"/></g>')
+
+
+def bee(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})"><ellipse cx="-4" cy="-14" rx="10" ry="7" fill="#fff" opacity=".8"/>'
+            f'<ellipse cx="8" cy="-14" rx="10" ry="7" fill="#fff" opacity=".8"/>'
+            f'<ellipse cx="0" cy="0" rx="20" ry="14" fill="#ffd34d"/>'
+            f'<path d="M-6,-13 v26 M6,-13 v26" stroke="#3b2f2f" stroke-width="5"/>'
+            f'<path d="M-16,-2 q3,3 6,0" stroke="#3b2f2f" stroke-width="2" fill="none"/></g>')
+
+
+def bunny(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})"><ellipse cx="-9" cy="-38" rx="7" ry="20" fill="#f4f1f8"/>'
+            f'<ellipse cx="9" cy="-38" rx="7" ry="20" fill="#f4f1f8"/><ellipse cx="-9" cy="-38" rx="3" ry="13" fill="{CHEEK}"/>'
+            f'<ellipse cx="9" cy="-38" rx="3" ry="13" fill="{CHEEK}"/><circle cx="0" cy="-10" r="18" fill="#f4f1f8"/>'
+            f'<ellipse cx="0" cy="16" rx="22" ry="18" fill="#f4f1f8"/>'
+            f'<path d="M-9,-12 q3,3 6,0 M3,-12 q3,3 6,0" stroke="{LINE}" stroke-width="2.2" fill="none"/>'
+            f'<circle cx="0" cy="-4" r="2.5" fill="{CHEEK}"/></g>')
+
+
+def rainbow(x, y, r, width=12):
+    cols = ["#ef6f6c", "#f4a259", "#f6d55c", "#8bc784", "#6fa8dc", "#9b7fd1"]
+    return "".join(f'<path d="M{x - r + i * width},{y} A{r - i * width},{r - i * width} 0 0 1 {x + r - i * width},{y}" '
+                   f'stroke="{c}" stroke-width="{width}" fill="none"/>' for i, c in enumerate(cols))
+
+
+def face_star(x, y, r, mood="smile"):
+    return (star(x, y, r) +
+            f'<path d="M{x - r * .25},{y - r * .02} q{r * .08},{r * .08} {r * .16},0 M{x + r * .09},{y - r * .02} '
+            f'q{r * .08},{r * .08} {r * .16},0 M{x - r * .12},{y + r * .18} q{r * .12},{r * .12} {r * .24},0" '
+            f'stroke="#b08a2a" stroke-width="{max(1.5, r * .06):.1f}" fill="none" stroke-linecap="round"/>')
+
+
+def shell(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})"><path d="M0,18 L-24,-6 Q0,-30 24,-6 Z" fill="#f6c1b0"/>'
+            f'<path d="M0,18 L-12,-16 M0,18 L0,-20 M0,18 L12,-16" stroke="#d98c7a" stroke-width="2.5"/></g>')
+
+
+def monster(x, y, s=1.0, waving=False):
+    arm = ('<path d="M48,-20 q26,-20 30,-46" stroke="#5cb88a" stroke-width="14" fill="none" stroke-linecap="round"/>'
+           if waving else "")
+    return (f'<g transform="translate({x},{y}) scale({s})">{arm}'
+            f'<path d="M-60,20 Q-60,-60 0,-64 Q60,-60 60,20 Z" fill="#5cb88a"/>'
+            f'<path d="M-36,-60 l8,-16 l8,14 M-4,-64 l8,-16 l8,16 M26,-58 l8,-14 l6,16" fill="#3f9a72"/>'
+            f'<circle cx="-20" cy="-24" r="10" fill="#fff"/><circle cx="20" cy="-24" r="10" fill="#fff"/>'
+            f'<circle cx="-18" cy="-22" r="5" fill="{LINE}"/><circle cx="22" cy="-22" r="5" fill="{LINE}"/>'
+            f'<circle cx="-34" cy="-4" r="7" fill="{CHEEK}" opacity=".8"/><circle cx="34" cy="-4" r="7" fill="{CHEEK}" opacity=".8"/>'
+            f'<path d="M-10,-4 q10,8 20,0" stroke="{LINE}" stroke-width="3" fill="none" stroke-linecap="round"/></g>')
+
+
+def old_ship(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<rect x="-4" y="-110" width="7" height="100" fill="#6b4a2e"/>'
+            f'<path d="M6,-104 q34,22 0,60 z" fill="#d9cdb3"/><path d="M-6,-100 q-30,20 0,54 z" fill="#cfc2a5"/>'
+            f'<path d="M-80,-16 H80 L64,26 H-64 Z" fill="#8a6240"/>'
+            f'<path d="M-80,-16 H80" stroke="#5c3f27" stroke-width="5"/>'
+            f'<circle cx="-40" cy="4" r="6" fill="#5c3f27"/><circle cx="0" cy="4" r="6" fill="#5c3f27"/>'
+            f'<circle cx="40" cy="4" r="6" fill="#5c3f27"/></g>')
+
+
+def parrot(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})"><ellipse cx="0" cy="0" rx="14" ry="22" fill="#e8574f"/>'
+            f'<circle cx="0" cy="-22" r="12" fill="#e8574f"/><path d="M8,-24 q12,2 6,12 z" fill="#f4c542"/>'
+            f'<circle cx="2" cy="-25" r="2.5" fill="{LINE}"/><path d="M-6,-4 q-14,14 -4,30 l10,-14 z" fill="#4aa3df"/>'
+            f'<path d="M-4,20 l-6,18 M4,20 l6,18" stroke="#4aa3df" stroke-width="5" stroke-linecap="round"/></g>')
+
+
+def chest(x, y, s=1.0, open_=False, blanket=False):
+    lid = ('<path d="M-34,-16 Q-34,-40 0,-40 Q34,-40 34,-16 Z" fill="#a86b3c"/>' if not open_ else
+           '<path d="M-34,-18 Q-40,-56 -10,-66 L-4,-60 Q-30,-48 -26,-18 Z" fill="#a86b3c"/>')
+    bl = ('<path d="M-30,-16 q10,-22 30,-8 q16,-20 30,6 z" fill="#8fb8e8"/>'
+          '<path d="M-20,-14 l6,-6 M0,-16 l6,-6 M18,-14 l6,-6" stroke="#fff" stroke-width="3"/>' if blanket else "")
+    return (f'<g transform="translate({x},{y}) scale({s})">{bl}'
+            f'<rect x="-34" y="-16" width="68" height="40" rx="4" fill="#b97a45"/>{lid}'
+            f'<rect x="-6" y="-20" width="12" height="14" rx="2" fill="#f4c542"/></g>')
+
+
+def frame(w, h, sky, *parts):
+    return svg(w, h, "".join(parts), bg=sky)
+
+
+# ---- pictures -----------------------------------------------------------
+def pictures():
+    W, H = 384, 256
+    night = (NIGHT, NIGHT2)
+    P = {}
+    # Nuko and backgrounds
+    P["nuko_sleeping"] = svg(256, 256, nuko(128, 150, 1.5, "sleep"))
+    P["nuko_lying"] = svg(256, 256, nuko(138, 150, 1.35, "lie"))
+    P["nuko_awake"] = svg(256, 256, nuko(128, 150, 1.5, "awake"))
+    P["bg_night"] = svg(512, 320, sky_stars(512, 320, 24) + moon(420, 70, 34) +
+                        '<path d="M0,250 Q130,210 256,240 T512,236 V320 H0 Z" fill="#2b3566"/>', bg=night)
+    P["bg_day"] = svg(512, 320, '<circle cx="420" cy="70" r="36" fill="#ffd96b"/>' + cloud(120, 80, 1.1) +
+                      cloud(300, 120, .8) + '<path d="M0,250 Q130,210 256,240 T512,236 V320 H0 Z" fill="#8fd18a"/>',
+                      bg=(DAY, DAY2))
+    # story 2
+    P["s2_f0"] = frame(W, H, night, sky_stars(W, H), moon(290, 80, 36), water(W, H, 190), boat(140, 200, .8))
+    P["s2_f1"] = frame(W, H, night, sky_stars(W, H), moon(320, 60, 24), water(W, H, 190),
+                       boat(190, 200, 1.0, rot=-4), nuko(190, 168, .45, "sleep"))
+    P["s2_f2"] = frame(W, H, night, sky_stars(W, H, 10), water(W, H, 190), boat(180, 200, 1.0, rot=3),
+                       nuko(180, 168, .45, "sleep"), firefly(250, 150, 1.3), firefly(290, 110, .8))
+    P["s2_f3"] = frame(W, H, night, sky_stars(W, H, 10), water(W, H, 190), boat(110, 205, .8),
+                       nuko(110, 178, .36, "sleep"), frog(250, 196), frog(320, 206, .8), note(236, 150), note(300, 130))
+    P["s2_f4"] = frame(W, H, night, sky_stars(W, H, 12), moon(60, 50, 20), water(W, H, 190), boat(120, 205, .8),
+                       nuko(120, 178, .36, "awake"), fish(270, 150, 1.2), splash(270, 196))
+    P["s2_f5"] = frame(W, H, night, sky_stars(W, H, 16), moon(320, 56, 24), water(W, H, 200),
+                       island(230, 200, 1.0), boat(80, 210, .6))
+    P["s2_f6"] = frame(W, H, night, sky_stars(W, H, 18), moon(300, 70, 38, smile=True), water(W, H, 210),
+                       island(170, 210, 1.2), nuko(170, 170, .55, "lie"))
+    # story 3
+    sky3 = ("#3a3f86", "#8e86c9")
+    P["s3_f0"] = frame(W, H, sky3, sky_stars(W, H, 8), cloud(90, 200, 1.2), cloud(280, 210, 1.4),
+                       cloud(300, 90, .7, op=.8), nuko(180, 120, .6, "sleep"))
+    P["s3_f1"] = frame(W, H, sky3, cloud(192, 226, 2.2),
+                       '<path d="M192,220 Q120,150 60,90" stroke="#f7a8c4" stroke-width="14" fill="none" stroke-linecap="round"/>'
+                       '<path d="M192,220 Q192,140 192,70" stroke="#f6d55c" stroke-width="14" fill="none" stroke-linecap="round"/>'
+                       '<path d="M192,220 Q264,150 324,90" stroke="#ffe98a" stroke-width="14" fill="none" stroke-linecap="round" stroke-dasharray="4 18"/>',
+                       flower(60, 70, .9), rainbow(192, 70, 30, 5), star(324, 76, 16), nuko(192, 212, .4, "awake"))
+    P["s3_choice_a"] = svg(128, 128, cloud(64, 96, .9) + flower(44, 56, .9) + flower(84, 50, .8, "#f6d55c"),
+                           bg=sky3)
+    P["s3_choice_b"] = svg(128, 128, rainbow(64, 100, 50, 8) + cloud(30, 104, .5) + cloud(98, 104, .5), bg=sky3)
+    P["s3_choice_c"] = svg(128, 128, star(64, 60, 34) + star(26, 30, 10) + star(102, 36, 8), bg=sky3)
+    P["s3_a_f0"] = frame(W, H, sky3, cloud(192, 232, 2.6), flower(80, 160, 1.1), flower(130, 150, .9, "#f6d55c"),
+                         flower(300, 160, 1.0, "#9b7fd1"), bee(150, 90), bunny(280, 180), nuko(200, 190, .4, "awake"))
+    P["s3_a_choice_1"] = svg(128, 128, bee(64, 68, 1.8), bg=sky3)
+    P["s3_a_choice_2"] = svg(128, 128, bunny(64, 80, 1.3), bg=sky3)
+    P["s3_a1_f0"] = frame(W, H, sky3, cloud(192, 232, 2.6), flower(110, 170, 1.2), bee(150, 110, 1.3),
+                          '<path d="M196,150 q6,12 0,16 q-6,-4 0,-16 z" fill="#f4b942"/>', nuko(240, 180, .6, "sleep"))
+    P["s3_a2_f0"] = frame(W, H, sky3, cloud(192, 232, 2.6),
+                          '<ellipse cx="192" cy="196" rx="110" ry="26" fill="#f7a8c4"/>'
+                          '<ellipse cx="192" cy="190" rx="90" ry="16" fill="#fbd0df"/>',
+                          bunny(250, 170, .9), nuko(150, 178, .55, "lie"))
+    P["s3_b_f0"] = frame(W, H, sky3, rainbow(192, 220, 150, 14), cloud(60, 226, 1.3), cloud(320, 226, 1.3),
+                         nuko(192, 200, .4, "awake"))
+    P["s3_b_choice_1"] = svg(128, 128, rainbow(64, 110, 56, 7) + nuko(100, 96, .22, "awake"), bg=sky3)
+    P["s3_b_choice_2"] = svg(128, 128,
+                             '<rect x="28" y="30" width="72" height="60" rx="6" fill="#fff"/>'
+                             '<circle cx="50" cy="54" r="10" fill="#6fa8dc"/><circle cx="78" cy="64" r="12" fill="#f7a8c4"/>'
+                             '<path d="M86,104 l20,-40" stroke="#8a5a34" stroke-width="5" stroke-linecap="round"/>'
+                             '<circle cx="106" cy="62" r="5" fill="#ef6f6c"/>', bg=sky3)
+    P["s3_b1_f0"] = frame(W, H, sky3, rainbow(120, 240, 150, 12), cloud(280, 220, 2.0), cloud(330, 200, 1.0),
+                          nuko(280, 180, .5, "awake"))
+    P["s3_b2_f0"] = frame(W, H, sky3, cloud(192, 236, 2.6),
+                          '<rect x="90" y="40" width="200" height="140" rx="10" fill="#fffdf6"/>'
+                          '<circle cx="150" cy="100" r="30" fill="#6fa8dc"/><circle cx="234" cy="96" r="32" fill="#f7a8c4"/>',
+                          nuko(320, 196, .4, "awake"))
+    P["s3_c_f0"] = frame(W, H, night, sky_stars(W, H, 30), face_star(110, 110, 16), face_star(270, 110, 60),
+                         nuko(190, 200, .4, "awake"))
+    P["s3_c_choice_1"] = svg(128, 128, sky_stars(128, 128, 6) + face_star(64, 64, 18), bg=night)
+    P["s3_c_choice_2"] = svg(128, 128, face_star(64, 66, 52), bg=night)
+    P["s3_c1_f0"] = frame(W, H, night, sky_stars(W, H, 30),
+                          '<circle cx="192" cy="130" r="70" fill="#fff59a" opacity=".25"/>',
+                          nuko(192, 150, .8, "sleep"), face_star(192, 158, 18))
+    P["s3_c2_f0"] = frame(W, H, night, sky_stars(W, H, 30), moon(60, 60, 20),
+                          '<path d="M40,220 Q180,120 340,160" stroke="#ffe98a" stroke-width="3" fill="none" stroke-dasharray="2 10"/>',
+                          face_star(240, 150, 56), nuko(240, 106, .45, "sleep"))
+    # story 4
+    sea = ("#24306a", "#4f5fa8")
+    P["s4_f0"] = frame(W, H, sea, sky_stars(W, H, 10), moon(310, 60, 24), water(W, H, 190),
+                       boat(180, 196, 1.1, sail=True), nuko(150, 168, .36, "awake"))
+    P["s4_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 180), island(70, 184, .6, palm=True),
+                       monster(196, 190, .7), old_ship(316, 176, .6))
+    P["s4_choice_isle"] = svg(128, 128, water(128, 128, 90) + island(64, 92, .55, palm=True), bg=sea)
+    P["s4_choice_monster"] = svg(128, 128, water(128, 128, 96) + monster(64, 104, .8), bg=sea)
+    P["s4_choice_ship"] = svg(128, 128, water(128, 128, 96) + old_ship(64, 94, .62), bg=sea)
+    P["s4_isle_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), island(192, 200, 1.5, palm=True),
+                            nuko(150, 170, .36, "awake"), shell(230, 184, 1.0))
+    P["s4_isle_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 190), island(70, 196, .6),
+                            boat(260, 200, 1.0, sail=True), nuko(240, 172, .34, "awake"), shell(286, 178, .6))
+    P["s4_monster_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), monster(250, 200, 1.2),
+                               boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake"))
+    P["s4_monster_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), monster(260, 200, 1.1, waving=True),
+                               splash(180, 196), splash(120, 200), boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake"))
+    P["s4_ship_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 214), old_ship(192, 190, 1.2),
+                            chest(130, 160, .9), parrot(130, 112, .9), nuko(250, 150, .34, "awake"))
+    P["s4_ship_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 214), old_ship(192, 190, 1.2),
+                            chest(150, 160, .9, open_=True, blanket=True), nuko(240, 150, .34, "awake"))
+    P["s4_final_f0"] = frame(W, H, night, sky_stars(W, H, 34), moon(300, 60, 26), water(W, H, 196),
+                             boat(150, 202, 1.0, sail=True), nuko(130, 176, .32, "awake"))
+    P["s4_final_f1"] = frame(W, H, night, sky_stars(W, H, 34), moon(300, 60, 26, smile=True), water(W, H, 196),
+                             boat(150, 202, 1.1, sail=True), nuko(132, 172, .4, "lie"),
+                             '<path d="M100,178 q30,-14 70,0 v10 h-70 z" fill="#8fb8e8"/>',
+                             monster(320, 214, .5), note(268, 140), note(290, 120))
+    # story buttons
+    P["story_btn_2"] = svg(256, 256, sky_stars(256, 256, 10) + moon(180, 70, 30) + water(256, 256, 170) +
+                           boat(110, 180, .8) + nuko(110, 154, .34, "sleep"), bg=night)
+    P["story_btn_3"] = svg(256, 256, cloud(128, 200, 1.8) + rainbow(128, 150, 70, 9) + star(60, 60, 14) +
+                           flower(200, 90, .8), bg=sky3)
+    P["story_btn_4"] = svg(256, 256, sky_stars(256, 256, 10) + water(256, 256, 180) + boat(128, 186, 1.0, sail=True) +
+                           nuko(104, 160, .32, "awake"), bg=sea)
+    # language button: the language's own name over its code
+    names = [("es", "Español"), ("en", "English"), ("pt", "Português"), ("zh", "中文"), ("ja", "にほんご"),
+             ("ko", "한국어"), ("fr", "Français"), ("it", "Italiano"), ("de", "Deutsch"), ("ru", "Русский"),
+             ("tk", "Türkçe")]
+    hues = ["#e57373", "#64b5f6", "#81c784", "#ef5350", "#f06292", "#4db6ac", "#7986cb", "#aed581", "#ffb74d",
+            "#9575cd", "#e35d5d"]
+    for (code, name), hue in zip(names, hues):
+        size = 30 if len(name) > 7 else 36
+        P[f"lang_{code}"] = svg(
+            160, 160,
+            f'<circle cx="80" cy="80" r="74" fill="{hue}"/><circle cx="80" cy="80" r="64" fill="#fffaf0"/>'
+            f'<text x="80" y="82" text-anchor="middle" font-family="DejaVu Sans, WenQuanYi Micro Hei" font-weight="bold" '
+            f'font-size="52" fill="{hue}">{code.upper()}</text>'
+            f'<text x="80" y="118" text-anchor="middle" font-family="DejaVu Sans, WenQuanYi Micro Hei" '
+            f'font-size="{size * 0.6:.0f}" fill="#4b3b73">{name}</text>')
+    # voice toggle
+    spk = ('<path d="M40,62 H62 L92,36 V124 L62,98 H40 Z" fill="#fffaf0"/>')
+    P["voice_on"] = svg(160, 160, '<circle cx="80" cy="80" r="74" fill="#7d8ee0"/>' + spk +
+                        '<path d="M106,58 q16,22 0,44 M118,44 q28,36 0,72" stroke="#fffaf0" stroke-width="8" '
+                        'fill="none" stroke-linecap="round"/>')
+    P["voice_off"] = svg(160, 160, '<circle cx="80" cy="80" r="74" fill="#9e9ab8"/>' + spk +
+                         '<path d="M104,62 l28,36 M132,62 l-28,36" stroke="#fffaf0" stroke-width="8" stroke-linecap="round"/>')
+    # frame overlay buttons
+    P["play"] = svg(128, 128, '<circle cx="64" cy="64" r="56" fill="#ffffff" opacity=".85"/>'
+                    '<path d="M50,36 L94,64 L50,92 Z" fill="#7d8ee0"/>')
+    P["replay"] = svg(128, 128, '<circle cx="64" cy="64" r="56" fill="#ffffff" opacity=".85"/>'
+                      '<path d="M64,30 A34,34 0 1 1 30,64" stroke="#7d8ee0" stroke-width="10" fill="none" stroke-linecap="round"/>'
+                      '<path d="M64,14 L82,30 L64,46 Z" fill="#7d8ee0"/>')
+    # the mark the pirate choice moves onto the chosen item
+    P["mark_circle"] = svg(160, 160, '<circle cx="80" cy="80" r="66" stroke="#f4c542" stroke-width="10" fill="none" '
+                                     'stroke-dasharray="22 10" stroke-linecap="round"/>' + star(80, 12, 10) + star(148, 80, 8))
+    # wake-up question buttons, grown-ups button, dream panel cloud
+    P["btn_wake_yes"] = svg(160, 160, '<circle cx="80" cy="80" r="74" fill="#ffd96b"/>' +
+                            "".join(f'<path d="M80,80 L{80 + 66 * math.cos(a):.0f},{80 + 66 * math.sin(a):.0f}" '
+                                    f'stroke="#f4a259" stroke-width="6"/>' for a in [i * math.pi / 4 for i in range(8)]) +
+                            '<circle cx="80" cy="80" r="40" fill="#ffe27a"/>' +
+                            '<path d="M64,84 q16,16 32,0" stroke="#b07a2a" stroke-width="5" fill="none" stroke-linecap="round"/>')
+    P["btn_wake_no"] = svg(160, 160, f'<circle cx="80" cy="80" r="74" fill="{NIGHT2}"/>' + moon(80, 80, 40, smile=True) +
+                           star(36, 40, 10) + star(124, 120, 8))
+    P["btn_grownups"] = svg(128, 128, '<circle cx="64" cy="64" r="58" fill="#b8c2e8"/>'
+                            '<rect x="38" y="58" width="52" height="40" rx="6" fill="#4b3b73"/>'
+                            '<path d="M48,58 v-12 a16,16 0 0 1 32,0 v12" stroke="#4b3b73" stroke-width="8" fill="none"/>'
+                            '<circle cx="64" cy="76" r="6" fill="#ffe27a"/>')
+    P["dream_cloud"] = svg(512, 256, cloud(256, 160, 4.6, fill="#f3eeff") + sky_stars(512, 120, 8))
+    # progress: a moon that fills up in ten steps
+    for i in range(10):
+        f = (i + 1) / 10.0
+        P[f"progress_{i}"] = svg(
+            128, 128,
+            f'<defs><clipPath id="c"><rect x="0" y="{114 - 100 * f:.1f}" width="128" height="128"/></clipPath></defs>'
+            f'<circle cx="64" cy="64" r="50" fill="{NIGHT2}" stroke="{MOON}" stroke-width="4"/>'
+            f'<circle cx="64" cy="64" r="48" fill="{MOON}" clip-path="url(#c)"/>'
+            f'<circle cx="46" cy="76" r="6" fill="#f1e2a6" clip-path="url(#c)"/>')
+    return P
+
+
+def main():
+    os.makedirs(ART, exist_ok=True)
+    pics = pictures()
+    changed = 0
+    for name, text in sorted(pics.items()):
+        path = os.path.join(ART, name + ".svg")
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        if old != text:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            changed += 1
+    print(f"draw-art: {len(pics)} pictures, {changed} written")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
