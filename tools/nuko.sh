@@ -3,6 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
+python3 "$root/tools/build-content.py" >/dev/null
 cmake --preset default -S "$root" >/dev/null
 cmake --build "$root/build/default" --target nuko >/dev/null
 if [ "${1:-}" = "run" ]; then

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+python3 tools/build-content.py >/dev/null
 for preset in default sanitize; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
