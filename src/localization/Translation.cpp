@@ -60,6 +60,12 @@ Translation& Translation::GetInstance() {
   std::string error;
   ResourceStore& store = runtime.resources();
   instance->translationData = store.loadResource<TranslationData>("languages", error);
+  instance->codePositions_.fill(-1);
+  if (instance->hasLanguages()) {
+    for (size_t c = 1; c < instance->codePositions_.size(); ++c) {
+      instance->codePositions_[c] = instance->translationData->languagePosition(languageCodes()[c]);
+    }
+  }
   if (!instance->translationData) {
     // A table that is there but unreadable is worth its own error line.
     if (store.exists("resources/languages.json")) runtime.log().error(error);
@@ -74,10 +80,7 @@ int32_t Translation::codeInUse() {
   if (SelectedLanguage <= 0 || SelectedLanguage > kLanguageCount) {
     SelectedLanguage = deviceLanguageIndex(Runtime::current().device().language);
   }
-  if (hasLanguages() && translationData->languagePosition(languageCodes()[SelectedLanguage]) >= 0) {
-    return SelectedLanguage;
-  }
-  return kEnglish;
+  return codePositions_[SelectedLanguage] >= 0 ? SelectedLanguage : kEnglish;
 }
 
 const std::string& Translation::getSystemLanguage() {
@@ -93,7 +96,9 @@ std::string Translation::labelText(std::string_view str) {
   if (!hasLanguages()) return std::string(str);
   const TranslationData& t = *translationData;
   int32_t slot = t.slotOf(str);
-  if (auto* e = t.entryAt(t.languagePosition(languageCodes()[code]), slot)) return e->translation;
+  if (int32_t position = codePositions_[code]; position >= 0) {
+    if (auto* e = t.entryAt(position, slot)) return e->translation;
+  }
   if (auto* e = t.entryAt(-1, slot)) return e->translation;
   return std::string(str);
 }
@@ -113,12 +118,12 @@ std::string Translation::lookUp(int32_t position, std::string_view str) const {
 std::string Translation::getString(std::string_view str) {
   int32_t code = codeInUse();
   if (!hasLanguages()) return std::string(str);
-  return lookUp(translationData->languagePosition(languageCodes()[code]), str);
+  return lookUp(codePositions_[code], str);
 }
 
 std::string Translation::getStringByLanguage(std::string_view str, std::string_view sysLanguage) {
   if (!hasLanguages()) return std::string(str);
-  return lookUp(translationData->languagePosition(languageToString(sysLanguage)), str);
+  return lookUp(codePositions_[deviceLanguageIndex(sysLanguage)], str);
 }
 
 bool Translation::isTranslatedString(std::string_view stringId) const {

@@ -79,6 +79,9 @@ class Translation {
   static std::unique_ptr<Translation> instance;
   static const bool kReset;
   std::shared_ptr<const TranslationData> translationData;
+  // Per code of the code table, the position of its first record in
+  // `Languages` (-1 for none): worked out once, when the table is loaded.
+  std::array<int32_t, kLanguageCount + 1> codePositions_{};
 };
 
 }  // namespace nuko
