@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -213,6 +214,24 @@ struct FieldCodec<std::vector<T>> {
     Json out = Json::array();
     for (const T& v : m) out.push_back(FieldCodec<T>::write(v));
     return out;
+  }
+};
+
+// A value that may be absent: null (or no key at all, which keeps the
+// default) reads as none.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static std::string typeName() { return "optional " + FieldCodec<T>::typeName(); }
+  static bool read(std::optional<T>& m, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      m.reset();
+      return true;
+    }
+    m.emplace();
+    return FieldCodec<T>::read(*m, j, ctx);
+  }
+  static Json write(const std::optional<T>& m) {
+    return m ? FieldCodec<T>::write(*m) : Json(nullptr);
   }
 };
 
