@@ -48,8 +48,8 @@ bool AnimationController::ensureBuilt() {
       if (!hook) {
         // The graph checked its hooks when it loaded; this needs a content
         // change during the run.
-        rt.log().error("AnimationController on " + node().path() + ": state \"" +
-                       s.name.str() + "\": " + error);
+        rt.log().error("AnimationController on " + node().path() + ": state \"" + s.name.str() +
+                       "\": " + error);
         continue;
       }
       run.hooks.push_back(std::move(hook));
@@ -105,8 +105,12 @@ Name AnimationController::currentState() const {
 }
 
 namespace {
-int64_t toNs(double seconds) { return std::llround(seconds * 1e9); }
-double toSeconds(int64_t ns) { return static_cast<double>(ns) / 1e9; }
+int64_t toNs(double seconds) {
+  return std::llround(seconds * 1e9);
+}
+double toSeconds(int64_t ns) {
+  return static_cast<double>(ns) / 1e9;
+}
 }  // namespace
 
 float AnimationController::normalized(const AnimationState& s) const {

@@ -11,10 +11,8 @@ namespace nuko {
 const bool kAnimationGraphRegistered = registerKind<AnimationGraph>();
 
 std::span<const EnumEntry> enumEntries(AnimationCondition) {
-  static constexpr std::array<EnumEntry, 4> kEntries{{{"Greater", 0},
-                                                      {"Less", 1},
-                                                      {"Equals", 2},
-                                                      {"NotEqual", 3}}};
+  static constexpr std::array<EnumEntry, 4> kEntries{
+      {{"Greater", 0}, {"Less", 1}, {"Equals", 2}, {"NotEqual", 3}}};
   return kEntries;
 }
 

@@ -63,8 +63,7 @@ struct AnimationHookSpec {
   Json fields = Json::object();
 
   // A new hook with the authored fields; nothing (with `error`) on failure.
-  std::unique_ptr<AnimationStateHooks> instantiate(ResourceStore* store,
-                                                   std::string& error) const;
+  std::unique_ptr<AnimationStateHooks> instantiate(ResourceStore* store, std::string& error) const;
 };
 
 // Authored as {"kind": "SoundStateMachine", ...fields}. Reading makes one

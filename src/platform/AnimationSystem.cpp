@@ -27,8 +27,7 @@ void AnimationSystem::update(Runtime& runtime) {
   for (const Ref<AnimationController>& ref : running_) {
     AnimationController* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    c->advance(c->UnscaledTime ? runtime.clock().unscaledDeltaTime()
-                               : runtime.clock().deltaTime());
+    c->advance(c->UnscaledTime ? runtime.clock().unscaledDeltaTime() : runtime.clock().deltaTime());
   }
   std::erase_if(controllers_, [](const Ref<AnimationController>& r) { return !r; });
 }

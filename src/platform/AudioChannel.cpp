@@ -23,7 +23,9 @@ void AudioChannel::describe(ClassBuilder<AudioChannel>& b) {
   b.method<&AudioChannel::unpause>("UnPause");
 }
 
-AudioChannel::~AudioChannel() { stopAll(); }
+AudioChannel::~AudioChannel() {
+  stopAll();
+}
 
 AudioSystem* AudioChannel::audio() const {
   Runtime* rt = node().runtime() ? node().runtime() : Runtime::currentOrNull();
@@ -128,6 +130,8 @@ void AudioChannel::onActivated() {
   if (PlayOnActivate) play();
 }
 
-void AudioChannel::onDeactivated() { stop(); }
+void AudioChannel::onDeactivated() {
+  stop();
+}
 
 }  // namespace nuko

@@ -26,8 +26,8 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(ResourceStore& store, const std:
   SF_INFO info{};
   SNDFILE* file = sf_open(path->c_str(), SFM_READ, &info);
   if (!file) {
-    error = "audio clip \"" + name + "\": cannot read " + path->string() + ": " +
-            sf_strerror(nullptr);
+    error =
+        "audio clip \"" + name + "\": cannot read " + path->string() + ": " + sf_strerror(nullptr);
     return nullptr;
   }
   sf_close(file);

@@ -61,8 +61,9 @@ void AudioSystem::update(Runtime&) {
 
 void AudioSystem::report(const Heard& h, const char* reason) {
   if (!runtime_.trace().enabled()) return;
-  runtime_.trace().emit("sound stopped",
-                        {{"node", h.node}, {"clip", h.clip}, {"length", h.length}, {"reason", reason}});
+  runtime_.trace().emit(
+      "sound stopped",
+      {{"node", h.node}, {"clip", h.clip}, {"length", h.length}, {"reason", reason}});
 }
 
 }  // namespace nuko

@@ -47,7 +47,9 @@ bool writeAll(int fd, std::string_view bytes, std::string& error,
 
 }  // namespace
 
-void failWritesAfterBytesForTesting(std::optional<size_t> bytes) { gFailAfter = bytes; }
+void failWritesAfterBytesForTesting(std::optional<size_t> bytes) {
+  gFailAfter = bytes;
+}
 
 bool exists(const std::filesystem::path& path) {
   std::error_code ec;

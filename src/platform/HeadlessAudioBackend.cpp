@@ -6,7 +6,9 @@
 
 namespace nuko {
 
-int64_t HeadlessAudioBackend::nowNs() const { return std::llround(clock_.unscaledTime() * 1e9); }
+int64_t HeadlessAudioBackend::nowNs() const {
+  return std::llround(clock_.unscaledTime() * 1e9);
+}
 
 int64_t HeadlessAudioBackend::played(const Voice& v) const {
   int64_t until = v.pausedAt >= 0 ? v.pausedAt : nowNs();
@@ -25,7 +27,9 @@ VoiceId HeadlessAudioBackend::start(const AudioClip& clip, bool loop, float volu
   return id;
 }
 
-void HeadlessAudioBackend::stop(VoiceId voice) { voices_.erase(voice); }
+void HeadlessAudioBackend::stop(VoiceId voice) {
+  voices_.erase(voice);
+}
 
 void HeadlessAudioBackend::setPaused(VoiceId voice, bool paused) {
   auto it = voices_.find(voice);

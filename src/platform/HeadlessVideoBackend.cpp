@@ -6,7 +6,9 @@
 
 namespace nuko {
 
-int64_t HeadlessVideoBackend::nowNs() const { return std::llround(clock_.unscaledTime() * 1e9); }
+int64_t HeadlessVideoBackend::nowNs() const {
+  return std::llround(clock_.unscaledTime() * 1e9);
+}
 
 VideoStreamId HeadlessVideoBackend::start(const VideoClip& clip, bool loop) {
   Stream s;

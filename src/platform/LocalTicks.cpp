@@ -25,7 +25,9 @@ int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
 
 }  // namespace
 
-void LocalTicks::setFixed(std::optional<int64_t> ticks) { gFixed = ticks; }
+void LocalTicks::setFixed(std::optional<int64_t> ticks) {
+  gFixed = ticks;
+}
 
 int64_t LocalTicks::fromDateTime(int year, int month, int day, int hour, int minute, int second,
                                  int64_t hundredNs) {

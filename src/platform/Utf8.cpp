@@ -4,7 +4,9 @@
 
 namespace nuko::utf8 {
 
-bool isValid(std::string_view bytes) { return ::utf8::is_valid(bytes.begin(), bytes.end()); }
+bool isValid(std::string_view bytes) {
+  return ::utf8::is_valid(bytes.begin(), bytes.end());
+}
 
 std::optional<std::string> decode(std::string_view bytes, std::string& error) {
   auto bad = ::utf8::find_invalid(bytes.begin(), bytes.end());

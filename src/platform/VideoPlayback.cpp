@@ -16,7 +16,9 @@ void VideoPlayback::describe(ClassBuilder<VideoPlayback>& b) {
   b.method<&VideoPlayback::stop>("Stop");
 }
 
-VideoPlayback::~VideoPlayback() { stop(); }
+VideoPlayback::~VideoPlayback() {
+  stop();
+}
 
 void VideoPlayback::play() {
   auto& video = runtime().system<VideoSystem>();

@@ -23,8 +23,9 @@ VideoStreamId VideoSystem::start(const VideoClip& clip, bool loop, const SceneNo
   VideoStreamId id = backend_->start(clip, loop);
   Shown s{from.path(), clip.name(), clip.length()};
   if (runtime_.trace().enabled()) {
-    runtime_.trace().emit("video started",
-                          {{"node", s.node}, {"clip", s.clip}, {"length", s.length}, {"loop", loop}});
+    runtime_.trace().emit(
+        "video started",
+        {{"node", s.node}, {"clip", s.clip}, {"length", s.length}, {"loop", loop}});
   }
   shown_[id] = std::move(s);
   return id;
@@ -55,8 +56,9 @@ void VideoSystem::update(Runtime&) {
 
 void VideoSystem::report(const Shown& s, const char* reason) {
   if (!runtime_.trace().enabled()) return;
-  runtime_.trace().emit("video stopped",
-                        {{"node", s.node}, {"clip", s.clip}, {"length", s.length}, {"reason", reason}});
+  runtime_.trace().emit(
+      "video stopped",
+      {{"node", s.node}, {"clip", s.clip}, {"length", s.length}, {"reason", reason}});
 }
 
 }  // namespace nuko

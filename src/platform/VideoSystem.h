@@ -27,9 +27,7 @@ class VideoSystem : public RuntimeSystem {
   void setBackend(std::unique_ptr<VideoBackend> backend);
   VideoStreamId start(const VideoClip& clip, bool loop, const SceneNode& from);
   void stop(VideoStreamId stream);
-  bool isPlaying(VideoStreamId stream) const {
-    return stream != 0 && backend_->isPlaying(stream);
-  }
+  bool isPlaying(VideoStreamId stream) const { return stream != 0 && backend_->isPlaying(stream); }
 
   void update(Runtime& runtime) override;
 
