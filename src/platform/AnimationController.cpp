@@ -111,10 +111,17 @@ int64_t toNs(double seconds) {
 double toSeconds(int64_t ns) {
   return static_cast<double>(ns) / 1e9;
 }
+// Authored times (lengths, cue times) are 32-bit floats: 0.2 is stored as
+// 0.2000000029. They count to the whole microsecond so that a state of 0.2 s
+// ends on the frame at 0.2 s.
+int64_t authoredNs(float seconds) {
+  return std::llround(static_cast<double>(seconds) * 1e6) * 1000;
+}
+constexpr double kCueTolerance = 0.5e-6;
 }  // namespace
 
 float AnimationController::normalized(const AnimationState& s) const {
-  int64_t length = toNs(s.length);
+  int64_t length = authoredNs(s.length);
   if (length <= 0) return fresh_ ? 0.0f : 1.0f;
   return static_cast<float>(static_cast<double>(timeNs_) / static_cast<double>(length));
 }
@@ -180,10 +187,14 @@ void AnimationController::onDeactivated() {
 
 void AnimationController::deliver(const AnimationState& s, double from, double to) {
   if (s.cues.empty() || to < from) return;
-  double length = s.length;
+  // Cue times are compared to the microsecond, as lengths are.
+  from += kCueTolerance;
+  to += kCueTolerance;
+  double length = toSeconds(authoredNs(s.length));
   if (!s.loop || length <= 0) {
     double end = std::max(length, 0.0);
-    if (from < end || from < 0) deliverCues(node(), s.cues, from, std::min(to, end));
+    if (from < end || from < 0)
+      deliverCues(node(), s.cues, from, std::min(to, end + kCueTolerance));
     return;
   }
   // A looping state delivers each pass's cues in turn; a pass begins with
@@ -195,7 +206,8 @@ void AnimationController::deliver(const AnimationState& s, double from, double t
     double passEnd = base + length;
     double segEnd = std::min(to, passEnd);
     double localFrom = start == base && start > 0 ? -1 : start - base;
-    deliverCues(node(), s.cues, localFrom, segEnd - base);
+    double localTo = segEnd == passEnd ? length + kCueTolerance : segEnd - base;
+    deliverCues(node(), s.cues, localFrom, localTo);
     if (serial_ != mine || !isActiveAndEnabled()) return;
     start = segEnd;
   }
@@ -217,7 +229,7 @@ int AnimationController::step(int64_t ns) {
     if (serial_ != mine || !isActiveAndEnabled()) return -1;
   }
 
-  int64_t length = toNs(s.length);
+  int64_t length = authoredNs(s.length);
   for (const AnimationTransition& t : s.transitions) {
     if (t.atEnd && timeNs_ < length) continue;
     if (!t.parameter.empty() && !t.holds(getFloat(t.parameter))) continue;
