@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/LocalClock.h"
+#include "platform/LocalTicks.h"
 #include "platform/Runtime.h"
 #include "platform/Uuid.h"
 
@@ -140,7 +140,7 @@ std::string Translation::formatStringId(const std::array<uint8_t, 16>& uuid, int
 }
 
 std::string Translation::NextStringId() {
-  return formatStringId(randomUuidV4(Runtime::current().random()), localTicksNow());
+  return formatStringId(Uuid::random(Runtime::current().random()).bytes, LocalTicks::now());
 }
 
 void Translation::resetLanguage(SceneNode& root) {

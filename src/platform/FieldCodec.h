@@ -68,7 +68,7 @@ struct FieldCodec<int32_t> {
 template <class F>
 requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
-  static std::string typeName() { return "float"; }
+  static std::string typeName() { return std::is_same_v<F, float> ? "float" : "double"; }
   static bool read(F& m, const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
       // JSON has no infinity; authored data writes "Infinity".

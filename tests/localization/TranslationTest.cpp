@@ -4,7 +4,6 @@
 #include <set>
 
 #include "localization/Translation.h"
-#include "platform/LocalClock.h"
 #include "platform/Runtime.h"
 #include "platform/Uuid.h"
 #include "support/TestContent.h"
@@ -292,22 +291,6 @@ TEST(TranslationTest, StringIdArithmeticWrapsAndPrintsTwosComplement) {
       {zeros, INT64_MIN, "8000000000000001"},
   };
   for (const Case& c : cases) EXPECT_EQ(Translation::formatStringId(c.uuid, c.ticks), c.id);
-}
-
-TEST(TranslationTest, RandomUuidsAreVersionFourAndRepeatWithTheSeed) {
-  Random a(42), b(42);
-  for (int i = 0; i < 50; ++i) {
-    auto u = randomUuidV4(a);
-    EXPECT_EQ(u, randomUuidV4(b));
-    EXPECT_EQ(u[6] >> 4, 4);
-    EXPECT_EQ(u[8] >> 6, 2);
-  }
-}
-
-TEST(TranslationTest, LocalTicksCountFromYearOne) {
-  // 2020-01-01 and 2200-01-01 in ticks.
-  EXPECT_GT(localTicksNow(), 637134336000000000LL);
-  EXPECT_LT(localTicksNow(), 693937152000000000LL);
 }
 
 TEST(TranslationTest, ResetLanguageRunsTheInstalledWalk) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nuko::files {
+
+bool exists(const std::filesystem::path& path);
+// The whole file as bytes, or nothing with `error` set.
+std::optional<std::string> read(const std::filesystem::path& path, std::string& error);
+// Writes the whole file. A file that already exists is replaced atomically:
+// the bytes go to a temporary file in the same folder, which is flushed to
+// disk and then renamed over the old one. On any failure the old file is left
+// whole, the temporary file is removed and `error` says what went wrong.
+bool write(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+// Deletes the file; deleting a file that does not exist is not an error.
+bool remove(const std::filesystem::path& path, std::string& error);
+
+// Test hook: makes the next writes fail after this many bytes have reached
+// the temporary file, as a full disk would. Nothing clears it but the next
+// call (or a fresh runtime).
+void failWritesAfterBytesForTesting(std::optional<size_t> bytes);
+
+}  // namespace nuko::files
