@@ -1,0 +1,13 @@
+#include "app/DontRemove.h"
+
+#include "platform/SceneNode.h"
+
+namespace nuko {
+
+const bool kDontRemoveRegistered = registerKind<DontRemove>();
+
+void DontRemove::describe(ClassBuilder<DontRemove>& b) { b.kind("DontRemove"); }
+
+void DontRemove::onFirstFrame() { node().keepAcrossScenes(); }
+
+}  // namespace nuko

@@ -1,0 +1,13 @@
+#include "app/SPermanetVariables.h"
+
+#include "platform/Runtime.h"
+
+namespace nuko {
+
+bool SPermanetVariables::HasWelcomedInSession = false;
+
+namespace {
+const bool kReset = registerProcessReset([] { SPermanetVariables::HasWelcomedInSession = false; });
+}
+
+}  // namespace nuko

@@ -1,0 +1,61 @@
+#include "app/SSaveLoad.h"
+
+#include <fmt/format.h>
+
+#include "app/SGamePackageSave.h"
+#include "platform/Base64.h"
+#include "platform/Files.h"
+#include "platform/JsonObjectCodec.h"
+#include "platform/Runtime.h"
+#include "platform/Utf8.h"
+
+namespace nuko {
+
+const std::string SSaveLoad::m_FileName = "/SaveGame.dat";
+
+std::filesystem::path SSaveLoad::filePath() {
+  // The name carries its own separator and is appended as it stands.
+  return std::filesystem::path(Runtime::current().device().dataDir.string() + m_FileName);
+}
+
+std::string SSaveLoad::encode() {
+  return base64::encode(JsonObjectCodec::write(SGamePackageSave::GetInstance()));
+}
+
+void SSaveLoad::load() {
+  Runtime& rt = Runtime::current();
+  std::filesystem::path path = filePath();
+  if (!files::exists(path)) return;
+  std::string error;
+  auto text = files::read(path, error);
+  std::optional<std::string> bytes;
+  std::optional<std::string> json;
+  if (text) bytes = base64::decode(*text, error);
+  if (bytes) json = utf8::decode(*bytes, error);
+  if (!json ||
+      !JsonObjectCodec::read(*json, SGamePackageSave::GetInstance(), rt.log(), error, path.string())) {
+    rt.log().error(
+        fmt::format("Settings file {} is damaged and was not read ({}); using the defaults",
+                    path.string(), error));
+  }
+}
+
+bool SSaveLoad::save() {
+  Runtime& rt = Runtime::current();
+  std::filesystem::path path = filePath();
+  std::string json = JsonObjectCodec::write(SGamePackageSave::GetInstance());
+  std::string error;
+  if (!files::write(path, base64::encode(json), error)) {
+    rt.log().error(fmt::format("Settings file {} could not be written: {}", path.string(), error));
+    return false;
+  }
+  rt.trace().emit("settings saved", {{"file", path.filename().string()}, {"settings", json}});
+  return true;
+}
+
+void SSaveLoad::resetSave() {
+  std::string error;
+  if (!files::remove(filePath(), error)) Runtime::current().log().error(error);
+}
+
+}  // namespace nuko

@@ -1,0 +1,82 @@
+#include "audio/SSoundManager.h"
+
+#include "platform/FieldCodec.h"
+#include "platform/Runtime.h"
+
+namespace nuko {
+
+const bool kSSoundManagerRegistered = registerKind<SSoundManager>();
+Ref<SSoundManager> SSoundManager::instance;
+const bool SSoundManager::kReset = registerProcessReset([] { instance.reset(); });
+
+void SSoundManager::describe(ClassBuilder<SSoundManager>& b) {
+  b.kind("SSoundManager");
+  b.method<&SSoundManager::stopAllSFX>("stopAllSFX");
+  b.method<&SSoundManager::pauseMusic>("pauseMusic");
+  b.method<&SSoundManager::resumeMusic>("resumeMusic");
+  b.method<&SSoundManager::stopMusic>("stopMusic");
+  b.method<&SSoundManager::setVolumeMusic>("setVolumeMusic");
+  b.method<&SSoundManager::setVolumeFX>("setVolumeFX");
+}
+
+SSoundManager& SSoundManager::GetInstance() {
+  SSoundManager* m = instance.get();
+  if (!m || m->node().destroyPending()) {
+    SceneNode& n = Runtime::current().createRoot("SSoundManager");
+    n.keepAcrossScenes();
+    m = &n.addComponent<SSoundManager>();
+    instance = m;
+  }
+  return *m;
+}
+
+void SSoundManager::onCreated() {
+  for (auto& c : m_SourceFX) c = &node().addComponent<AudioChannel>();
+  m_SourceMusic = &node().addComponent<AudioChannel>();
+  m_SourceMusic->setLoop(true);
+  m_SourceMusic->setVolume(1);
+}
+
+void SSoundManager::playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop) {
+  if (!fx) return;
+  for (AudioChannel* c : m_SourceFX) {
+    if (c->isPlaying()) continue;
+    c->setClip(std::move(fx));
+    c->setLoop(isLoop);
+    c->setVolume(1.0f);
+    c->play();
+    return;
+  }
+}
+
+void SSoundManager::stopSFX(std::shared_ptr<const AudioClip> sound) {
+  if (!sound) return;
+  for (AudioChannel* c : m_SourceFX) {
+    if (c->isPlaying() && c->clip() && c->clip()->name() == sound->name()) {
+      c->stop();
+      return;
+    }
+  }
+}
+
+void SSoundManager::stopAllSFX() {
+  for (AudioChannel* c : m_SourceFX) c->stop();
+}
+
+void SSoundManager::playMusic(std::shared_ptr<const AudioClip> music) {
+  if (!music) return;
+  m_SourceMusic->setClip(std::move(music));
+  m_SourceMusic->setVolume(1);
+  m_SourceMusic->play();
+}
+
+void SSoundManager::pauseMusic() { m_SourceMusic->pause(); }
+void SSoundManager::resumeMusic() { m_SourceMusic->unpause(); }
+void SSoundManager::stopMusic() { m_SourceMusic->stop(); }
+void SSoundManager::setVolumeMusic(float volume) { m_SourceMusic->setVolume(volume); }
+
+void SSoundManager::setVolumeFX(float volume) {
+  for (AudioChannel* c : m_SourceFX) c->setVolume(volume);
+}
+
+}  // namespace nuko

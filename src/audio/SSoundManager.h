@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/AudioChannel.h"
+#include "platform/Component.h"
+
+namespace nuko {
+
+// Plays every sound effect and voice line of the sound players on three
+// effect channels, plus one music channel, on a node of its own that
+// survives scene loads.
+class SSoundManager : public ComponentOf<SSoundManager> {
+ public:
+  static constexpr int32_t maxAudioChannel = 3;
+
+  static void describe(ClassBuilder<SSoundManager>& b);
+  // The one manager, created (with its node) on first use or again after
+  // its node was destroyed.
+  static SSoundManager& GetInstance();
+
+  void onCreated() override;
+
+  // On the first effect channel that is not playing; dropped when all are.
+  void playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop);
+  // Stops the first playing effect channel whose clip has the same name.
+  void stopSFX(std::shared_ptr<const AudioClip> sound);
+  void stopAllSFX();
+  void playMusic(std::shared_ptr<const AudioClip> music);
+  void pauseMusic();
+  void resumeMusic();
+  void stopMusic();
+  void setVolumeMusic(float volume);
+  void setVolumeFX(float volume);
+
+  AudioChannel& effectChannel(int index) { return *m_SourceFX[static_cast<size_t>(index)]; }
+  AudioChannel& musicChannel() { return *m_SourceMusic; }
+
+ private:
+  // Components of this node; they live exactly as long as the manager.
+  std::array<AudioChannel*, maxAudioChannel> m_SourceFX{};
+  AudioChannel* m_SourceMusic = nullptr;
+
+  static Ref<SSoundManager> instance;
+  static const bool kReset;
+};
+
+}  // namespace nuko
