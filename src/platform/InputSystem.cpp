@@ -17,9 +17,9 @@ void InputSystem::update(Runtime& runtime) {
     backFrame_ = runtime.clock().frameCount();
     runtime.trace().emit("back");
   }
-  // A tiny tolerance: a line at 0.1 s belongs to the frame that reaches
-  // 0.1 s, whatever the rounding of the frame lengths.
-  double now = runtime.clock().unscaledTime() + 1e-9;
+  // A line at 0.1 s belongs to the frame that reaches 0.1 s: frame lengths
+  // are whole nanoseconds, so the clock lags a little behind exact time.
+  double now = runtime.clock().unscaledTime() + 1e-4;
   while (next_ < script_.actions.size() && script_.actions[next_].time <= now) {
     perform(script_.actions[next_++]);
   }
