@@ -21,7 +21,7 @@ std::optional<RunPlatform> parseRunPlatform(std::string_view name);
 
 // The app's persistent data folder when nothing else is said: the XDG data
 // folder of the app ($XDG_DATA_HOME/nuko, else ~/.local/share/nuko), or
-// "./nuko-data" when neither variable is set.
+// "nuko-data" in the working folder when neither variable is set.
 std::filesystem::path defaultDataFolder();
 
 // What the host knows about the device. The headless host fills it from its
