@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "host/HostCommand.h"
+#include "platform/InputScript.h"
+#include "platform/InputSystem.h"
 #include "platform/Runtime.h"
 
 namespace nuko {
@@ -13,8 +16,10 @@ namespace {
 
 struct RunOptions {
   std::string content = "content";
-  std::string dataDir = "data";
-  std::string language = "English";
+  std::string dataDir;   // empty: the XDG data folder of the app
+  std::string language;  // empty: from the process locale
+  std::string platform = "android";
+  std::string input;
   std::string screen = "1080x1920";
   float dpi = 420;
   uint64_t seed = 1;
@@ -43,19 +48,46 @@ int run(const RunOptions& o) {
   RuntimeOptions ro;
   ro.contentDir = o.content;
   ro.seed = o.seed;
-  ro.device.language = o.language;
-  ro.device.dpi = o.dpi;
-  ro.device.dataDir = o.dataDir;
-  if (!parseScreen(o.screen, ro.device.screenWidth, ro.device.screenHeight)) {
+  if (o.language.empty()) {
+    ro.device.language = deviceLanguageFromEnvironment();
+  } else if (auto lang = parseDeviceLanguage(o.language)) {
+    ro.device.language = *lang;
+  } else {
+    std::cerr << fmt::format(
+        "nuko: --language {}: not a language name (English, Spanish, ChineseSimplified, ...)\n",
+        o.language);
+    return 2;
+  }
+  if (auto platform = parseRunPlatform(o.platform)) {
+    ro.device.platform = *platform;
+  } else {
+    std::cerr << fmt::format("nuko: --platform {}: expected android, editor or desktop\n",
+                             o.platform);
+    return 2;
+  }
+  ro.device.screen.dpi = o.dpi;
+  std::filesystem::path dataDir =
+      o.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(o.dataDir);
+  ro.device.dataDir = dataDir;
+  if (!parseScreen(o.screen, ro.device.screen.width, ro.device.screen.height)) {
     std::cerr << "nuko: --screen takes WIDTHxHEIGHT in pixels, for example 1080x1920\n";
     return 2;
   }
   std::error_code ec;
-  std::filesystem::create_directories(o.dataDir, ec);
+  std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    std::cerr << fmt::format("nuko: cannot create the data folder {}: {}\n", o.dataDir,
+    std::cerr << fmt::format("nuko: cannot create the data folder {}: {}\n", dataDir.string(),
                              ec.message());
     return 2;
+  }
+  std::optional<InputScript> script;
+  if (!o.input.empty()) {
+    std::string error;
+    script = InputScript::load(o.input, error);
+    if (!script) {
+      std::cerr << "nuko: " << error << "\n";
+      return 2;
+    }
   }
   Runtime runtime(ro);
   runtime.log().setEcho(!o.quiet);
@@ -63,6 +95,7 @@ int run(const RunOptions& o) {
     std::cerr << fmt::format("nuko: cannot write the trace file {}\n", o.trace);
     return 2;
   }
+  if (script) runtime.system<InputSystem>().play(std::move(*script));
   if (!runtime.openScene(0)) return 1;
   runtime.runFor(o.seconds);
   if (runtime.quitRequested()) runtime.trace().emit("app end");
@@ -76,8 +109,16 @@ const bool kRunRegistered = registerHostCommand(
        auto o = std::make_shared<RunOptions>();
        cmd.add_option("--content", o->content, "Content folder")->check(CLI::ExistingDirectory);
        cmd.add_option("--data-dir", o->dataDir,
-                      "Persistent data folder (the settings file lives here)");
-       cmd.add_option("--language", o->language, "Device language by name, e.g. English, Spanish");
+                      "Persistent data folder (the settings file lives here); default: "
+                      "$XDG_DATA_HOME/nuko or ~/.local/share/nuko");
+       cmd.add_option("--language", o->language,
+                      "Device language by name, e.g. English, Spanish, ChineseSimplified; "
+                      "default: from the process locale");
+       cmd.add_option("--platform", o->platform,
+                      "Platform to play: android, editor (the authoring editor on Windows) or "
+                      "desktop");
+       cmd.add_option("--input", o->input, "Play the input script FILE (see docs/input-script.md)")
+           ->check(CLI::ExistingFile);
        cmd.add_option("--screen", o->screen, "Screen size in pixels, WIDTHxHEIGHT");
        cmd.add_option("--dpi", o->dpi, "Screen density in dots per inch")
            ->check(CLI::PositiveNumber);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "localization/TranslationData.h"
+#include "platform/DeviceLanguage.h"
 
 namespace nuko {
 
@@ -30,6 +31,9 @@ class Translation {
   const std::string& getSystemLanguage();
   // The device language map, by language name; touches nothing.
   const std::string& languageToString(std::string_view language) const;
+  const std::string& languageToString(DeviceLanguage language) const {
+    return languageToString(deviceLanguageName(language));
+  }
 
   // Writes the id's text into a label (anything with setText).
   template <class Label>
@@ -41,6 +45,9 @@ class Translation {
   std::string getString(std::string_view str);
   // The id's text in a device language, with no fallback to English.
   std::string getStringByLanguage(std::string_view str, std::string_view sysLanguage);
+  std::string getStringByLanguage(std::string_view str, DeviceLanguage sysLanguage) {
+    return getStringByLanguage(str, deviceLanguageName(sysLanguage));
+  }
   // Whether the strings as written hold the id.
   bool isTranslatedString(std::string_view stringId) const;
 

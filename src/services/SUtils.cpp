@@ -43,9 +43,9 @@ SUtils& SUtils::GetInstance() {
 
 TypeDevice SUtils::getTypeDevice() const {
   const Device& device = runtime().device();
-  const float scale = device.dpi / 160.0f;
-  const auto width = static_cast<float>(device.screenWidth);
-  const auto height = static_cast<float>(device.screenHeight);
+  const float scale = device.screen.dpi / 160.0f;
+  const auto width = static_cast<float>(device.screen.width);
+  const auto height = static_cast<float>(device.screen.height);
   for (const DeviceTypeRow& row : kDeviceTypes) {
     if (width >= scale * row.minWidth && height >= scale * row.minHeight) return row.type;
   }

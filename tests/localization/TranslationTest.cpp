@@ -16,7 +16,7 @@ const char* kContent = NUKO_TEST_DATA "/localization";
 RuntimeOptions withLanguage(std::string language, std::filesystem::path content = kContent) {
   RuntimeOptions o;
   o.contentDir = std::move(content);
-  o.device.language = std::move(language);
+  o.device.language = parseDeviceLanguage(language).value_or(DeviceLanguage::Unknown);
   return o;
 }
 

@@ -33,8 +33,28 @@ TEST(HostTest, ComponentsListsKindsAndRefusesAnUnknownOne) {
   EXPECT_NE(runNuko("components NoSuchKind"), 0);
 }
 
+TEST(HostTest, AnInputScriptDrivesTheRun) {
+  TempDir dir;
+  dir.write("taps.input", "0.5 back\n");
+  auto trace = (dir.path() / "trace.jsonl").string();
+  ASSERT_EQ(
+      runNuko("run --content " + std::string(NUKO_CONTENT_DIR) + " --data-dir " +
+              dir.path().string() + " --seconds 1 --quiet --language \"Chinese Simplified\" " +
+              "--input " + (dir.path() / "taps.input").string() + " --trace " + trace),
+      0);
+  EXPECT_NE(dir.read("trace.jsonl").find("\"event\":\"back\""), std::string::npos);
+
+  dir.write("bad.input", "0.5 back\nsoon tap X\n");
+  EXPECT_EQ(runNuko("run --content " + std::string(NUKO_CONTENT_DIR) + " --data-dir " +
+                    dir.path().string() + " --input " + (dir.path() / "bad.input").string()),
+            2);
+}
+
 TEST(HostTest, WrongOptionsAreRefusedClearly) {
   EXPECT_NE(runNuko("run --screen 10by20"), 0);
+  EXPECT_NE(runNuko("run --language Klingon"), 0);
+  EXPECT_NE(runNuko("run --platform ios"), 0);
+  EXPECT_NE(runNuko("run --input /no/such/script"), 0);
   EXPECT_NE(runNuko("run --content /no/such/folder"), 0);
   EXPECT_NE(runNuko("fly"), 0);
 }

@@ -165,9 +165,9 @@ TEST(SUtilsTest, TheDeviceTypeFollowsTheScreenInLayoutUnits) {
   };
   for (const ScreenCase& c : cases) {
     RuntimeOptions o;
-    o.device.screenWidth = c.width;
-    o.device.screenHeight = c.height;
-    o.device.dpi = c.dpi;
+    o.device.screen.width = c.width;
+    o.device.screen.height = c.height;
+    o.device.screen.dpi = c.dpi;
     Runtime rt(o);
     EXPECT_EQ(SUtils::GetInstance().getTypeDevice(), c.type)
         << c.width << "x" << c.height << " at " << c.dpi;
@@ -177,12 +177,12 @@ TEST(SUtilsTest, TheDeviceTypeFollowsTheScreenInLayoutUnits) {
 TEST(SUtilsTest, TheDeviceTypeReadsTheScreenAtTheCall) {
   Runtime rt;
   // A wide strip: too short for the first row, fits the second.
-  rt.device().screenWidth = 1000;
-  rt.device().screenHeight = 80;
-  rt.device().dpi = 160;
+  rt.device().screen.width = 1000;
+  rt.device().screen.height = 80;
+  rt.device().screen.dpi = 160;
   SUtils& utils = SUtils::GetInstance();
   EXPECT_EQ(utils.getTypeDevice(), TypeDevice::TD_Smartphone);
-  std::swap(rt.device().screenWidth, rt.device().screenHeight);
+  std::swap(rt.device().screen.width, rt.device().screen.height);
   EXPECT_EQ(utils.getTypeDevice(), TypeDevice::TD_Tablet);  // 80 wide fits neither
 }
 
