@@ -28,9 +28,9 @@ std::string_view keyOf(TweenParam p) {
 
 // The ends of a value tween as up to four floats.
 bool endsOf(const TweenArg& arg, ValueKind& kind, std::array<float, 4>& out) {
-  if (auto* f = std::get_if<float>(&arg)) {
+  if (auto* f = std::get_if<double>(&arg)) {
     kind = ValueKind::Float;
-    out[0] = *f;
+    out[0] = static_cast<float>(*f);
   } else if (auto* i = std::get_if<int32_t>(&arg)) {
     kind = ValueKind::Int;
     out[0] = static_cast<float>(*i);
@@ -78,7 +78,7 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
 
   auto number = [&](TweenParam p, double& out) {
     const TweenArg& a = r.get(p);
-    if (auto* f = std::get_if<float>(&a)) return out = *f, true;
+    if (auto* f = std::get_if<double>(&a)) return out = *f, true;
     if (auto* i = std::get_if<int32_t>(&a)) return out = *i, true;
     if (a.index() != 0) error(fmt::format("\"{}\" takes a number", keyOf(p)));
     return false;
@@ -140,6 +140,7 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
   if (auto* n = std::get_if<Name>(&ease)) {
     if (auto c = findCurve(n->str())) {
       t.ease = kCurves[*c].ease;
+      t.endsAtStart = t.ease(1) == 0;
     } else {
       error(fmt::format("unknown curve \"{}\", running linear", n->str()));
     }
@@ -359,7 +360,8 @@ void TweenEngine::apply(size_t i, float share, bool atEnd) {
 
   if (t.kind == Kind::Value || t.kind == Kind::MoveBy) {
     const float p = atEnd ? 1.0f : t.ease(share);
-    std::array<float, 4> v = b;
+    // A curve that returns to its start (punch) ends its cycle on the start value.
+    std::array<float, 4> v = t.endsAtStart ? a : b;
     if (!atEnd) {
       for (size_t k = 0; k < arity(t.valueKind); ++k) v[k] = a[k] + (b[k] - a[k]) * p;
     }
@@ -376,7 +378,7 @@ void TweenEngine::apply(size_t i, float share, bool atEnd) {
         // n + 1 numbers, each shown while the blend lies in its slot.
         int32_t from = static_cast<int32_t>(a[0]);
         int32_t to = static_cast<int32_t>(b[0]);
-        int32_t value = to;
+        int32_t value = static_cast<int32_t>(v[0]);
         if (!atEnd) {
           double span = std::fabs(static_cast<double>(to) - from);
           double step = std::floor(static_cast<double>(p) * (span + 1));

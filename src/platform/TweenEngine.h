@@ -103,6 +103,7 @@ class TweenEngine : public RuntimeSystem {
     bool paused = false;
     bool reversed = false;  // running back in a ping-pong
     bool completePending = false;
+    bool endsAtStart = false;
     bool ended = false;
     std::unique_ptr<StartArgs> args;
   };

@@ -69,15 +69,17 @@ constexpr std::string_view tweenParamKey(TweenParam p) {
 
 // One parameter value. Texts (curve, loop mode and method names) are interned
 // as they are set, so neither the engine nor the frame loop hashes strings.
-using TweenArg = std::variant<std::monostate, bool, int32_t, float, Vec2, Vec3, Color, Name,
+using TweenArg = std::variant<std::monostate, bool, int32_t, double, Vec2, Vec3, Color, Name,
                               Ref<SceneNode>, Value>;
 
 class TweenParams {
  public:
   TweenParams& set(std::string_view key, bool v) { return put(key, v); }
   TweenParams& set(std::string_view key, int32_t v) { return put(key, v); }
-  TweenParams& set(std::string_view key, float v) { return put(key, v); }
-  TweenParams& set(std::string_view key, double v) { return put(key, static_cast<float>(v)); }
+  // Numbers are kept in double so that a duration of 0.2 s is 0.2 s, not
+  // the float nearest to it.
+  TweenParams& set(std::string_view key, float v) { return put(key, static_cast<double>(v)); }
+  TweenParams& set(std::string_view key, double v) { return put(key, v); }
   TweenParams& set(std::string_view key, Vec2 v) { return put(key, v); }
   TweenParams& set(std::string_view key, Vec3 v) { return put(key, v); }
   TweenParams& set(std::string_view key, Color v) { return put(key, v); }
