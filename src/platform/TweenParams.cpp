@@ -1,5 +1,7 @@
 #include "platform/TweenParams.h"
 
+#include <charconv>
+
 #include "platform/SceneNode.h"
 
 namespace nuko {
@@ -13,6 +15,14 @@ TweenParams& TweenParams::put(std::string_view key, TweenArg v) {
   }
   unknown_.emplace_back(key);
   return *this;
+}
+
+TweenParams& TweenParams::set(std::string_view key, float v) {
+  char text[32];
+  auto written = std::to_chars(text, text + sizeof text, v);
+  double exact = v;
+  if (written.ec == std::errc()) std::from_chars(text, written.ptr, exact);
+  return put(key, exact);
 }
 
 TweenParams& TweenParams::set(std::string_view key, SceneNode& node) {

@@ -76,9 +76,10 @@ class TweenParams {
  public:
   TweenParams& set(std::string_view key, bool v) { return put(key, v); }
   TweenParams& set(std::string_view key, int32_t v) { return put(key, v); }
-  // Numbers are kept in double so that a duration of 0.2 s is 0.2 s, not
-  // the float nearest to it.
-  TweenParams& set(std::string_view key, float v) { return put(key, static_cast<double>(v)); }
+  // Numbers are kept in double. A float is taken as the decimal it was
+  // written as, so an authored 0.4f lasts 0.4 s and not 6 ns more (which
+  // would cost a frame on the virtual clock).
+  TweenParams& set(std::string_view key, float v);
   TweenParams& set(std::string_view key, double v) { return put(key, v); }
   TweenParams& set(std::string_view key, Vec2 v) { return put(key, v); }
   TweenParams& set(std::string_view key, Vec3 v) { return put(key, v); }
