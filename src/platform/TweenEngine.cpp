@@ -188,6 +188,7 @@ void TweenEngine::startValueTween(SceneNode& node, const TweenParams& request) {
   t.kind = Kind::Value;
   t.valueKind = fromKind == toKind ? fromKind : ValueKind::Float;
   readCommon(request, node, t, true);
+  t.updateOnOwnNode = t.onUpdate.target == Ref<SceneNode>(node);
   add(std::move(t));
 }
 
@@ -226,7 +227,7 @@ void TweenEngine::startMoveBy(SceneNode& node, const TweenParams& request) {
 void TweenEngine::stopTweens(SceneNode& node) {
   Ref<SceneNode> ref(node);
   for (Tween& t : tweens_) {
-    if (t.node == ref) t.ended = true;
+    if (t.node == ref) t.ended = anyEnded_ = true;
   }
   if (!updating_) removeEnded();
 }
@@ -271,6 +272,8 @@ void TweenEngine::update(Runtime& runtime) {
 }
 
 void TweenEngine::removeEnded() {
+  if (!anyEnded_) return;
+  anyEnded_ = false;
   std::erase_if(tweens_, [](const Tween& t) { return t.ended; });
 }
 
@@ -279,7 +282,7 @@ void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs,
   if (t.ended) return;
   SceneNode* node = t.node.get();
   if (!node) {
-    t.ended = true;  // its node is gone: no call
+    t.ended = anyEnded_ = true;  // its node is gone: no call
     return;
   }
   if (t.paused || !node->inWorld() || !node->activeInHierarchy()) return;
@@ -310,7 +313,7 @@ void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs,
   Tween& r = tweens_[i];
   if (r.elapsedNs >= r.durationNs) {
     int64_t leftover = r.elapsedNs - r.durationNs;
-    apply(i, 1, true);
+    apply(i, *node, 1, true);
     Tween& after = tweens_[i];
     if (after.ended || !after.node) return;
     if (after.paused) {
@@ -320,7 +323,7 @@ void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs,
     }
     endCycle(i, leftover);
   } else {
-    apply(i, static_cast<float>(static_cast<double>(r.elapsedNs) / r.durationNs), false);
+    apply(i, *node, static_cast<float>(static_cast<double>(r.elapsedNs) / r.durationNs), false);
   }
 }
 
@@ -353,7 +356,7 @@ void TweenEngine::begin(Tween& t, SceneNode& node) {
   }
 }
 
-void TweenEngine::apply(size_t i, float share, bool atEnd) {
+void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
   Tween& t = tweens_[i];
   const std::array<float, 4>& a = t.reversed ? t.to : t.from;
   const std::array<float, 4>& b = t.reversed ? t.from : t.to;
@@ -366,11 +369,16 @@ void TweenEngine::apply(size_t i, float share, bool atEnd) {
       for (size_t k = 0; k < arity(t.valueKind); ++k) v[k] = a[k] + (b[k] - a[k]) * p;
     }
     if (t.kind == Kind::MoveBy) {
-      t.node->setPosition({v[0], v[1], v[2]});
+      node.setPosition({v[0], v[1], v[2]});
       return;
     }
     switch (t.valueKind) {
       case ValueKind::Float:
+        if (t.updateOnOwnNode) {
+          // The common case: the tween's node is already looked up and live.
+          if (!t.onUpdate.method.empty()) node.callByName(t.onUpdate.method, Value(v[0]));
+          return;
+        }
         deliver(t.onUpdate, Value(v[0]));
         return;
       case ValueKind::Int: {
@@ -412,7 +420,6 @@ void TweenEngine::apply(size_t i, float share, bool atEnd) {
               random.range(-t.to[1] * bound, t.to[1] * bound),
               random.range(-t.to[2] * bound, t.to[2] * bound)};
   }
-  SceneNode& node = *t.node;
   switch (t.kind) {
     case Kind::ShakePosition:
       node.setLocalPosition(Vec3{base[0], base[1], base[2]} + offset);
@@ -437,7 +444,7 @@ void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
   Callback cb = t.onComplete;
   switch (t.loop) {
     case LoopMode::Once:
-      t.ended = true;
+      t.ended = anyEnded_ = true;
       break;
     case LoopMode::PingPong:
       t.reversed = !t.reversed;

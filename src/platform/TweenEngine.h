@@ -104,6 +104,7 @@ class TweenEngine : public RuntimeSystem {
     bool reversed = false;  // running back in a ping-pong
     bool completePending = false;
     bool endsAtStart = false;
+    bool updateOnOwnNode = false;
     bool ended = false;
     std::unique_ptr<StartArgs> args;
   };
@@ -113,7 +114,7 @@ class TweenEngine : public RuntimeSystem {
   void add(Tween t);
   void step(size_t index, int64_t scaledDeltaNs, int64_t unscaledDeltaNs, uint64_t frame);
   void begin(Tween& t, SceneNode& node);
-  void apply(size_t index, float share, bool atEnd);
+  void apply(size_t index, SceneNode& node, float share, bool atEnd);
   void endCycle(size_t index, int64_t leftoverNs);
   void deliver(const Callback& cb, const Value& arg);
   void removeEnded();
@@ -122,6 +123,7 @@ class TweenEngine : public RuntimeSystem {
   Runtime& runtime_;
   std::vector<Tween> tweens_;
   bool updating_ = false;
+  bool anyEnded_ = false;
 };
 
 }  // namespace nuko
