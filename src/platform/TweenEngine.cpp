@@ -311,6 +311,15 @@ void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs,
   }
 
   Tween& r = tweens_[i];
+  if (r.elapsedNs < r.durationNs && r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
+    // The bulk of all steps: a float running towards its end on its own node.
+    const float share = static_cast<float>(static_cast<double>(r.elapsedNs) / r.durationNs);
+    const float a = r.reversed ? r.to[0] : r.from[0];
+    const float b = r.reversed ? r.from[0] : r.to[0];
+    if (!r.onUpdate.method.empty())
+      node->callByName(r.onUpdate.method, Value(a + (b - a) * r.ease(share)));
+    return;
+  }
   if (r.elapsedNs >= r.durationNs) {
     int64_t leftover = r.elapsedNs - r.durationNs;
     apply(i, *node, 1, true);
