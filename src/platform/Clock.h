@@ -18,6 +18,9 @@ class Clock {
   // The last frame's duration, scaled by the time scale.
   double deltaTime() const { return toSeconds(inFixedStep_ ? kFixedStepNs : scaledDeltaNs_); }
   double unscaledDeltaTime() const { return toSeconds(unscaledDeltaNs_); }
+  // The frame's deltas in whole nanoseconds, for exact accumulation.
+  int64_t deltaNs() const { return scaledDeltaNs_; }
+  int64_t unscaledDeltaNs() const { return unscaledDeltaNs_; }
   double fixedDeltaTime() const { return toSeconds(kFixedStepNs); }
   uint64_t frameCount() const { return frameCount_; }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/TweenParams.h"
+
+namespace nuko {
+
+// What a tween component hands to the engine: named parameters, keyed by the
+// TweenNames constants, filled fresh for every call.
+using TweenRequest = TweenParams;
+
+}  // namespace nuko
