@@ -139,5 +139,22 @@ TEST_F(IntroTest, WithoutAProgressPictureTheLoadStillGoesOn) {
   EXPECT_TRUE(r.log().contains("Translations: Try create without TranslationData"));
 }
 
+TEST_F(IntroTest, TheAppsOwnLaunchSceneReachesItsMainScreen) {
+  RuntimeOptions o;
+  o.contentDir = NUKO_CONTENT_DIR;
+  o.device.dataDir = data.path();
+  Runtime app(o);
+  app.trace().setRecording(true);
+  ASSERT_TRUE(app.openScene(0));
+  app.runFor(1);
+  EXPECT_EQ(app.activeSceneIndex(), 1);
+  auto sprites = app.trace().recordsOf("sprite");
+  ASSERT_FALSE(sprites.empty());
+  EXPECT_EQ(sprites.front()["sprite"], "progress_0");
+  EXPECT_EQ(sprites.back()["sprite"], "progress_9");
+  EXPECT_NE(app.find("SSoundManager"), nullptr);
+  EXPECT_EQ(app.log().count(LogLevel::Error), 0u);
+}
+
 }  // namespace
 }  // namespace nuko::test
