@@ -11,7 +11,7 @@ namespace nuko {
 
 namespace {
 
-// Highest precision a spec may ask for; more is taken as a typing error.
+// Highest precision a format code may ask for; more is taken as a typing error.
 constexpr int kMaxPrecision = 99;
 
 std::string withSeparator(std::string text, std::string_view separator) {
@@ -52,13 +52,13 @@ std::string scientific(double value, int decimals, bool upper, std::string_view 
          fmt::format("{:03d}", exponent);
 }
 
-std::optional<std::string> applySpec(std::string_view spec, double value,
+std::optional<std::string> applyCode(std::string_view code, double value,
                                      std::string_view separator) {
-  if (spec.empty()) return NumberFormat::general(value, 7, separator);
-  const char letter = spec[0];
+  if (code.empty()) return NumberFormat::general(value, 7, separator);
+  const char letter = code[0];
   std::optional<int> precision;
-  if (spec.size() > 1) {
-    std::string_view digits = spec.substr(1);
+  if (code.size() > 1) {
+    std::string_view digits = code.substr(1);
     if (digits.size() > 2) return std::nullopt;
     int p = 0;
     for (char c : digits) {
@@ -154,11 +154,11 @@ std::optional<std::string> NumberFormat::apply(std::string_view pattern, double 
     std::string_view index = item.substr(0, item.find(':'));
     while (!index.empty() && index.back() == ' ') index.remove_suffix(1);
     if (index != "0") return std::nullopt;  // only the one number exists
-    std::string_view spec;
+    std::string_view code;
     if (size_t colon = item.find(':'); colon != std::string_view::npos) {
-      spec = item.substr(colon + 1);
+      code = item.substr(colon + 1);
     }
-    auto formatted = applySpec(spec, value, separator);
+    auto formatted = applyCode(code, value, separator);
     if (!formatted) return std::nullopt;
     out += *formatted;
     i = close + 1;

@@ -7,7 +7,7 @@
 namespace nuko {
 
 // The number patterns of counting labels: a text with placeholders "{0}" or
-// "{0:spec}" (and "{{", "}}" for literal braces). Specs, letter case choosing
+// "{0:code}" (and "{{", "}}" for literal braces). Codes, letter case choosing
 // the case of hexadecimal digits and of the exponent mark:
 //   d, dN   whole number in decimal, at least N digits ("{0:d5}" -> "00042")
 //   x, xN   whole number in hexadecimal, at least N digits ("{0:x4}" -> "00ff")
@@ -15,7 +15,7 @@ namespace nuko {
 //           ("1.234500e+003")
 //   f, fN   fixed point, N decimals (2 by default)
 //   g, gN   general format, at most N significant digits (7 by default)
-// Without a spec the number shows in the general format.
+// Without a format code the number shows in the general format.
 // `decimalSeparator` replaces "." in every format.
 struct NumberFormat {
   // The general format: at most `digits` significant digits, no trailing
@@ -24,7 +24,7 @@ struct NumberFormat {
   // The largest whole number not above `value`, in decimal.
   static std::string floorDecimal(double value);
   // `pattern` applied to `value`; nothing when it cannot be applied (an
-  // unknown spec, an index other than 0, unbalanced braces, "d" or "x" on a
+  // unknown format code, an index other than 0, unbalanced braces, "d" or "x" on a
   // number that is not whole).
   static std::optional<std::string> apply(std::string_view pattern, double value,
                                           std::string_view decimalSeparator = ".");
