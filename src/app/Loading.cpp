@@ -1,0 +1,28 @@
+#include "app/Loading.h"
+
+#include "app/SceneLoadRoutine.h"
+#include "platform/FieldCodec.h"
+#include "platform/Runtime.h"
+
+namespace nuko {
+
+const bool kLoadingRegistered = registerKind<Loading>();
+int32_t Loading::NextSceneIdx = 0;
+const bool Loading::kReset = registerProcessReset([] { NextSceneIdx = 0; });
+
+void Loading::describe(ClassBuilder<Loading>& b) {
+  b.kind("Loading");
+  b.field("progressImage", &Loading::progressImage);
+  b.field("NukoAnimator", &Loading::NukoAnimator);
+}
+
+void Loading::onFirstFrame() {
+  startRoutine(AsynchronousLoad(NextSceneIdx));
+  if (AnimationController* animator = NukoAnimator.get()) animator->play("MainSleep");
+}
+
+FrameRoutine Loading::AsynchronousLoad(int _story_idx) {
+  return loadSceneRoutine(runtime(), _story_idx, progressImage);
+}
+
+}  // namespace nuko

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/ImageLerp.h"
+#include "platform/AnimationController.h"
+#include "platform/Component.h"
+
+namespace nuko {
+
+// The loading screen: loads the story scene the main screen asked for while
+// its progress picture fills and the character sleeps.
+class Loading : public ComponentOf<Loading> {
+ public:
+  // The build index of the story to load; 0 when the process starts, set by
+  // the main screen just before it opens the loading screen.
+  static int32_t NextSceneIdx;
+
+  Ref<ImageLerp> progressImage;
+  Ref<AnimationController> NukoAnimator;
+
+  static void describe(ClassBuilder<Loading>& b);
+  void onFirstFrame() override;
+
+ private:
+  FrameRoutine AsynchronousLoad(int _story_idx);
+  static const bool kReset;
+};
+
+}  // namespace nuko

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "app/Loading.h"
+#include "platform/Runtime.h"
+#include "support/TestContent.h"
+
+namespace nuko::test {
+namespace {
+
+class LoadingTest : public ::testing::Test {
+ protected:
+  LoadingTest() {
+    RuntimeOptions o;
+    o.contentDir = NUKO_TEST_DATA "/startup";
+    o.device.dataDir = data.path();
+    rt = std::make_unique<Runtime>(o);
+    rt->trace().setRecording(true);
+  }
+  std::vector<int> scenes() {
+    std::vector<int> out;
+    for (auto& r : rt->trace().recordsOf("scene")) out.push_back(r["index"].get<int>());
+    return out;
+  }
+  std::vector<std::string> sprites(const std::string& node) {
+    std::vector<std::string> out;
+    for (auto& r : rt->trace().recordsOf("sprite")) {
+      if (r["node"] == node) out.push_back(r["sprite"].get<std::string>());
+    }
+    return out;
+  }
+  TempDir data;
+  std::unique_ptr<Runtime> rt;
+};
+
+TEST_F(LoadingTest, LoadsTheStoryWhileThePictureFillsAndNukoSleeps) {
+  Loading::NextSceneIdx = 3;
+  ASSERT_TRUE(rt->openScene(5));
+  rt->runFrame();
+  auto* nuko = rt->find("Loading/Nuko")->getComponent<AnimationController>();
+  EXPECT_EQ(nuko->currentState(), Name("MainSleep"));
+  rt->runFrames(10);
+  EXPECT_EQ(scenes(), (std::vector<int>{5, 3}));
+  EXPECT_NE(rt->find("StoryRoot"), nullptr);
+  EXPECT_EQ(sprites("Loading/Progress"), (std::vector<std::string>{"p0", "p9"}));
+  EXPECT_EQ(Loading::NextSceneIdx, 3);  // kept across the load
+  EXPECT_EQ(rt->log().count(LogLevel::Error), 0u);
+}
+
+TEST_F(LoadingTest, TheLastPictureAndTheActivationComeInTheSameFrame) {
+  Loading::NextSceneIdx = 3;
+  ASSERT_TRUE(rt->openScene(5));
+  rt->runFrames(10);
+  auto shown = rt->trace().recordsOf("sprite");
+  auto opened = rt->trace().recordsOf("scene");
+  ASSERT_EQ(opened.size(), 2u);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back()["sprite"], "p9");
+  EXPECT_EQ(shown.back()["t"], opened[1]["t"]);
+}
+
+TEST_F(LoadingTest, WithNoStoryChosenItLoadsIndexZero) {
+  EXPECT_EQ(Loading::NextSceneIdx, 0);
+  ASSERT_TRUE(rt->openScene(5));
+  rt->runFrames(4);
+  ASSERT_GE(scenes().size(), 2u);
+  EXPECT_EQ(scenes()[1], 0);
+}
+
+TEST_F(LoadingTest, AnIndexWithNoSceneLogsOneErrorAndLoadsTheMainScreen) {
+  for (int missing : {42, -1, 2}) {
+    SCOPED_TRACE(missing);
+    rt->log().clear();
+    Loading::NextSceneIdx = missing;
+    ASSERT_TRUE(rt->openScene(5));
+    rt->runFrames(10);
+    EXPECT_EQ(rt->activeSceneIndex(), 1);
+    EXPECT_NE(rt->find("MainScreen"), nullptr);
+    EXPECT_EQ(rt->log().count(LogLevel::Error), 1u);
+  }
+}
+
+TEST_F(LoadingTest, TheStoryIndexStartsAtZeroInEveryProcess) {
+  Loading::NextSceneIdx = 3;
+  rt.reset();
+  Runtime fresh;
+  EXPECT_EQ(Loading::NextSceneIdx, 0);
+}
+
+}  // namespace
+}  // namespace nuko::test
