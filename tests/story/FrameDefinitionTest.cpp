@@ -318,5 +318,25 @@ TEST_F(FrameTest, OptionalPartsMayBeMissing) {
   EXPECT_TRUE(frame("F1").isCurrent());
 }
 
+TEST_F(FrameTest, AJumpToANumberNoFrameCarriesLeavesNoFrameCurrent) {
+  open({{"F0", 0}, {"F1", 1}, {"Loose", -1}});
+  s.runtime().runFrame();
+  struct Case {
+    int32_t to;
+    const char* current;  // the one current frame, or none
+  };
+  for (Case c : {Case{-5, nullptr}, Case{7, nullptr}, Case{-1, "Loose"}, Case{1, "F1"}}) {
+    SCOPED_TRACE(c.to);
+    s.camera().JumpTo(c.to);
+    EXPECT_EQ(s.stripAt(), (Vec2{-520.0f * c.to, 50}));
+    for (const char* n : {"F0", "F1", "Loose"}) {
+      bool current = c.current && std::string(c.current) == n;
+      EXPECT_EQ(frame(n).isCurrent(), current) << n;
+      EXPECT_EQ(replay(n).activeSelf(), !current) << n;
+      if (!current) EXPECT_EQ(replaySprite(n), "play") << n;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nuko::test
