@@ -1,15 +1,157 @@
 #include "host/AutoChild.h"
 
+#include <fmt/format.h>
+
+#include "app/MainNukoIdle.h"
+#include "app/MainUI.h"
+#include "audio/SSoundManager.h"
 #include "host/PlayLog.h"
+#include "platform/ButtonControl.h"
+#include "platform/InputSystem.h"
 #include "platform/Runtime.h"
+#include "platform/ToggleControl.h"
+#include "story/FrameDefinition.h"
+#include "story/MovieCameraAnimation.h"
+#include "story/SelectionClickedQuad.h"
 
 namespace nuko {
+
+namespace {
+// The story button of the dreams panel that opens `index`: the button whose
+// click is bound to LoadStory with that index.
+SceneNode* storyButton(Runtime& rt, int index) {
+  static const Name kLoadStory("LoadStory");
+  for (ButtonControl* b : rt.findAll<ButtonControl>()) {
+    for (const EventBinding& binding : b->onClick.bindings()) {
+      const int32_t* arg = binding.arg.get<int32_t>();
+      if (binding.method == kLoadStory && arg && *arg == index) return &b->node();
+    }
+  }
+  return nullptr;
+}
+}  // namespace
 
 void AutoChild::start(AutoChildPlan plan, PlayLog& log) {
   plan_ = std::move(plan);
   log_ = &log;
 }
 
-void AutoChild::update(Runtime& /*runtime*/) {}
+void AutoChild::tap(SceneNode& node, const std::string& what, double now) {
+  if (log_) log_->note(now, "child  " + what);
+  runtime_.system<InputSystem>().tap(node);
+  nextActAt_ = now + kPause;
+  progress(now);
+}
+
+bool AutoChild::soundsPlaying() const {
+  SSoundManager& sm = SSoundManager::GetInstance();
+  for (int i = 0; i < SSoundManager::maxAudioChannel; ++i) {
+    if (sm.effectChannel(i).isPlaying()) return true;
+  }
+  return false;
+}
+
+void AutoChild::update(Runtime& rt) {
+  if (!log_ || failed()) return;
+  const double now = rt.clock().unscaledTime();
+  if (rt.activeSceneIndex() != scene_) {
+    scene_ = rt.activeSceneIndex();
+    frame_.reset();
+    nextActAt_ = now + kPause;
+    progress(now);
+  }
+  if (now - lastProgress_ > kStuckAfter) {
+    failure_ = fmt::format("the automatic child got stuck in scene {} at {:.1f} s", scene_, now);
+    return;
+  }
+  if (now < nextActAt_) return;
+  if (scene_ == 1) {
+    onMainScreen(now);
+  } else if (scene_ != 0 && scene_ != 5 && scene_ >= 0) {
+    inStory(now);
+  } else {
+    progress(now);  // launch and loading screens need nothing from the child
+  }
+}
+
+void AutoChild::onMainScreen(double now) {
+  MainUI* ui = runtime_.findFirst<MainUI>();
+  MainNukoIdle* nuko = runtime_.findFirst<MainNukoIdle>();
+  if (!ui || !nuko || !nuko->ActionBtn) return;
+  ButtonControl& nukoButton = *nuko->ActionBtn;
+  if (!voiceSet_ && !plan_.voice.empty()) {
+    voiceSet_ = true;
+    ToggleControl* voice = ui->UIVoiceBtn.get();
+    if (voice && voice->isOn() != (plan_.voice == "on")) {
+      tap(voice->node(), fmt::format("turns the voice {}", plan_.voice), now);
+      return;
+    }
+  }
+  if (leaving_) return;
+  if (nextStory_ >= plan_.stories.size()) {
+    // All stories played: with the panel closed and Nuko up, back ends the app.
+    if (!ui->isDreaming() && !nuko->isLieDown() && nukoButton.interactable()) {
+      if (log_) log_->note(now, "child  presses the back key");
+      runtime_.system<InputSystem>().pressBack();
+      leaving_ = true;
+      progress(now);
+    } else if (ui->isDreaming() && nuko->isLieDown() && nukoButton.interactable()) {
+      tap(nukoButton.node(), "taps Nuko to wake him", now);
+    }
+    return;
+  }
+  if (ui->isDreaming() && nuko->isLieDown()) {
+    int index = plan_.stories[nextStory_];
+    SceneNode* button = storyButton(runtime_, index);
+    if (!button) {
+      failure_ = fmt::format("the dreams panel has no story button for scene {}", index);
+      return;
+    }
+    if (!button->activeInHierarchy()) return;
+    ++nextStory_;
+    tap(*button, fmt::format("picks the story of scene {}", index), now);
+    nextActAt_ = now + 30;  // the loading screen takes over
+  } else if (!nuko->isLieDown() && nukoButton.interactable()) {
+    tap(nukoButton.node(), "taps Nuko", now);
+  }
+}
+
+void AutoChild::inStory(double now) {
+  MovieCameraAnimation* camera = runtime_.findFirst<MovieCameraAnimation>();
+  if (!camera || camera->isLerping()) return;
+  FrameDefinition* current = nullptr;
+  for (FrameDefinition* f : runtime_.findAll<FrameDefinition>()) {
+    if (f->frameIndex == camera->currentFramePosition && f->isCurrent()) current = f;
+  }
+  if (!current) return;  // the story is over, or the child waits for the wake-up
+  if (frame_.get() != current || framePosition_ != camera->currentFramePosition) {
+    frame_ = current;
+    framePosition_ = camera->currentFramePosition;
+    frameSince_ = now;
+    frameActed_ = false;
+    progress(now);
+  }
+  if (current->isLerping()) return;
+  // Listen first: to the narration, and a little more.
+  if (now - frameSince_ < 2.0 || (soundsPlaying() && now - frameSince_ < 20.0)) return;
+  if (frameActed_ && now - frameSince_ < 40.0) return;
+  if (current->IsDecisionFrame) {
+    // The choices shown on this frame; other decision frames keep theirs.
+    std::vector<SelectionClickedQuad*> choices =
+        current->node().getComponentsInChildren<SelectionClickedQuad>();
+    if (choices.empty()) choices = runtime_.findAll<SelectionClickedQuad>();
+    if (choices.empty()) return;
+    SelectionClickedQuad* pick =
+        choices[static_cast<size_t>(runtime_.random().range(0, static_cast<int>(choices.size())))];
+    if (log_) ++log_->tally().choicesTaken;
+    frameActed_ = true;
+    frameSince_ = now;
+    tap(pick->node(), fmt::format("chooses {}", pick->node().name()), now);
+  } else {
+    frameActed_ = true;
+    frameSince_ = now;
+    tap(current->node(), fmt::format("presses frame {}", current->frameIndex), now);
+  }
+}
 
 }  // namespace nuko

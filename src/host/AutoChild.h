@@ -2,17 +2,21 @@
 
 // The automatic child of `nuko play`: looks at the screen each frame and acts
 // the way a small child would, at a child's pace, through the real input
-// (taps, the back key).
+// (taps on buttons and colliders, the back key).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/Ref.h"
 #include "platform/RuntimeSystem.h"
 
 namespace nuko {
 
+class FrameDefinition;
 class PlayLog;
 class Runtime;
+class SceneNode;
 
 struct AutoChildPlan {
   std::vector<int> stories;  // build indices, played in this order
@@ -22,6 +26,11 @@ struct AutoChildPlan {
 class AutoChild : public RuntimeSystem {
  public:
   static constexpr FramePhase kPhase = FramePhase::Input;
+  // How long the child lets a moment pass before acting again.
+  static constexpr double kPause = 1.0;
+  // App time without progress after which the run is called stuck.
+  static constexpr double kStuckAfter = 120.0;
+
   explicit AutoChild(Runtime& runtime) : runtime_(runtime) {}
 
   void start(AutoChildPlan plan, PlayLog& log);
@@ -31,10 +40,26 @@ class AutoChild : public RuntimeSystem {
   const std::string& failure() const { return failure_; }
 
  private:
+  void onMainScreen(double now);
+  void inStory(double now);
+  void tap(SceneNode& node, const std::string& what, double now);
+  void progress(double now) { lastProgress_ = now; }
+  bool soundsPlaying() const;
+
   Runtime& runtime_;
   AutoChildPlan plan_;
   PlayLog* log_ = nullptr;
   std::string failure_;
+  size_t nextStory_ = 0;
+  bool voiceSet_ = false;
+  bool leaving_ = false;
+  int scene_ = -1;
+  double nextActAt_ = 0;
+  double lastProgress_ = 0;
+  Ref<FrameDefinition> frame_;
+  int32_t framePosition_ = -1;
+  double frameSince_ = 0;
+  bool frameActed_ = false;
 };
 
 }  // namespace nuko

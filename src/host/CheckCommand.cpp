@@ -31,8 +31,9 @@ int run(const Options& o) {
     if (e.level == LogLevel::Error) report.error("log", e.text);
   }
   for (const CheckFinding& f : report.findings()) {
-    std::cout << fmt::format("{}: {}: {}\n", f.level == CheckFinding::Level::Error ? "error" : "warning",
-                             f.where, f.message);
+    std::cout << fmt::format("{}: {}: {}\n",
+                             f.level == CheckFinding::Level::Error ? "error" : "warning", f.where,
+                             f.message);
   }
   std::cout << fmt::format("nuko check: {} error(s), {} warning(s)\n", report.errors(),
                            report.warnings());
@@ -40,7 +41,8 @@ int run(const Options& o) {
 }
 
 const bool kRegistered = registerHostCommand(
-    {"check", "Check a content folder: scenes, bindings, texts, voices, pictures", [](CLI::App& cmd) {
+    {"check", "Check a content folder: scenes, bindings, texts, voices, pictures",
+     [](CLI::App& cmd) {
        auto o = std::make_shared<Options>();
        cmd.add_option("content", o->content, "Content folder (default: content)");
        return [o] { return run(*o); };

@@ -32,7 +32,9 @@ size_t CheckReport::errors() const {
   }));
 }
 
-size_t CheckReport::warnings() const { return findings_.size() - errors(); }
+size_t CheckReport::warnings() const {
+  return findings_.size() - errors();
+}
 
 bool registerContentCheck(ContentCheck check) {
   checks().push_back(std::move(check));
@@ -69,7 +71,8 @@ CheckReport checkContent(Runtime& runtime) {
     scene.file = value.get<std::string>();
     error.clear();
     auto doc = runtime.resources().readJson(scene.file, error);
-    if (!doc || !SceneBuilder::buildScene(*doc, scene.file, runtime.resources(), scene.roots, error)) {
+    if (!doc ||
+        !SceneBuilder::buildScene(*doc, scene.file, runtime.resources(), scene.roots, error)) {
       reportLoadError(report, error);
       continue;
     }

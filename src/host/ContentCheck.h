@@ -46,7 +46,8 @@ struct CheckedScene {
 
 struct ContentCheck {
   std::string name;
-  std::function<void(Runtime& runtime, const std::vector<CheckedScene>& scenes, CheckReport& report)>
+  std::function<void(Runtime& runtime, const std::vector<CheckedScene>& scenes,
+                     CheckReport& report)>
       run;
 };
 

@@ -4,7 +4,6 @@
 // a runtime set up from them (trace file, input script).
 
 #include <CLI/CLI.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>

@@ -57,7 +57,8 @@ int play(const PlayOptions& o) {
       "played {} stor{}, {} frames shown, {} choices, {} clips heard, {:.1f} s of app time in "
       "{:.2f} s ({:.0f}x real time){}\n",
       t.storiesPlayed, t.storiesPlayed == 1 ? "y" : "ies", t.framesShown, t.choicesTaken,
-      t.clipsHeard, rt.clock().unscaledTime(), wall, rt.clock().unscaledTime() / std::max(wall, 1e-9),
+      t.clipsHeard, rt.clock().unscaledTime(), wall,
+      rt.clock().unscaledTime() / std::max(wall, 1e-9),
       errorsSeen ? fmt::format(", {} error(s) in the log", errorsSeen) : "");
   if (child && child->failed()) {
     std::cerr << "nuko play: " << child->failure() << "\n";
@@ -71,11 +72,13 @@ int play(const PlayOptions& o) {
 }
 
 const bool kRegistered = registerHostCommand(
-    {"play", "Play the app headless: an automatic child taps, listens and chooses", [](CLI::App& cmd) {
+    {"play", "Play the app headless: an automatic child taps, listens and chooses",
+     [](CLI::App& cmd) {
        auto o = std::make_shared<PlayOptions>();
        addHostOptions(cmd, o->host);
-       cmd.add_option("--story", o->stories, "Build index of a story to play (repeatable); "
-                                             "default: each demo story in turn")
+       cmd.add_option("--story", o->stories,
+                      "Build index of a story to play (repeatable); "
+                      "default: each demo story in turn")
            ->check(CLI::Range(2, 1000));
        cmd.add_option("--voice", o->voice, "Narrator's voice: on or off (default: as saved)")
            ->check(CLI::IsMember({"on", "off"}));

@@ -10,7 +10,9 @@ std::string str(const nlohmann::ordered_json& r, const char* key) {
   if (it == r.end()) return {};
   return it->is_string() ? it->get<std::string>() : it->dump();
 }
-bool isStoryScene(int index) { return index != 0 && index != 1 && index != 5; }
+bool isStoryScene(int index) {
+  return index != 0 && index != 1 && index != 5;
+}
 }  // namespace
 
 void PlayLog::line(double seconds, const std::string& text) {
@@ -18,7 +20,9 @@ void PlayLog::line(double seconds, const std::string& text) {
   out_ << fmt::format("{:02}:{:06.3f}  {}\n", minutes, seconds - minutes * 60, text);
 }
 
-void PlayLog::note(double seconds, const std::string& text) { line(seconds, text); }
+void PlayLog::note(double seconds, const std::string& text) {
+  line(seconds, text);
+}
 
 void PlayLog::onRecord(const nlohmann::ordered_json& r) {
   const std::string event = str(r, "event");
@@ -40,7 +44,8 @@ void PlayLog::onRecord(const nlohmann::ordered_json& r) {
     line(t, fmt::format("frame  {}", str(r, "frame")));
   } else if (event == "animation") {
     std::string state = str(r, "state");
-    if (state == "WakeUpHappy" || state == "WakeUp" || state == "MainWakeUp" || state == "LieDown") {
+    if (state == "WakeUpHappy" || state == "WakeUp" || state == "MainWakeUp" ||
+        state == "LieDown") {
       line(t, fmt::format("Nuko   {}", state));
     }
   } else if (event == "settings saved") {

@@ -4,7 +4,6 @@
 // note, one line per moment, read off the trace as it is written.
 
 #include <nlohmann/json.hpp>
-
 #include <ostream>
 #include <string>
 
