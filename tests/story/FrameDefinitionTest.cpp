@@ -35,7 +35,7 @@ class FrameTest : public ::testing::Test {
                                   {"prompt_choose", 1},
                                   {"prompt_end", 1}});
   }
-  void open(std::vector<FrameSpec> frames = {{"F0", 0, true}, {"F1", 1}, {"F2", 2, false, true}}) {
+  void open(std::vector<FrameSetup> frames = {{"F0", 0, true}, {"F1", 1}, {"F2", 2, false, true}}) {
     ASSERT_TRUE(s.load(storyScene(frames))) << logText(s.runtime());
   }
   FrameDefinition& frame(const std::string& n) { return s.get<FrameDefinition>("Strip/" + n); }

@@ -81,7 +81,7 @@ inline std::vector<std::string> clipsStarted(Runtime& rt) {
 
 // A frame of the strip "Strip", with its button, subtitle and narrator, its
 // overlay and, for a video frame, the video "videos/f0" and its picture.
-struct FrameSpec {
+struct FrameSetup {
   std::string name;
   int index = -1;
   bool video = false;
@@ -91,7 +91,7 @@ struct FrameSpec {
   std::string parent = "Strip";
 };
 
-inline json frameNode(const FrameSpec& f) {
+inline json frameNode(const FrameSetup& f) {
   std::string path = f.parent + "/" + f.name;
   json def = {{"kind", "FrameDefinition"},           {"frameIndex", f.index},
               {"IsDecisionFrame", f.decision},       {"Interaction", path},
@@ -120,7 +120,7 @@ inline json frameNode(const FrameSpec& f) {
   return {{"name", f.name}, {"components", comps}, {"children", children}};
 }
 
-inline json storyScene(const std::vector<FrameSpec>& frames) {
+inline json storyScene(const std::vector<FrameSetup>& frames) {
   json strip = stripNode();
   for (const auto& f : frames) strip["children"].push_back(frameNode(f));
   auto prompt = [](const char* name, const char* id) {
