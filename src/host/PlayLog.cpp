@@ -36,7 +36,9 @@ void PlayLog::onRecord(const nlohmann::ordered_json& r) {
     if (!text.empty()) line(t, fmt::format("shows  \"{}\"  ({})", text, str(r, "node")));
   } else if (event == "sound started") {
     ++tally_.clipsHeard;
-    line(t, fmt::format("hears  {} ({:.1f} s)", str(r, "clip"), r.value("length", 0.0)));
+    std::string file = str(r, "file");
+    line(t, fmt::format("hears  {} ({:.1f} s)", file.empty() ? str(r, "clip") : file,
+                        r.value("length", 0.0)));
   } else if (event == "video started") {
     line(t, fmt::format("video  {} ({:.1f} s)", str(r, "clip"), r.value("length", 0.0)));
   } else if (event == "frame") {

@@ -27,6 +27,7 @@ VoiceId AudioSystem::start(const AudioClip& clip, bool loop, float volume, const
   if (runtime_.trace().enabled()) {
     runtime_.trace().emit("sound started", {{"node", h.node},
                                             {"clip", h.clip},
+                                            {"file", clip.assetName()},
                                             {"length", h.length},
                                             {"loop", loop},
                                             {"volume", volume},

@@ -37,6 +37,12 @@ void MovieCameraAnimation::onFirstFrame() {
   JumpTo(0);
 }
 
+void MovieCameraAnimation::announce(int32_t frame) {
+  // The frame a person now looks at, for the trace; then the frames hear it.
+  runtime().trace().emit("frame", {{"frame", frame}});
+  OnCurrentFrameChange.raise(frame);
+}
+
 void MovieCameraAnimation::GotoNext() {
   if (!_isLerping) StartLerping();
 }
@@ -44,7 +50,7 @@ void MovieCameraAnimation::GotoNext() {
 void MovieCameraAnimation::StartLerping() {
   int32_t n = currentFramePosition + 1;
   currentFramePosition = n;
-  OnCurrentFrameChange.raise(n);
+  announce(n);
   _isLerping = true;
   _timeStartedLerping = runtime().clock().time();
   _startPosition = strip().anchoredPosition();
@@ -68,14 +74,14 @@ void MovieCameraAnimation::JumpNext() {
   if (_isLerping) return;
   int32_t n = currentFramePosition + 1;
   currentFramePosition = n;
-  OnCurrentFrameChange.raise(n);
+  announce(n);
   strip().setAnchoredPosition(stripPosition(n));
 }
 
 void MovieCameraAnimation::JumpTo(int32_t frame) {
   if (_isLerping) return;
   currentFramePosition = frame;
-  OnCurrentFrameChange.raise(frame);
+  announce(frame);
   strip().setAnchoredPosition(stripPosition(frame));
 }
 

@@ -39,6 +39,7 @@ class MovieCameraAnimation : public ComponentOf<MovieCameraAnimation> {
 
  private:
   void StartLerping();
+  void announce(int32_t frame);
   UiRect& strip();
 
   Ref<UiRect> rect_;
