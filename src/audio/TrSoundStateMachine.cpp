@@ -1,0 +1,14 @@
+#include "audio/TrSoundStateMachine.h"
+
+#include "platform/FieldCodec.h"
+
+namespace nuko {
+
+const bool kTrSoundStateMachineRegistered = registerKind<TrSoundStateMachine>();
+
+void TrSoundStateMachine::describe(ClassBuilder<TrSoundStateMachine>& b) {
+  b.kind("TrSoundStateMachine");
+  describeSound(b);
+}
+
+}  // namespace nuko
