@@ -1,0 +1,19 @@
+#include "story/ClickedQuad.h"
+
+#include "platform/Collider.h"
+#include "platform/FieldCodec.h"
+
+namespace nuko {
+
+namespace {
+const bool kRegistered = registerKind<ClickedQuad>();
+}
+
+void ClickedQuad::describe(ClassBuilder<ClickedQuad>& b) {
+  b.kind("ClickedQuad");
+  // Touches reach a node through its collider.
+  b.needs<Collider>();
+  b.field("clicked", &ClickedQuad::clicked);
+}
+
+}  // namespace nuko

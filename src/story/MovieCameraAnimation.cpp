@@ -1,0 +1,82 @@
+#include "story/MovieCameraAnimation.h"
+
+#include "platform/FieldCodec.h"
+#include "platform/Runtime.h"
+#include "story/StoryClock.h"
+
+namespace nuko {
+
+CurrentFrameChangeEvent MovieCameraAnimation::OnCurrentFrameChange;
+
+namespace {
+const bool kRegistered = registerKind<MovieCameraAnimation>();
+// A new runtime starts as a fresh process: no listeners left from before.
+const bool kReset =
+    registerProcessReset([] { MovieCameraAnimation::OnCurrentFrameChange.clear(); });
+}  // namespace
+
+void MovieCameraAnimation::describe(ClassBuilder<MovieCameraAnimation>& b) {
+  b.kind("MovieCameraAnimation");
+  b.needs<UiRect>();
+  b.field("timeTakenDuringLerp", &MovieCameraAnimation::timeTakenDuringLerp);
+  b.field("currentFramePosition", &MovieCameraAnimation::currentFramePosition);
+  b.method<&MovieCameraAnimation::GotoNext>("GotoNext");
+  b.method<&MovieCameraAnimation::JumpNext>("JumpNext");
+  b.method<&MovieCameraAnimation::JumpTo>("JumpTo");
+}
+
+UiRect& MovieCameraAnimation::strip() {
+  // Bound on the first frame; a call by name may come earlier.
+  if (!rect_) rect_ = node().getComponent<UiRect>();
+  return *rect_;
+}
+
+void MovieCameraAnimation::onFirstFrame() {
+  rect_ = node().getComponent<UiRect>();
+  currentFramePosition = 0;
+  JumpTo(0);
+}
+
+void MovieCameraAnimation::GotoNext() {
+  if (!_isLerping) StartLerping();
+}
+
+void MovieCameraAnimation::StartLerping() {
+  int32_t n = currentFramePosition + 1;
+  currentFramePosition = n;
+  OnCurrentFrameChange.raise(n);
+  _isLerping = true;
+  _timeStartedLerping = runtime().clock().time();
+  _startPosition = strip().anchoredPosition();
+  _endPosition = stripPosition(n);
+}
+
+void MovieCameraAnimation::onFixedStep() {
+  if (!_isLerping) return;
+  double t =
+      storyclock::progress(runtime().clock().time(), _timeStartedLerping, timeTakenDuringLerp);
+  if (t >= 1) {
+    // Exactly at the end, not within a rounding of it.
+    strip().setAnchoredPosition(_endPosition);
+    _isLerping = false;
+    return;
+  }
+  strip().setAnchoredPosition(lerp(_startPosition, _endPosition, clamp01(static_cast<float>(t))));
+}
+
+void MovieCameraAnimation::JumpNext() {
+  if (_isLerping) return;
+  int32_t n = currentFramePosition + 1;
+  currentFramePosition = n;
+  OnCurrentFrameChange.raise(n);
+  strip().setAnchoredPosition(stripPosition(n));
+}
+
+void MovieCameraAnimation::JumpTo(int32_t frame) {
+  if (_isLerping) return;
+  currentFramePosition = frame;
+  OnCurrentFrameChange.raise(frame);
+  strip().setAnchoredPosition(stripPosition(frame));
+}
+
+}  // namespace nuko

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/UiRect.h"
+#include "story/CurrentFrameChangeEvent.h"
+
+namespace nuko {
+
+// The frame camera: sits on the story strip's UiRect and moves the strip so
+// that the current frame stands in view, gliding to the next frame or
+// jumping at once, and announces every change of the current frame through
+// the class-wide OnCurrentFrameChange.
+class MovieCameraAnimation : public ComponentOf<MovieCameraAnimation> {
+ public:
+  static constexpr float kFramePitch = 520;
+  static constexpr float kStripY = 50;
+
+  float timeTakenDuringLerp = 1;
+  int32_t currentFramePosition = 0;
+
+  // Class-wide: it outlives scenes; frames join and leave it themselves.
+  static CurrentFrameChangeEvent OnCurrentFrameChange;
+
+  static void describe(ClassBuilder<MovieCameraAnimation>& b);
+
+  void onFirstFrame() override;
+  void onFixedStep() override;
+
+  void GotoNext();
+  void JumpNext();
+  void JumpTo(int32_t frame);
+
+  bool isLerping() const { return _isLerping; }
+  // The strip's anchored position for current frame n.
+  static Vec2 stripPosition(int32_t frame) { return {-kFramePitch * frame, kStripY}; }
+
+ private:
+  void StartLerping();
+  UiRect& strip();
+
+  Ref<UiRect> rect_;
+  bool _isLerping = false;
+  Vec2 _startPosition;
+  Vec2 _endPosition;
+  // Kept in double: the clock counts whole nanoseconds and a float would
+  // lose them after a few minutes of story.
+  double _timeStartedLerping = 0;
+};
+
+}  // namespace nuko
