@@ -1,0 +1,14 @@
+#include "tween/PositionAxisTween.h"
+
+#include "platform/SceneNode.h"
+
+namespace nuko {
+
+const bool kPositionAxisTweenRegistered = registerKind<PositionAxisTween>();
+
+void PositionAxisTween::describe(ClassBuilder<PositionAxisTween>& b) {
+  b.kind("PositionAxisTween");
+  describeShared(b, kCallbacks);
+}
+
+}  // namespace nuko

@@ -1,0 +1,14 @@
+#include "tween/RotationAxisTween.h"
+
+#include "platform/SceneNode.h"
+
+namespace nuko {
+
+const bool kRotationAxisTweenRegistered = registerKind<RotationAxisTween>();
+
+void RotationAxisTween::describe(ClassBuilder<RotationAxisTween>& b) {
+  b.kind("RotationAxisTween");
+  describeShared(b, kCallbacks);
+}
+
+}  // namespace nuko

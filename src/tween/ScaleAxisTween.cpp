@@ -1,0 +1,14 @@
+#include "tween/ScaleAxisTween.h"
+
+#include "platform/SceneNode.h"
+
+namespace nuko {
+
+const bool kScaleAxisTweenRegistered = registerKind<ScaleAxisTween>();
+
+void ScaleAxisTween::describe(ClassBuilder<ScaleAxisTween>& b) {
+  b.kind("ScaleAxisTween");
+  describeShared(b, kCallbacks);
+}
+
+}  // namespace nuko
