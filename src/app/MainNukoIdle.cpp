@@ -1,0 +1,103 @@
+#include "app/MainNukoIdle.h"
+
+#include <cmath>
+
+#include "platform/FieldCodec.h"
+#include "platform/InputSystem.h"
+#include "platform/Runtime.h"
+
+namespace nuko {
+
+const bool kMainNukoIdleRegistered = registerKind<MainNukoIdle>();
+
+void MainNukoIdle::describe(ClassBuilder<MainNukoIdle>& b) {
+  b.kind("MainNukoIdle");
+  b.needs<AnimationController>();
+  b.needs<UISound>();
+  b.field("ActionBtn", &MainNukoIdle::ActionBtn).required();
+  b.field("onLieDownEnd", &MainNukoIdle::onLieDownEnd);
+  b.field("onWakeUpStart", &MainNukoIdle::onWakeUpStart);
+  b.method<&MainNukoIdle::ToogleLie>("ToogleLie");
+  b.method<&MainNukoIdle::LieDown>("LieDown");
+  b.method<&MainNukoIdle::WakeUp>("WakeUp");
+  b.method<&MainNukoIdle::LieDownEnd>("LieDownEnd");
+  b.method<&MainNukoIdle::WakeUpStart>("WakeUpStart");
+  b.method<&MainNukoIdle::YawnEnd>("YawnEnd");
+  b.method<&MainNukoIdle::NodEnd>("NodEnd");
+  b.method<&MainNukoIdle::EyeRubEnd>("EyeRubEnd");
+  b.method<&MainNukoIdle::ChangeAnimation>("ChangeAnimation");
+  b.method<&MainNukoIdle::Blink>("Blink");
+  b.method<&MainNukoIdle::Yawn>("Yawn");
+  b.method<&MainNukoIdle::Rub>("Rub");
+}
+
+void MainNukoIdle::onFirstFrame() {
+  _animator = node().getComponent<AnimationController>();
+  _sounds = node().getComponent<UISound>();
+}
+
+void MainNukoIdle::onFrame() {
+  // Tested every frame on its own; MainUI has its own rule for the same key.
+  if (backKeyPressed() && IsLieDown) ToogleLie();
+}
+
+void MainNukoIdle::ToogleLie() {
+  if (IsLieDown) {
+    WakeUp();
+    playSound(kWakeSound);
+  } else {
+    LieDown();
+  }
+  IsLieDown = !IsLieDown;
+}
+
+void MainNukoIdle::LieDown() {
+  ActionBtn->setInteractable(false);
+  _animator->play("LieDown");
+}
+
+void MainNukoIdle::LieDownEnd() {
+  ActionBtn->setInteractable(true);
+  onLieDownEnd.invoke();
+}
+
+void MainNukoIdle::WakeUp() {
+  ActionBtn->setInteractable(false);
+  _animator->play("MainWakeUp");
+}
+
+void MainNukoIdle::WakeUpStart() {
+  ActionBtn->setInteractable(true);
+  onWakeUpStart.invoke();
+}
+
+void MainNukoIdle::YawnEnd() {
+  timedCall("ChangeAnimation", kNextIdleDelay);
+}
+void MainNukoIdle::NodEnd() {
+  timedCall("ChangeAnimation", kNextIdleDelay);
+}
+void MainNukoIdle::EyeRubEnd() {
+  timedCall("ChangeAnimation", kNextIdleDelay);
+}
+
+void MainNukoIdle::ChangeAnimation() {
+  // Both ends are included: 3 comes only from a draw of exactly 3.
+  _animator->setFloat("Idle", std::floor(runtime().random().range(0.0f, 3.0f)));
+}
+
+void MainNukoIdle::Blink() {
+  playSound(kBlinkSound);
+}
+void MainNukoIdle::Yawn() {
+  playSound(kYawnSound);
+}
+void MainNukoIdle::Rub() {
+  playSound(kRubSound);
+}
+
+void MainNukoIdle::playSound(int32_t position) {
+  _sounds->Play(position);
+}
+
+}  // namespace nuko

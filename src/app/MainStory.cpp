@@ -1,0 +1,35 @@
+#include "app/MainStory.h"
+
+#include "app/Loading.h"
+#include "app/SGamePackageSave.h"
+#include "app/SSaveLoad.h"
+#include "localization/Translation.h"
+#include "platform/FieldCodec.h"
+#include "platform/Runtime.h"
+
+namespace nuko {
+
+const bool kMainStoryRegistered = registerKind<MainStory>();
+
+void MainStory::describe(ClassBuilder<MainStory>& b) {
+  b.kind("MainStory");
+  b.method<&MainStory::LoadStory>("LoadStory");
+  b.method<&MainStory::languageChanged>("languageChanged");
+}
+
+void MainStory::LoadStory(int _story_idx) {
+  Loading::NextSceneIdx = _story_idx;
+  auto op = runtime().sceneLoader().loadAsync(kLoadingSceneIndex);
+  op->allowSceneActivation = true;
+}
+
+void MainStory::languageChanged(int langIndex) {
+  SGamePackageSave::GetInstance().m_Language = langIndex + 1;
+  // Saved first: the texts change only once the choice is on file.
+  SSaveLoad::save();
+  Translation& translation = Translation::GetInstance();
+  translation.SelectedLanguage = langIndex + 1;
+  translation.resetLanguage(node());
+}
+
+}  // namespace nuko

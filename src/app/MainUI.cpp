@@ -1,0 +1,83 @@
+#include "app/MainUI.h"
+
+#include "app/SGamePackageSave.h"
+#include "app/SPermanetVariables.h"
+#include "app/SSaveLoad.h"
+#include "platform/FieldCodec.h"
+#include "platform/InputSystem.h"
+#include "platform/Runtime.h"
+
+namespace nuko {
+
+const bool kMainUIRegistered = registerKind<MainUI>();
+
+void MainUI::describe(ClassBuilder<MainUI>& b) {
+  b.kind("MainUI");
+  b.field("UIObjetc", &MainUI::UIObjetc).required();
+  b.field("UIAlphaControl", &MainUI::UIAlphaControl).required();
+  b.field("UIWelcome", &MainUI::UIWelcome).required();
+  b.field("UICallToAction", &MainUI::UICallToAction).required();
+  b.field("UIVoiceBtn", &MainUI::UIVoiceBtn).required();
+  b.field("DreamAlphaControl", &MainUI::DreamAlphaControl).required();
+  b.field("DreamCloudsControl", &MainUI::DreamCloudsControl).required();
+  b.field("DreamVoice", &MainUI::DreamVoice).required();
+  b.field("LanguageButton", &MainUI::LanguageButton).required();
+  b.method<&MainUI::ToggleDreams>("ToggleDreams");
+  b.method<&MainUI::ToggleVoice>("ToggleVoice");
+  b.method<&MainUI::UIAlphaEnded>("UIAlphaEnded");
+}
+
+void MainUI::onFirstFrame() {
+  SGamePackageSave& save = SGamePackageSave::GetInstance();
+  LanguageButton->CurrentIndex = save.m_Language - 1;
+  // No language chosen yet: show English.
+  if (LanguageButton->CurrentIndex < 0) LanguageButton->CurrentIndex = 1;
+  LanguageButton->Reset();
+  // Showing the stored state is not a change by the child: no event, no save.
+  UIVoiceBtn->setIsOnWithoutNotify(save.m_VoiceActive);
+  if (save.m_VoiceActive) {
+    if (!SPermanetVariables::HasWelcomedInSession) UIWelcome->Play();
+    UICallToAction->Restart();
+  }
+  SPermanetVariables::HasWelcomedInSession = true;
+}
+
+void MainUI::onFrame() {
+  // Tested every frame on its own; the character has his own rule.
+  if (backKeyPressed() && !IsDreaming) runtime().quit();
+}
+
+void MainUI::ToggleDreams() {
+  if (!IsDreaming) {
+    UIAlphaControl->PlayTween();
+    DreamAlphaControl->PlayTween();
+    DreamCloudsControl->PlayTween(false);
+    UIWelcome->Stop();
+    UICallToAction->Stop();
+  } else {
+    UIObjetc->setActive(true);
+    UIAlphaControl->ReverseTween();
+    DreamVoice->Stop();
+    DreamAlphaControl->ReverseTween();
+    DreamCloudsControl->ReverseTween(false);
+    if (SGamePackageSave::GetInstance().m_VoiceActive) UICallToAction->Restart();
+  }
+  IsDreaming = !IsDreaming;
+}
+
+void MainUI::ToggleVoice(bool isOn) {
+  SGamePackageSave& save = SGamePackageSave::GetInstance();
+  save.m_VoiceActive = isOn;
+  if (save.m_VoiceActive) {
+    UICallToAction->Restart();
+  } else {
+    UICallToAction->Stop();
+  }
+  SSaveLoad::save();
+}
+
+void MainUI::UIAlphaEnded() {
+  if (IsDreaming) UIObjetc->setActive(false);
+}
+
+}  // namespace nuko
