@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "audio/UITrSound.h"
+#include "localization/TrString.h"
+#include "platform/ButtonControl.h"
+#include "platform/Component.h"
+#include "platform/ImageView.h"
+#include "platform/Math.h"
+#include "platform/SceneEvent.h"
+#include "platform/Sprite.h"
+#include "platform/VideoPlayback.h"
+#include "story/SameNodePart.h"
+
+namespace nuko {
+
+// One frame of a story strip. It listens to the frame camera's frame-change
+// event and decides by its number whether it is the current frame: the
+// current frame grows to full size, shows its subtitle, plays its video and,
+// once grown, its narration and repeating prompt; the frame that stops being
+// current shrinks back and falls silent.
+class FrameDefinition : public ComponentOf<FrameDefinition> {
+ public:
+  static constexpr float kFramePitch = 520;
+  static constexpr float kFrameOffset = 310;
+  static constexpr Vec3 kCurrentScale{1, 1, 1};
+  static constexpr Vec3 kWaitingScale{0.5f, 0.5f, 1};
+
+  int32_t frameIndex = -1;
+  bool IsDecisionFrame = false;
+  Ref<SceneNode> VideoImage;       // optional
+  Ref<ButtonControl> Interaction;  // optional
+  SceneEvent<> GotoNext;
+  // The overlay button: a node with an ImageView (a reference to the view
+  // makes the load check that it has one).
+  Ref<ImageView> Replay;
+  std::shared_ptr<const Sprite> ReplaySprite;
+  std::shared_ptr<const Sprite> PlaySprite;
+  Ref<UITrSound> NormalFrame;
+  Ref<UITrSound> DecisionFrame;
+  Ref<UITrSound> EndFrame;
+
+  static void describe(ClassBuilder<FrameDefinition>& b);
+
+  void onCreated() override;
+  void onActivated() override;
+  void onDeactivated() override;
+  void onFixedStep() override;
+
+  void CurrentFrameChanged(int32_t currentFrame);
+  void FramePressed();
+  void ShowReplay();
+
+  // Whether this frame is the current one, and whether it changes size.
+  bool isCurrent() const { return isActiveFrame; }
+  bool isLerping() const { return _isLerping; }
+
+ private:
+  void SetFramePosition();
+  void ResetInterfaceAudio();
+  void startSizeChange(Vec3 to);
+  // Plays the video and asks for ShowReplay once it has run its length.
+  void playVideo();
+  void setReplayShown(bool shown);
+
+  SameNodePart<TrString> SubtitleString{*this};
+  SameNodePart<UITrSound> NarratorAudio{*this};
+  Ref<VideoPlayback> movie_clip;
+  bool isActiveFrame = false;
+  float timeTakenDuringLerp = 1;
+  bool _isLerping = false;
+  Vec3 _startScale;
+  Vec3 _endScale;
+  double _timeStartedLerping = 0;  // double: see MovieCameraAnimation
+};
+
+}  // namespace nuko

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "audio/UITrSound.h"
+#include "localization/TrString.h"
+#include "platform/Component.h"
+#include "platform/FrameRoutine.h"
+#include "platform/SceneEvent.h"
+
+namespace nuko {
+
+// A choice of a decision frame: a touch reads the choice out with its
+// subtitle, waits until it has been heard (at least 5 seconds), then raises
+// `clicked` so the story follows the choice.
+class SelectionClickedQuad : public ComponentOf<SelectionClickedQuad> {
+ public:
+  static constexpr double kMinimumWait = 5;
+
+  SceneEvent<> pre_audio;
+  SceneEvent<> clicked;
+
+  static void describe(ClassBuilder<SelectionClickedQuad>& b);
+
+  void onFirstFrame() override;
+  void MouseDown();
+
+ private:
+  FrameRoutine PlayAndFollow();
+
+  // Those of the same node; either may be missing.
+  Ref<UITrSound> NarratorVoice;
+  Ref<TrString> Subtitle;
+};
+
+}  // namespace nuko

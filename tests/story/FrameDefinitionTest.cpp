@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include "app/SGamePackageSave.h"
+#include "platform/ImageView.h"
+#include "platform/TextLabel.h"
+#include "platform/UiRect.h"
+#include "platform/VideoPlayback.h"
+#include "story/FrameDefinition.h"
+#include "story/StoryContent.h"
+
+namespace nuko::test {
+namespace {
+
+// A counter that scene events can call.
+class PressTally : public ComponentOf<PressTally> {
+ public:
+  int hits = 0;
+  static void describe(ClassBuilder<PressTally>& b) {
+    b.kind("StoryTestPressTally");
+    b.method<&PressTally::Hit>("Hit");
+  }
+  void Hit() { ++hits; }
+};
+const bool kPressTallyRegistered = registerKind<PressTally>();
+
+struct FrameSpec {
+  std::string name;
+  int index = -1;
+  bool video = false;
+  bool decision = false;
+  // "camera": the press moves the camera on; "tally": counted by Presses.
+  std::string gotoNext = "camera";
+};
+
+json frameNode(const FrameSpec& f) {
+  std::string path = "Strip/" + f.name;
+  json def = {{"kind", "FrameDefinition"},           {"frameIndex", f.index},
+              {"IsDecisionFrame", f.decision},       {"Interaction", path},
+              {"Replay", path + "/Replay"},          {"ReplaySprite", "sprites/replay"},
+              {"PlaySprite", "sprites/play"},        {"NormalFrame", "Prompts/Normal"},
+              {"DecisionFrame", "Prompts/Decision"}, {"EndFrame", "Prompts/End"}};
+  if (f.gotoNext == "camera") {
+    def["GotoNext"] = {
+        {{"target", "Strip"}, {"kind", "MovieCameraAnimation"}, {"method", "GotoNext"}}};
+  } else {
+    def["GotoNext"] = {{{"target", "Presses"}, {"method", "Hit"}}};
+  }
+  json comps = json::array(
+      {{{"kind", "UiRect"}, {"anchoredPosition", {7, 9}}},
+       {{"kind", "ButtonControl"},
+        {"onClick", {{{"target", path}, {"kind", "FrameDefinition"}, {"method", "FramePressed"}}}}},
+       subtitle("s_" + f.name),
+       voice("n_" + f.name)});
+  json children = json::array({{{"name", "Replay"}, {"components", {{{"kind", "ImageView"}}}}}});
+  if (f.video) {
+    comps.push_back({{"kind", "VideoPlayback"}, {"Clip", "videos/f0"}});
+    def["VideoImage"] = path + "/Video";
+    children.push_back({{"name", "Video"}, {"components", {{{"kind", "ImageView"}}}}});
+  }
+  comps.push_back(def);
+  return {{"name", f.name}, {"components", comps}, {"children", children}};
+}
+
+json storyScene(const std::vector<FrameSpec>& frames) {
+  json strip = stripNode();
+  for (const auto& f : frames) strip["children"].push_back(frameNode(f));
+  auto prompt = [](const char* name, const char* id) {
+    return json{{"name", name}, {"components", json::array({voice(id, 4, 10)})}};
+  };
+  json prompts = {{"name", "Prompts"},
+                  {"children", json::array({prompt("Normal", "prompt_next"),
+                                            prompt("Decision", "prompt_choose"),
+                                            prompt("End", "prompt_end")})}};
+  return json::array(
+      {json{{"name", "Subtitle"}, {"components", json::array({{{"kind", "TextLabel"}}})}},
+       json{{"name", "Presses"}, {"components", json::array({{{"kind", "StoryTestPressTally"}}})}},
+       prompts, strip});
+}
+
+// Story: frame 0 with a 3-second video, frame 1 plain, frame 2 a decision.
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeStoryContent(s.content, {{"n_F0", 2},
+                                  {"n_F1", 2},
+                                  {"n_F2", 2},
+                                  {"n_Twin", 2},
+                                  {"prompt_next", 1},
+                                  {"prompt_choose", 1},
+                                  {"prompt_end", 1}});
+  }
+  void open(std::vector<FrameSpec> frames = {{"F0", 0, true}, {"F1", 1}, {"F2", 2, false, true}}) {
+    ASSERT_TRUE(s.load(storyScene(frames))) << logText(s.runtime());
+  }
+  FrameDefinition& frame(const std::string& n) { return s.get<FrameDefinition>("Strip/" + n); }
+  SceneNode& replay(const std::string& n) { return s.node("Strip/" + n + "/Replay"); }
+  std::string replaySprite(const std::string& n) {
+    auto& sp = replay(n).getComponent<ImageView>()->overrideSprite();
+    return sp ? sp->name() : "none";
+  }
+  double now() { return s.runtime().clock().time(); }
+  std::vector<std::string> videoEvents() {
+    std::vector<std::string> out;
+    for (const auto& r : s.runtime().trace().records()) {
+      std::string e = r["event"];
+      if (e == "video started") out.push_back("started");
+      if (e == "video stopped") out.push_back(std::string("stopped ") + std::string(r["reason"]));
+    }
+    return out;
+  }
+  void checkGrowing(int index, const std::string& prompt);
+  StoryStage s;
+};
+
+TEST_F(FrameTest, CreationPlacesWaitsAtHalfSizeAndFrameZeroStartsItsVideo) {
+  open({{"F0", 0, true}, {"F1", 1}, {"Loose", -1}});
+  EXPECT_EQ(s.get<UiRect>("Strip/F0").anchoredPosition(), (Vec2{310, 0}));
+  EXPECT_EQ(s.get<UiRect>("Strip/F1").anchoredPosition(), (Vec2{830, 0}));
+  EXPECT_EQ(s.get<UiRect>("Strip/Loose").anchoredPosition(), (Vec2{7, 9})) << "stays as authored";
+  EXPECT_EQ(s.node("Strip/F1").localScale(), (Vec3{0.5f, 0.5f, 1}));
+  // Frame 0 with a video: full size and playing before any frame change.
+  EXPECT_EQ(s.node("Strip/F0").localScale(), (Vec3{1, 1, 1}));
+  EXPECT_FALSE(s.node("Strip/F0/Video").activeSelf());
+  EXPECT_FALSE(replay("F0").activeSelf());
+  EXPECT_EQ(videoEvents(), (std::vector<std::string>{"started"}));
+  EXPECT_TRUE(frame("F0").hasTimedCall("ShowReplay"));
+}
+
+TEST_F(FrameTest, StoryStartMakesFrameZeroCurrentAndOffersPlayOnEveryOtherFrame) {
+  open();
+  s.runtime().runFrame();
+  EXPECT_TRUE(frame("F0").isCurrent());
+  EXPECT_FALSE(replay("F0").activeSelf());
+  for (const char* n : {"F1", "F2"}) {
+    EXPECT_FALSE(frame(n).isCurrent()) << n;
+    EXPECT_TRUE(replay(n).activeSelf()) << n;
+    EXPECT_EQ(replaySprite(n), "play") << n;
+  }
+  EXPECT_EQ(s.get<TextLabel>("Subtitle").text(), "s_f0");
+}
+
+TEST_F(FrameTest, FrameZeroPlaysAgainOnTheEventWithTwoShowReplaysAndNarratesOneSecondLater) {
+  open();
+  s.runtime().runFrame();  // the event with 0 at 0.04
+  double event = now();
+  EXPECT_EQ(videoEvents(), (std::vector<std::string>{"started", "stopped stopped", "started"}));
+  // The video picture comes into view with the video's first played picture.
+  EXPECT_FALSE(s.node("Strip/F0/Video").activeSelf());
+  s.runtime().runFrames(2);
+  EXPECT_TRUE(s.node("Strip/F0/Video").activeSelf());
+
+  s.runtime().runFor(1.0);
+  auto sounds = soundsStarted(s.runtime());
+  ASSERT_GE(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].clip, "n_F0");
+  EXPECT_NEAR(sounds[0].t, event + 1.0, 1e-9) << "the first fixed step one second after the event";
+
+  // The ShowReplay of creation, at 3 s, while the replayed video still runs.
+  s.runtime().runFor(3.0 - now());
+  ASSERT_NEAR(now(), 3.0, 1e-9);
+  EXPECT_TRUE(replay("F0").activeSelf());
+  EXPECT_EQ(replaySprite("F0"), "replay");
+  replay("F0").setActive(false);
+  // The second, scheduled by the event, 0.04 s later.
+  s.runtime().runFrame();
+  EXPECT_TRUE(replay("F0").activeSelf());
+  EXPECT_EQ(replaySprite("F0"), "replay");
+}
+
+// After the event the frame grows for one second, then narrates and
+// restarts its own prompt, after that prompt's delay.
+void FrameTest::checkGrowing(int index, const std::string& prompt) {
+  open();
+  s.runtime().runFrame();
+  s.camera().JumpTo(index);
+  std::string n = "F" + std::to_string(index);
+  double event = now();
+  s.runtime().trace().clear();
+  s.runtime().runFor(0.5);
+  EXPECT_TRUE(frame(n).isLerping());
+  EXPECT_GT(s.node("Strip/" + n).localScale().x, 0.5f);
+  EXPECT_LT(s.node("Strip/" + n).localScale().x, 1.0f);
+  EXPECT_LT(s.node("Strip/F0").localScale().x, 1.0f) << "the old frame shrinks";
+  s.runtime().runFor(0.6);
+  EXPECT_EQ(s.node("Strip/" + n).localScale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(s.node("Strip/F0").localScale(), (Vec3{0.5f, 0.5f, 1}));
+  s.runtime().runFor(4);
+  auto sounds = soundsStarted(s.runtime());
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0].clip, "n_" + n);
+  EXPECT_NEAR(sounds[0].t, event + 1, 1e-9);
+  EXPECT_EQ(sounds[1].clip, prompt);
+  EXPECT_NEAR(sounds[1].t, event + 1 + 4, 0.041) << "after the prompt's own delay";
+  EXPECT_FALSE(replay(n).activeSelf()) << "no video: no replay while current";
+}
+
+TEST_F(FrameTest, AnOrdinaryFrameGrowsThenNarratesAndRepeatsTheOrdinaryPrompt) {
+  checkGrowing(1, "prompt_next");
+}
+
+TEST_F(FrameTest, ADecisionFrameRepeatsTheDecisionPromptInstead) {
+  checkGrowing(2, "prompt_choose");
+}
+
+TEST_F(FrameTest, PressRules) {
+  open({{"F0", 0, true, false, "tally"},
+        {"F1", 1, false, false, "tally"},
+        {"F2", 2, false, false, "tally"}});
+  s.runtime().runFrame();
+  s.camera().JumpTo(1);
+  s.runtime().runFor(1.5);
+  auto& presses = s.get<PressTally>("Presses");
+  // Not current, before or after the current frame: GotoNext.
+  s.play("2.0 tap Strip/F0\n2.1 tap Strip/F2\n2.2 tap Strip/F1\n");
+  s.runtime().runFor(1);
+  EXPECT_EQ(presses.hits, 2);
+  EXPECT_FALSE(replay("F1").activeSelf()) << "current without a video: nothing";
+  EXPECT_EQ(s.camera().currentFramePosition, 1);
+}
+
+TEST_F(FrameTest, PressingTheCurrentFrameReplaysOnlyOnceItsVideoHasEnded) {
+  open();
+  s.runtime().runFor(1.5);  // frame 0 current, grown, video playing (3 s)
+  s.runtime().trace().clear();
+  frame("F0").FramePressed();
+  EXPECT_TRUE(videoEvents().empty()) << "while the video plays: nothing";
+  EXPECT_TRUE(clipsStarted(s.runtime()).empty());
+
+  s.runtime().runFor(2);  // the video has run out, ShowReplay came
+  EXPECT_TRUE(replay("F0").activeSelf());
+  s.runtime().trace().clear();
+  frame("F0").FramePressed();
+  EXPECT_EQ(videoEvents(), (std::vector<std::string>{"started"}));
+  EXPECT_FALSE(replay("F0").activeSelf());
+  EXPECT_EQ(clipsStarted(s.runtime()), (std::vector<std::string>{"n_F0"}));
+  EXPECT_EQ(s.camera().currentFramePosition, 0);
+  s.runtime().runFor(3.1);
+  EXPECT_TRUE(replay("F0").activeSelf()) << "ShowReplay after the video's length";
+  EXPECT_EQ(replaySprite("F0"), "replay");
+}
+
+TEST_F(FrameTest, LeavingBeforeTheVideoEndsStopsItAndTheLateShowReplayStillComes) {
+  open();
+  s.runtime().runFor(1.2);
+  s.play("1.3 tap Strip/F1\n");  // not current: its GotoNext moves the camera on
+  s.runtime().runFor(0.2);
+  EXPECT_EQ(s.camera().currentFramePosition, 1);
+  EXPECT_FALSE(s.node("Strip/F0/Video").activeSelf());
+  EXPECT_EQ(videoEvents().back(), "stopped stopped");
+  EXPECT_TRUE(replay("F0").activeSelf());
+  EXPECT_EQ(replaySprite("F0"), "play");
+  s.runtime().runFor(2);  // past 3.04 s: the ShowReplay scheduled by the event
+  EXPECT_FALSE(frame("F0").isCurrent());
+  EXPECT_TRUE(replay("F0").activeSelf());
+  EXPECT_EQ(replaySprite("F0"), "replay");
+  s.play(std::to_string(now() + 0.1) + " tap Strip/F0\n");  // pressing it raises its GotoNext
+  s.runtime().runFor(0.2);
+  EXPECT_EQ(s.camera().currentFramePosition, 2);
+}
+
+TEST_F(FrameTest, VoiceOffKeepsSubtitlesAndVideoButStartsNoNarrationAndStopsThePrompts) {
+  open();
+  SGamePackageSave::GetInstance().m_VoiceActive = false;  // after the runtime's fresh start
+  s.runtime().runFrame();
+  auto& normal = s.get<UITrSound>("Prompts/Normal");
+  normal.Restart();  // a prompt left running from before
+  ASSERT_TRUE(normal.hasTimedCall("Play"));
+  s.runtime().runFor(6);
+  EXPECT_FALSE(normal.hasTimedCall("Play")) << "stopped once the frame has grown";
+  EXPECT_TRUE(clipsStarted(s.runtime()).empty());
+  EXPECT_EQ(s.get<TextLabel>("Subtitle").text(), "s_f0");
+  EXPECT_EQ(videoEvents().size(), 4u) << "started twice, stopped once, ended once";
+  // Pressing after the video: it replays, still silent.
+  frame("F0").FramePressed();
+  EXPECT_EQ(videoEvents().back(), "started");
+  EXPECT_TRUE(clipsStarted(s.runtime()).empty());
+}
+
+TEST_F(FrameTest, TwoFramesWithOneIndexAreCurrentTogether) {
+  open({{"F0", 0}, {"F1", 1}, {"Twin", 1}});
+  s.runtime().runFrame();
+  s.camera().GotoNext();
+  s.runtime().runFor(1.1);
+  EXPECT_TRUE(frame("F1").isCurrent());
+  EXPECT_TRUE(frame("Twin").isCurrent());
+  EXPECT_EQ(s.node("Strip/Twin").localScale(), (Vec3{1, 1, 1}));
+  auto clips = clipsStarted(s.runtime());
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "n_F1"), 1);
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "n_Twin"), 1);
+}
+
+TEST_F(FrameTest, AHiddenStoryFallsSilentKeepsItsFrameAndRejoinsAtTheNextChange) {
+  open();
+  s.runtime().runFrame();
+  s.camera().JumpTo(1);
+  s.runtime().runFor(1.1);  // narration of frame 1 started, prompt pending
+  auto& normal = s.get<UITrSound>("Prompts/Normal");
+  ASSERT_TRUE(normal.hasTimedCall("Play"));
+  s.node("Strip/F1").setActive(false);
+  EXPECT_FALSE(normal.hasTimedCall("Play"));
+  EXPECT_FALSE(replay("F1").activeSelf());
+  EXPECT_EQ(s.get<UITrSound>("Strip/F1").AudioClipLength, 0) << "the narrator was stopped";
+  s.camera().JumpTo(2);
+  EXPECT_TRUE(frame("F1").isCurrent()) << "it did not hear the change";
+  s.node("Strip/F1").setActive(true);
+  s.camera().JumpTo(1);
+  EXPECT_TRUE(frame("F1").isCurrent());
+  EXPECT_TRUE(frame("F1").isLerping());
+}
+
+TEST_F(FrameTest, AFrameLackingARequiredPartFailsToLoadWithOneErrorNamingNodeAndPart) {
+  struct Case {
+    const char* part;
+    void (*strip)(json& frameNode);
+  };
+  for (Case c : {Case{"Replay",
+                      [](json& f) {
+                        for (auto& k : f["components"])
+                          if (k["kind"] == "FrameDefinition") k.erase("Replay");
+                      }},
+                 Case{"NormalFrame",
+                      [](json& f) {
+                        for (auto& k : f["components"])
+                          if (k["kind"] == "FrameDefinition") k.erase("NormalFrame");
+                      }},
+                 Case{"DecisionFrame",
+                      [](json& f) {
+                        for (auto& k : f["components"])
+                          if (k["kind"] == "FrameDefinition") k["DecisionFrame"] = nullptr;
+                      }},
+                 Case{"EndFrame",
+                      [](json& f) {
+                        for (auto& k : f["components"])
+                          if (k["kind"] == "FrameDefinition") k.erase("EndFrame");
+                      }},
+                 Case{"SubtitleString",
+                      [](json& f) {
+                        auto& cs = f["components"];
+                        for (size_t i = 0; i < cs.size(); ++i)
+                          if (cs[i]["kind"] == "TrString") cs.erase(i);
+                      }},
+                 Case{"NarratorAudio", [](json& f) {
+                        auto& cs = f["components"];
+                        for (size_t i = 0; i < cs.size(); ++i)
+                          if (cs[i]["kind"] == "UITrSound") cs.erase(i);
+                      }}}) {
+    SCOPED_TRACE(c.part);
+    StoryStage fresh;
+    writeStoryContent(
+        fresh.content,
+        {{"n_F0", 1}, {"n_F1", 1}, {"prompt_next", 1}, {"prompt_choose", 1}, {"prompt_end", 1}});
+    json scene = storyScene({{"F0", 0}, {"F1", 1}});
+    c.strip(scene[3]["children"][1]);
+    EXPECT_FALSE(fresh.load(scene));
+    EXPECT_EQ(fresh.runtime().log().count(LogLevel::Error), 1u) << logText(fresh.runtime());
+    EXPECT_TRUE(fresh.runtime().log().contains(
+        std::string("FrameDefinition on \"Strip/F1\" needs \"") + c.part + "\""))
+        << logText(fresh.runtime());
+    EXPECT_EQ(fresh.runtime().find("Strip"), nullptr);
+  }
+}
+
+TEST_F(FrameTest, OptionalPartsMayBeMissing) {
+  // No video, no video picture, no button: the frame still works.
+  open({{"F0", 0}, {"F1", 1}});
+  s.runtime().runFrame();
+  frame("F0").FramePressed();
+  EXPECT_EQ(s.camera().currentFramePosition, 0);
+  frame("F1").FramePressed();
+  s.runtime().runFor(1.1);
+  EXPECT_EQ(s.stripAt(), (Vec2{-520, 50}));
+  EXPECT_TRUE(frame("F1").isCurrent());
+}
+
+}  // namespace
+}  // namespace nuko::test
