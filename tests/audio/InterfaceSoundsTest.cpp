@@ -56,15 +56,16 @@ TEST_F(InterfaceSoundsTest, TheSavedLanguageChoosesTheList) {
 
 TEST_F(InterfaceSoundsTest, EachPromptPlaysItsPositionAsAOneShotWhateverTheVoiceSetting) {
   SGamePackageSave::GetInstance().m_VoiceActive = false;
-  const std::pair<void (InterfaceSounds::*)(), const char*> cases[] = {
-      {&InterfaceSounds::ChooseDream, "en_2"},
-      {&InterfaceSounds::InactivityGame, "en_7"},
-      {&InterfaceSounds::TapNukoToDream, "en_12"},
-      {&InterfaceSounds::TapNukoToWakeUp, "en_14"},
+  // Scene and animation events call them by name.
+  const std::pair<const char*, const char*> cases[] = {
+      {"ChooseDream", "en_2"},
+      {"InactivityGame", "en_7"},
+      {"TapNukoToDream", "en_12"},
+      {"TapNukoToWakeUp", "en_14"},
   };
-  for (auto [op, clipName] : cases) {
+  for (auto [method, clipName] : cases) {
     rt.trace().clear();
-    (sounds->*op)();
+    EXPECT_EQ(sounds->call(Name(method)), CallStatus::Called) << method;
     EXPECT_EQ(clips(), std::vector<std::string>{clipName});
     EXPECT_TRUE(rt.trace().recordsOf("sound started")[0]["oneShot"]);
   }
