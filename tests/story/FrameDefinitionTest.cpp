@@ -23,60 +23,6 @@ class PressTally : public ComponentOf<PressTally> {
 };
 const bool kPressTallyRegistered = registerKind<PressTally>();
 
-struct FrameSpec {
-  std::string name;
-  int index = -1;
-  bool video = false;
-  bool decision = false;
-  // "camera": the press moves the camera on; "tally": counted by Presses.
-  std::string gotoNext = "camera";
-};
-
-json frameNode(const FrameSpec& f) {
-  std::string path = "Strip/" + f.name;
-  json def = {{"kind", "FrameDefinition"},           {"frameIndex", f.index},
-              {"IsDecisionFrame", f.decision},       {"Interaction", path},
-              {"Replay", path + "/Replay"},          {"ReplaySprite", "sprites/replay"},
-              {"PlaySprite", "sprites/play"},        {"NormalFrame", "Prompts/Normal"},
-              {"DecisionFrame", "Prompts/Decision"}, {"EndFrame", "Prompts/End"}};
-  if (f.gotoNext == "camera") {
-    def["GotoNext"] = {
-        {{"target", "Strip"}, {"kind", "MovieCameraAnimation"}, {"method", "GotoNext"}}};
-  } else {
-    def["GotoNext"] = {{{"target", "Presses"}, {"method", "Hit"}}};
-  }
-  json comps = json::array(
-      {{{"kind", "UiRect"}, {"anchoredPosition", {7, 9}}},
-       {{"kind", "ButtonControl"},
-        {"onClick", {{{"target", path}, {"kind", "FrameDefinition"}, {"method", "FramePressed"}}}}},
-       subtitle("s_" + f.name),
-       voice("n_" + f.name)});
-  json children = json::array({{{"name", "Replay"}, {"components", {{{"kind", "ImageView"}}}}}});
-  if (f.video) {
-    comps.push_back({{"kind", "VideoPlayback"}, {"Clip", "videos/f0"}});
-    def["VideoImage"] = path + "/Video";
-    children.push_back({{"name", "Video"}, {"components", {{{"kind", "ImageView"}}}}});
-  }
-  comps.push_back(def);
-  return {{"name", f.name}, {"components", comps}, {"children", children}};
-}
-
-json storyScene(const std::vector<FrameSpec>& frames) {
-  json strip = stripNode();
-  for (const auto& f : frames) strip["children"].push_back(frameNode(f));
-  auto prompt = [](const char* name, const char* id) {
-    return json{{"name", name}, {"components", json::array({voice(id, 4, 10)})}};
-  };
-  json prompts = {{"name", "Prompts"},
-                  {"children", json::array({prompt("Normal", "prompt_next"),
-                                            prompt("Decision", "prompt_choose"),
-                                            prompt("End", "prompt_end")})}};
-  return json::array(
-      {json{{"name", "Subtitle"}, {"components", json::array({{{"kind", "TextLabel"}}})}},
-       json{{"name", "Presses"}, {"components", json::array({{{"kind", "StoryTestPressTally"}}})}},
-       prompts, strip});
-}
-
 // Story: frame 0 with a 3-second video, frame 1 plain, frame 2 a decision.
 class FrameTest : public ::testing::Test {
  protected:
@@ -89,7 +35,7 @@ class FrameTest : public ::testing::Test {
                                   {"prompt_choose", 1},
                                   {"prompt_end", 1}});
   }
-  void open(std::vector<FrameSpec> frames = {{"F0", 0, true}, {"F1", 1}, {"F2", 2, false, true}}) {
+  void open(std::vector<FrameSetup> frames = {{"F0", 0, true}, {"F1", 1}, {"F2", 2, false, true}}) {
     ASSERT_TRUE(s.load(storyScene(frames))) << logText(s.runtime());
   }
   FrameDefinition& frame(const std::string& n) { return s.get<FrameDefinition>("Strip/" + n); }
@@ -370,6 +316,26 @@ TEST_F(FrameTest, OptionalPartsMayBeMissing) {
   s.runtime().runFor(1.1);
   EXPECT_EQ(s.stripAt(), (Vec2{-520, 50}));
   EXPECT_TRUE(frame("F1").isCurrent());
+}
+
+TEST_F(FrameTest, AJumpToANumberNoFrameCarriesLeavesNoFrameCurrent) {
+  open({{"F0", 0}, {"F1", 1}, {"Loose", -1}});
+  s.runtime().runFrame();
+  struct Case {
+    int32_t to;
+    const char* current;  // the one current frame, or none
+  };
+  for (Case c : {Case{-5, nullptr}, Case{7, nullptr}, Case{-1, "Loose"}, Case{1, "F1"}}) {
+    SCOPED_TRACE(c.to);
+    s.camera().JumpTo(c.to);
+    EXPECT_EQ(s.stripAt(), (Vec2{-520.0f * c.to, 50}));
+    for (const char* n : {"F0", "F1", "Loose"}) {
+      bool current = c.current && std::string(c.current) == n;
+      EXPECT_EQ(frame(n).isCurrent(), current) << n;
+      EXPECT_EQ(replay(n).activeSelf(), !current) << n;
+      if (!current) EXPECT_EQ(replaySprite(n), "play") << n;
+    }
+  }
 }
 
 }  // namespace

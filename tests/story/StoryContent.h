@@ -79,4 +79,61 @@ inline std::vector<std::string> clipsStarted(Runtime& rt) {
   return out;
 }
 
+// A frame of the strip "Strip", with its button, subtitle and narrator, its
+// overlay and, for a video frame, the video "videos/f0" and its picture.
+struct FrameSetup {
+  std::string name;
+  int index = -1;
+  bool video = false;
+  bool decision = false;
+  // "camera": the press moves the camera on; "tally": counted by Presses.
+  std::string gotoNext = "camera";
+  std::string parent = "Strip";
+};
+
+inline json frameNode(const FrameSetup& f) {
+  std::string path = f.parent + "/" + f.name;
+  json def = {{"kind", "FrameDefinition"},           {"frameIndex", f.index},
+              {"IsDecisionFrame", f.decision},       {"Interaction", path},
+              {"Replay", path + "/Replay"},          {"ReplaySprite", "sprites/replay"},
+              {"PlaySprite", "sprites/play"},        {"NormalFrame", "Prompts/Normal"},
+              {"DecisionFrame", "Prompts/Decision"}, {"EndFrame", "Prompts/End"}};
+  if (f.gotoNext == "camera") {
+    def["GotoNext"] = {
+        {{"target", "Strip"}, {"kind", "MovieCameraAnimation"}, {"method", "GotoNext"}}};
+  } else {
+    def["GotoNext"] = {{{"target", "Presses"}, {"method", "Hit"}}};
+  }
+  json comps = json::array(
+      {{{"kind", "UiRect"}, {"anchoredPosition", {7, 9}}},
+       {{"kind", "ButtonControl"},
+        {"onClick", {{{"target", path}, {"kind", "FrameDefinition"}, {"method", "FramePressed"}}}}},
+       subtitle("s_" + f.name),
+       voice("n_" + f.name)});
+  json children = json::array({{{"name", "Replay"}, {"components", {{{"kind", "ImageView"}}}}}});
+  if (f.video) {
+    comps.push_back({{"kind", "VideoPlayback"}, {"Clip", "videos/f0"}});
+    def["VideoImage"] = path + "/Video";
+    children.push_back({{"name", "Video"}, {"components", {{{"kind", "ImageView"}}}}});
+  }
+  comps.push_back(def);
+  return {{"name", f.name}, {"components", comps}, {"children", children}};
+}
+
+inline json storyScene(const std::vector<FrameSetup>& frames) {
+  json strip = stripNode();
+  for (const auto& f : frames) strip["children"].push_back(frameNode(f));
+  auto prompt = [](const char* name, const char* id) {
+    return json{{"name", name}, {"components", json::array({voice(id, 4, 10)})}};
+  };
+  json prompts = {{"name", "Prompts"},
+                  {"children", json::array({prompt("Normal", "prompt_next"),
+                                            prompt("Decision", "prompt_choose"),
+                                            prompt("End", "prompt_end")})}};
+  return json::array(
+      {json{{"name", "Subtitle"}, {"components", json::array({{{"kind", "TextLabel"}}})}},
+       json{{"name", "Presses"}, {"components", json::array({{{"kind", "StoryTestPressTally"}}})}},
+       prompts, strip});
+}
+
 }  // namespace nuko::test
