@@ -1,0 +1,228 @@
+// The demo's three story scenes, loaded from the real content folder after
+// the launch flow and played with taps on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/NukoInGameControl.h"
+#include "localization/Translation.h"
+#include "platform/DeviceLanguage.h"
+#include "platform/InputScript.h"
+#include "platform/InputSystem.h"
+#include "platform/Runtime.h"
+#include "platform/TextLabel.h"
+#include "platform/UiRect.h"
+#include "story/FiestaStory.h"
+#include "story/FrameDefinition.h"
+#include "story/MovieCameraAnimation.h"
+#include "support/TestContent.h"
+
+namespace nuko::test {
+namespace {
+
+constexpr const char* kStrip = "Story/StoryRoot/Strip";
+
+class DemoStoriesTest : public ::testing::Test {
+ protected:
+  // Launch scene, then the main screen; the story is opened from there.
+  void launch(DeviceLanguage language) {
+    RuntimeOptions o;
+    o.contentDir = NUKO_CONTENT_DIR;
+    o.device.dataDir = data.path();
+    o.device.language = language;
+    rt = std::make_unique<Runtime>(o);
+    rt->trace().setRecording(true);
+    ASSERT_TRUE(rt->openScene(0)) << logText();
+    rt->runFor(3);
+    ASSERT_EQ(rt->activeSceneIndex(), 1) << logText();
+  }
+  void openStory(int index) {
+    ASSERT_TRUE(rt->openScene(index)) << logText();
+    rt->runFrame();
+    ASSERT_EQ(rt->activeSceneIndex(), index);
+  }
+
+  std::string logText() {
+    std::string out;
+    for (const auto& e : rt->log().entries()) out += e.text + "\n";
+    return out;
+  }
+  // A tap now, as the input script would do it.
+  void tap(const std::string& path) {
+    std::string error;
+    auto parsed = InputScript::parse("0 tap \"" + path + "\"", "test", error);
+    ASSERT_TRUE(parsed) << error;
+    for (auto& a : parsed->actions) a.time = rt->clock().unscaledTime();
+    rt->system<InputSystem>().play(*parsed);
+    rt->runFrame();
+  }
+  int current() { return rt->findFirst<MovieCameraAnimation>()->currentFramePosition; }
+  FrameDefinition& frame(const std::string& path) {
+    SceneNode* n = rt->find(std::string(kStrip) + "/" + path);
+    if (!n) throw std::runtime_error("no frame " + path);
+    return *n->getComponent<FrameDefinition>();
+  }
+  std::string subtitle() {
+    return rt->find("Story/Text/Subtitle")->getComponent<TextLabel>()->text();
+  }
+  std::string text(const std::string& id) { return Translation::GetInstance().getString(id); }
+  std::string english(const std::string& id) {
+    return Translation::GetInstance().getStringByLanguage(id, DeviceLanguage::English);
+  }
+  size_t heardSince(size_t from, const std::string& clip) {
+    auto records = rt->trace().recordsOf("sound started");
+    size_t n = 0;
+    for (size_t i = from; i < records.size(); ++i) n += records[i]["clip"] == clip;
+    return n;
+  }
+  size_t soundsSoFar() { return rt->trace().recordsOf("sound started").size(); }
+
+  // Presses the waiting frame at `path` (its play veil) and lets it grow and
+  // start its narration; checks that it became current with its subtitle.
+  void goOnTo(const std::string& path, int number, const std::string& id) {
+    size_t before = soundsSoFar();
+    tap(std::string(kStrip) + "/" + path + "/Replay");
+    rt->runFor(1.2);
+    EXPECT_EQ(current(), number) << path;
+    EXPECT_TRUE(frame(path).isCurrent()) << path;
+    EXPECT_EQ(subtitle(), text(id)) << path;
+    EXPECT_EQ(heardSince(before, id), 1u) << path << " narration";
+  }
+  // Touches a choice and waits until it has been heard and followed.
+  void choose(const std::string& path, const std::string& id, int next) {
+    size_t before = soundsSoFar();
+    tap(std::string(kStrip) + "/" + path);
+    EXPECT_EQ(subtitle(), text(id));
+    EXPECT_EQ(heardSince(before, id), 1u) << id;
+    rt->runFor(14);  // the longest choice voice, then the glide and growth
+    EXPECT_EQ(current(), next) << id;
+  }
+  // The last press wakes Nuko up happily and the app returns to scene 1.
+  void endStory(const std::string& lastFrame) {
+    size_t before = soundsSoFar();
+    tap(std::string(kStrip) + "/" + lastFrame);
+    EXPECT_FALSE(rt->find("Story/StoryRoot")->activeSelf());
+    rt->runFor(5);
+    EXPECT_EQ(heardSince(before, "yuhu"), 1u);
+    EXPECT_EQ(rt->activeSceneIndex(), 1) << logText();
+    auto scenes = rt->trace().recordsOf("scene");
+    EXPECT_EQ(scenes.back()["index"], 1);
+    bool happy = false;
+    for (auto& r : rt->trace().recordsOf("animation")) happy |= r["state"] == "WakeUpHappy";
+    EXPECT_TRUE(happy);
+  }
+
+  TempDir data;
+  std::unique_ptr<Runtime> rt;
+};
+
+TEST_F(DemoStoriesTest, StoryTwoPlaysItsSevenFramesFromTheVideoToTheWayBack) {
+  launch(DeviceLanguage::Spanish);
+  openStory(2);
+  EXPECT_EQ(current(), 0);
+  EXPECT_TRUE(frame("F0").isCurrent());
+  EXPECT_EQ(subtitle(), text("s2_f0"));
+  EXPECT_NE(subtitle(), english("s2_f0"));
+  // Started at creation and again by the camera's first announcement.
+  EXPECT_EQ(rt->trace().recordsOf("video started").size(), 2u);
+  rt->runFor(1.2);
+  EXPECT_EQ(heardSince(0, "s2_f0"), 1u);
+  EXPECT_TRUE(rt->find(std::string(kStrip) + "/F0/Video")->activeSelf());
+  // The current frame's body does not move the story on.
+  tap(std::string(kStrip) + "/F0");
+  rt->runFor(1.2);
+  EXPECT_EQ(current(), 0);
+
+  for (int n = 1; n < 7; ++n) {
+    rt->runFor(8);  // the child listens before going on
+    goOnTo("F" + std::to_string(n), n, "s2_f" + std::to_string(n));
+  }
+  EXPECT_FALSE(frame("F5").isCurrent());
+  // The last frame repeats the end prompt (recorded in Spanish) once its
+  // narration has had time.
+  size_t before = soundsSoFar();
+  rt->runFor(15);
+  EXPECT_EQ(heardSince(before, "prompt_end"), 1u);
+  EXPECT_EQ(heardSince(before, "prompt_next"), 0u);
+  endStory("F6");
+}
+
+TEST_F(DemoStoriesTest, StoryThreeFollowsTheRainbowPathDownToItsSecondChoice) {
+  launch(DeviceLanguage::Portuguese);
+  openStory(3);
+  EXPECT_EQ(subtitle(), text("s3_f0"));
+  EXPECT_NE(subtitle(), english("s3_f0"));
+  // Only the trunk is open at the start.
+  for (const char* b : {"Branch_A", "Branch_B", "Branch_C", "Branch_B1", "Branch_B2"}) {
+    EXPECT_FALSE(rt->find(std::string(kStrip) + "/" + b)->activeSelf()) << b;
+  }
+  rt->runFor(3);
+  goOnTo("F1", 1, "s3_f1");
+  choose("F1/Choice_B", "s3_choice_b", 2);
+  EXPECT_TRUE(frame("Branch_B/F2").isCurrent());
+  EXPECT_EQ(subtitle(), text("s3_b_f0"));
+  EXPECT_FALSE(rt->find(std::string(kStrip) + "/Branch_A")->activeSelf());
+  choose("Branch_B/F2/Choice_2", "s3_b_choice_2", 3);
+  EXPECT_TRUE(frame("Branch_B2/F3").isCurrent());
+  EXPECT_EQ(subtitle(), text("s3_b2_f0"));
+  EXPECT_FALSE(rt->find(std::string(kStrip) + "/Branch_B1")->activeSelf());
+  // The ending silences the decision prompt and repeats the end prompt
+  // (recorded in Portuguese).
+  size_t before = soundsSoFar();
+  rt->runFor(15);
+  EXPECT_EQ(heardSince(before, "prompt_choose"), 0u);
+  EXPECT_EQ(heardSince(before, "prompt_end"), 1u);
+  endStory("Branch_B2/F3");
+}
+
+TEST_F(DemoStoriesTest, StoryFourTakesAllThreeOptionsThenSailsIntoTheFinalBranch) {
+  launch(DeviceLanguage::Turkish);
+  openStory(4);
+  rt->runFor(3);
+  goOnTo("F1", 1, "s4_f1");
+  const std::string decision = std::string(kStrip) + "/F1";
+  struct Option {
+    const char* letter;
+    const char* item;
+  };
+  // An order other than the authored one.
+  const Option order[] = {{"C", "ship"}, {"A", "isle"}, {"B", "monster"}};
+  for (size_t i = 0; i < 3; ++i) {
+    const Option& o = order[i];
+    std::string branch = std::string("Branch_") + o.letter;
+    choose(std::string("F1/Option_") + o.letter, std::string("s4_choice_") + o.item, 2);
+    EXPECT_TRUE(frame(branch + "/F2").isCurrent());
+    SceneNode* option = rt->find(decision + "/Option_" + o.letter);
+    EXPECT_FALSE(option->activeSelf());
+    // The circle mark went onto the chosen item.
+    SceneNode* mark = rt->find(decision + "/Mark");
+    EXPECT_TRUE(mark->activeSelf());
+    EXPECT_EQ(mark->getComponent<UiRect>()->anchoredPosition(),
+              option->getComponent<UiRect>()->anchoredPosition());
+    EXPECT_EQ(subtitle(), text(std::string("s4_") + o.item + "_f0"));
+    goOnTo(branch + "/F3", 3, std::string("s4_") + o.item + "_f1");
+    // The branch's last frame, pressed when current, ends the branch.
+    tap(std::string(kStrip) + "/" + branch + "/F3");
+    rt->runFor(1.2);
+    if (i < 2) {
+      EXPECT_FALSE(rt->find(std::string(kStrip) + "/" + branch)->activeSelf());
+      EXPECT_EQ(current(), 1) << "back to the decision";
+      EXPECT_TRUE(frame("F1").isCurrent());
+      EXPECT_EQ(subtitle(), text("s4_f1"));
+    }
+  }
+  // The third branch stays open; the final one follows it on the strip.
+  EXPECT_TRUE(rt->find(std::string(kStrip) + "/Branch_Final")->activeSelf());
+  EXPECT_EQ(current(), 4);
+  EXPECT_TRUE(frame("Branch_Final/F4").isCurrent());
+  EXPECT_EQ(subtitle(), text("s4_final_f0"));
+  rt->runFor(8);
+  goOnTo("Branch_Final/F5", 5, "s4_final_f1");
+  endStory("Branch_Final/F5");
+}
+
+}  // namespace
+}  // namespace nuko::test

@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Writes the demo's story scenes (content/scenes/story2/3/4.json).
+
+The scenes are plain scene files (docs/scene-format.md, docs/authoring.md);
+this script only saves typing the same frame layout thirty times. Edit the
+tables below and run it again; the output is committed.
+
+Usage: tools/story-scenes.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONTENT = os.path.join(ROOT, "content")
+
+with open(os.path.join(CONTENT, "resources", "languages.json"), encoding="utf-8") as f:
+    ORIGINAL = {t["stringId"]: t["translation"] for t in json.load(f)["OriginalText"]["translations"]}
+
+STORY = "Story"
+STRIP = "Story/StoryRoot/Strip"
+NUKO = "Story/Nuko"
+SUBTITLE = "Story/Text/Subtitle"
+PROMPTS = "Story/StoryRoot/Prompts"
+
+
+def call(target, kind, method, arg=None):
+    listener = {"target": target, "kind": kind, "method": method}
+    if arg is not None:
+        listener["arg"] = arg
+    return listener
+
+
+CAMERA_NEXT = call(STRIP, "MovieCameraAnimation", "GotoNext")
+
+
+def subtitle(text_id):
+    return {"kind": "TrString", "TextToWrite": SUBTITLE,
+            "strings": [{"OriginalText": ORIGINAL[text_id], "stringId": text_id}]}
+
+
+def narration(bank, text_id):
+    return {"kind": "UITrSound", "soundData": bank, "soundId": [text_id]}
+
+
+def frame(path, text_id, index, bank, decision=False, video=None, press=None,
+          last=False, after="Next", children=()):
+    """One frame node at `path` (its parent's path plus its name).
+
+    The frame's body is its button. While the frame waits (not current) its
+    `Replay` veil covers it with the play picture, so a press there is the
+    frame's own `FramePressed` (which moves the story on); once the frame is
+    current the veil is gone and a press reaches the body: `FramePressed`
+    again (replays a video), or `press` on the frames that end a story or a
+    branch.
+    """
+    name = path.rsplit("/", 1)[1]
+    body_press = press or [call(path, "FrameDefinition", "FramePressed")]
+    end_prompt = PROMPTS + "/End"
+    definition = {
+        "kind": "FrameDefinition",
+        "frameIndex": index,
+        "IsDecisionFrame": decision,
+        "Interaction": path,
+        "GotoNext": [CAMERA_NEXT],
+        "Replay": path + "/Replay",
+        "ReplaySprite": "pictures/replay",
+        "PlaySprite": "pictures/play",
+        # The last frames repeat the end prompt instead of "go on". They are
+        # never decision frames, so their decision slot names the prompt the
+        # frame before them repeated ("go on" or "choose"): the frame stops
+        # all three prompts when it has grown, which silences that one too.
+        "NormalFrame": end_prompt if last else PROMPTS + "/Next",
+        "DecisionFrame": PROMPTS + "/" + after if last else PROMPTS + "/Choose",
+        "EndFrame": end_prompt,
+    }
+    components = [
+        {"kind": "UiRect", "sizeDelta": [384, 256]},
+        {"kind": "ImageView", "sprite": "pictures/" + text_id},
+        {"kind": "ButtonControl", "onClick": body_press},
+        subtitle(text_id),
+        narration(bank, text_id),
+    ]
+    kids = []
+    if video:
+        components.append({"kind": "VideoPlayback", "Clip": video})
+        definition["VideoImage"] = path + "/Video"
+        kids.append({"name": "Video", "active": False, "components": [
+            {"kind": "UiRect", "sizeDelta": [384, 256]},
+            {"kind": "ImageView", "sprite": "pictures/" + text_id}]})
+    components.append(definition)
+    kids.extend(children)
+    kids.append({"name": "Replay", "components": [
+        {"kind": "UiRect", "sizeDelta": [384, 256]},
+        {"kind": "ImageView", "sprite": "pictures/play"},
+        {"kind": "ButtonControl", "onClick": [call(path, "FrameDefinition", "FramePressed")]}]})
+    return {"name": name, "components": components, "children": kids}
+
+
+def choice(path, text_id, bank, x, clicked, pre_audio=()):
+    """A choice picture on a decision frame: a touch reads it out, then
+    `clicked` opens its branch and moves the camera on."""
+    name = path.rsplit("/", 1)[1]
+    return {"name": name, "components": [
+        {"kind": "UiRect", "anchoredPosition": [x, -70], "sizeDelta": [128, 128]},
+        {"kind": "ImageView", "sprite": "pictures/" + text_id},
+        {"kind": "Collider"},
+        {"kind": "ClickedQuad", "clicked": [call(path, "SelectionClickedQuad", "MouseDown")]},
+        narration(bank, text_id),
+        subtitle(text_id),
+        {"kind": "SelectionClickedQuad", "pre_audio": list(pre_audio),
+         "clicked": list(clicked) + [CAMERA_NEXT]}]}
+
+
+def branch(name, frames, active=False):
+    return {"name": name, "active": active, "components": [{"kind": "UiRect"}],
+            "children": frames}
+
+
+def prompt(name, text_id, delay, repeat):
+    # Waits past the longest narration (about 13 s) before the first reminder.
+    return {"name": name, "components": [
+        {"kind": "UITrSound", "soundData": "data/ui_voices", "soundId": [text_id],
+         "Delay": delay, "Repeat": repeat}]}
+
+
+def image(name, sprite, rect, extra=()):
+    return {"name": name, "components": [
+        {"kind": "UiRect", "anchoredPosition": rect[:2], "sizeDelta": rect[2:]},
+        {"kind": "ImageView", "sprite": sprite}] + list(extra)}
+
+
+def label(name, text_id, pos):
+    return {"name": name, "components": [
+        {"kind": "UiRect", "anchoredPosition": pos, "sizeDelta": [300, 40]},
+        {"kind": "TextLabel"},
+        {"kind": "TrText", "stringId": text_id}]}
+
+
+def scene(name, strip_components, strip_children):
+    title = {"kind": "TrImage", "defaultImage": "pictures/title_en",
+             "Images": [{"languageId": code, "image": "pictures/title_" + code}
+                        for code in ["es", "en", "pt", "zh", "ja", "ko", "fr", "it", "de", "ru", "tk"]]}
+    popup_call = lambda method: [call(NUKO, "NukoInGameControl", method)]
+    return {"scene": name, "nodes": [{
+        "name": STORY,
+        "components": [{"kind": "UiRect", "sizeDelta": [1040, 640]}],
+        "children": [
+            image("Night", "pictures/bg_night", [0, 0, 1040, 640], [
+                {"kind": "GroupAlpha", "alpha": 1},
+                {"kind": "UIAlphaTween", "From": 1, "To": 0, "Duration": 2}]),
+            # The day comes with the app's title card, in the language in use.
+            {"name": "Day", "components": [
+                {"kind": "UiRect", "sizeDelta": [1040, 640]},
+                {"kind": "ImageView", "sprite": "pictures/bg_day"},
+                {"kind": "GroupAlpha", "alpha": 0},
+                {"kind": "UIAlphaTween", "From": 0, "To": 1, "Duration": 2}],
+             "children": [{"name": "Title", "components": [
+                 {"kind": "UiRect", "anchoredPosition": [0, 150], "sizeDelta": [512, 256]},
+                 {"kind": "ImageView"}, title]}]},
+            {"name": "StoryRoot", "children": [
+                {"name": "Strip", "components": [{"kind": "UiRect"}] + strip_components,
+                 "children": strip_children},
+                {"name": "Prompts", "children": [
+                    prompt("Next", "prompt_next", 14, 20),
+                    prompt("Choose", "prompt_choose", 14, 20),
+                    prompt("End", "prompt_end", 14, 20)]}]},
+            {"name": "Text", "children": [{"name": "Subtitle", "components": [
+                {"kind": "UiRect", "anchoredPosition": [0, -260], "sizeDelta": [900, 80]},
+                {"kind": "TextLabel"}]}]},
+            {"name": "Popup", "active": False, "children": [
+                label("Question", "ui_wake_question", [0, 120]),
+                image("Yes", "pictures/btn_wake_yes", [-150, -20, 160, 160], [
+                    {"kind": "ButtonControl", "onClick": popup_call("StoryInterrupt")}]),
+                image("No", "pictures/btn_wake_no", [150, -20, 160, 160], [
+                    {"kind": "ButtonControl", "onClick": popup_call("KeepSleeping")}]),
+                label("YesLabel", "ui_wake_yes", [-150, -130]),
+                label("NoLabel", "ui_wake_no", [150, -130])]},
+            {"name": "Nuko", "components": [
+                {"kind": "UiRect", "anchoredPosition": [-380, -200], "sizeDelta": [256, 256]},
+                {"kind": "ImageView", "sprite": "pictures/nuko_sleeping"},
+                # He slides into his dreaming corner; played backward he leaves it.
+                {"kind": "UIPositionTween", "AutoStart": True, "From": [-620, -200],
+                 "To": [-380, -200], "Duration": 1.5},
+                {"kind": "AnimationController", "Graph": "animations/nuko_story"},
+                {"kind": "UISound", "soundData": "data/nuko_sounds", "soundIndex": [5, 6]},
+                {"kind": "NukoInGameControl", "Text": "Story/Text", "Popup": "Story/Popup",
+                 "StoryRoot": "Story/StoryRoot", "NukoTween": NUKO,
+                 "NightBackground": "Story/Night", "DayBackground": "Story/Day"}]}]}]}
+
+
+END = [call(NUKO, "NukoInGameControl", "StoryEnd")]
+
+
+def story2():
+    bank = "data/story2_voices"
+    frames = []
+    for n in range(7):
+        path = f"{STRIP}/F{n}"
+        last = n == 6
+        frames.append(frame(path, f"s2_f{n}", n, bank,
+                            video="video/s2_f0.mp4" if n == 0 else None,
+                            press=END if last else None, last=last))
+    return scene("Story2", [{"kind": "MovieCameraAnimation"}], frames)
+
+
+def story3():
+    bank = "data/story3_voices"
+    teller = "StoryTelling"
+    choices = []
+    for i, letter in enumerate("abc"):
+        choices.append(choice(f"{STRIP}/F1/Choice_{letter.upper()}", f"s3_choice_{letter}", bank,
+                              -140 + 140 * i, [call(STRIP, teller, "Open" + letter.upper())]))
+    strip = [frame(f"{STRIP}/F0", "s3_f0", 0, bank),
+             frame(f"{STRIP}/F1", "s3_f1", 1, bank, decision=True, children=choices)]
+    seconds = []
+    for letter in "abc":
+        up = letter.upper()
+        path = f"{STRIP}/Branch_{up}/F2"
+        picks = [choice(f"{path}/Choice_{d}", f"s3_{letter}_choice_{d}", bank, -80 + 160 * (d - 1),
+                        [call(STRIP, teller, f"Open{up}{d}")]) for d in (1, 2)]
+        strip.append(branch("Branch_" + up, [frame(path, f"s3_{letter}_f0", 2, bank, decision=True,
+                                                   children=picks)]))
+        for d in (1, 2):
+            seconds.append(branch(f"Branch_{up}{d}", [
+                frame(f"{STRIP}/Branch_{up}{d}/F3", f"s3_{letter}{d}_f0", 3, bank, press=END,
+                      last=True, after="Choose")]))
+    strip += seconds
+    names = ["A", "B", "C", "A1", "A2", "B1", "B2", "C1", "C2"]
+    teller_component = {"kind": teller, **{f"Branch_{b}": f"{STRIP}/Branch_{b}" for b in names}}
+    return scene("Story3", [{"kind": "MovieCameraAnimation"}, teller_component], strip)
+
+
+def story4():
+    bank = "data/story4_voices"
+    fiesta = "FiestaStory"
+    decision = f"{STRIP}/F1"
+    mark = f"{decision}/Mark"
+    items = ["isle", "monster", "ship"]
+    choices = []
+    for i, item in enumerate(items):
+        letter = "ABC"[i]
+        choices.append(choice(
+            f"{decision}/Option_{letter}", f"s4_choice_{item}", bank, -150 + 150 * i,
+            # The mark leaves with the choice; a taken option is hidden.
+            [call(mark, "GroupAlpha", "setAlpha", 0), call(STRIP, fiesta, "Open" + letter)],
+            pre_audio=[call(mark, "GroupAlpha", "setAlpha", 1),
+                       call(mark, "PiratesCircleMark", "GotoAndPlay", i)]))
+    choices.append({"name": "Mark", "components": [
+        {"kind": "UiRect", "anchoredPosition": [0, -70], "sizeDelta": [160, 160]},
+        {"kind": "ImageView", "sprite": "pictures/mark_circle"},
+        {"kind": "GroupAlpha"},
+        {"kind": "PiratesCircleMark", **{item: f"{decision}/Option_{'ABC'[i]}"
+                                         for i, item in enumerate(items)}}]})
+    strip = [frame(f"{STRIP}/F0", "s4_f0", 0, bank),
+             frame(decision, "s4_f1", 1, bank, decision=True, children=choices)]
+    back = [call(STRIP, fiesta, "OnBranchEnded")]
+    for i, item in enumerate(items):
+        name = "Branch_" + "ABC"[i]
+        strip.append(branch(name, [
+            frame(f"{STRIP}/{name}/F2", f"s4_{item}_f0", 2, bank),
+            frame(f"{STRIP}/{name}/F3", f"s4_{item}_f1", 3, bank, press=back)]))
+    strip.append(branch("Branch_Final", [
+        frame(f"{STRIP}/Branch_Final/F4", "s4_final_f0", 4, bank),
+        frame(f"{STRIP}/Branch_Final/F5", "s4_final_f1", 5, bank, press=END, last=True)]))
+    controller = {"kind": fiesta, "Branch_A": f"{STRIP}/Branch_A", "Branch_B": f"{STRIP}/Branch_B",
+                  "Branch_C": f"{STRIP}/Branch_C", "Branch_Final": f"{STRIP}/Branch_Final",
+                  "ReturnFrameIndex": 1, "Option_A": f"{decision}/Option_A",
+                  "Option_B": f"{decision}/Option_B", "Option_C": f"{decision}/Option_C"}
+    return scene("Story4", [{"kind": "MovieCameraAnimation"}, controller], strip)
+
+
+def main():
+    for name, make in [("story2", story2), ("story3", story3), ("story4", story4)]:
+        text = json.dumps(make(), indent=2, ensure_ascii=False) + "\n"
+        with open(os.path.join(CONTENT, "scenes", name + ".json"), "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+if __name__ == "__main__":
+    main()
