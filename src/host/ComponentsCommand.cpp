@@ -24,6 +24,7 @@ Json describeKind(const ClassInfo& info) {
     Json j = {{"name", f.name}, {"type", f.typeName}};
     if (sample) j["default"] = f.write(*sample);
     if (!f.meta.help.empty()) j["help"] = f.meta.help;
+    if (f.meta.helpHeight > 0) j["helpHeight"] = f.meta.helpHeight;
     if (!f.meta.header.empty()) j["header"] = f.meta.header;
     if (f.meta.readOnly) j["readOnly"] = true;
     if (f.meta.hidden) j["hidden"] = true;

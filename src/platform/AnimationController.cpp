@@ -4,6 +4,7 @@
 
 #include "platform/AnimationSystem.h"
 #include "platform/FieldCodec.h"
+#include "platform/ImageView.h"
 #include "platform/Runtime.h"
 
 namespace nuko {
@@ -213,6 +214,23 @@ void AnimationController::deliver(const AnimationState& s, double from, double t
   }
 }
 
+void AnimationController::sampleSprite(const AnimationState& s) {
+  ImageView* image = node().getComponent<ImageView>();
+  if (!image) return;
+  // The time within the pass: a looping state wraps, a holding one stays at
+  // its end. Key times count to the microsecond, as lengths do.
+  int64_t t = timeNs_;
+  int64_t length = authoredNs(s.length);
+  if (length > 0) t = s.loop ? t % length : std::min(t, length);
+  const SpriteKey* key = &s.sprites.front();  // before the first key, the first
+  for (const SpriteKey& k : s.sprites) {
+    if (authoredNs(k.time) > t) break;
+    key = &k;
+  }
+  image->setSprite(key->sprite);
+  image->onAnimationApplied();
+}
+
 int AnimationController::step(int64_t ns) {
   StateRun& run = states_[static_cast<size_t>(current_)];
   const AnimationState& s = *run.data;
@@ -220,6 +238,10 @@ int AnimationController::step(int64_t ns) {
   double from = fresh_ ? -1.0 : toSeconds(timeNs_);
   fresh_ = false;
   timeNs_ += ns;
+  if (!s.sprites.empty()) {
+    sampleSprite(s);
+    if (serial_ != mine || !isActiveAndEnabled()) return -1;
+  }
   deliver(s, from, toSeconds(timeNs_));
   if (serial_ != mine || !isActiveAndEnabled()) return -1;
 

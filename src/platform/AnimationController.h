@@ -14,7 +14,8 @@ namespace nuko {
 // Plays the states of an AnimationGraph on its node. Each animation update
 // (the Animation phase of the frame) advances the current state by the
 // frame's time, delivers its cues as calls by name on the node, tells the
-// state's hooks, then takes the first transition that holds.
+// state's hooks, then takes the first transition that holds. A state's
+// sprite track is sampled right after the time advances, before the cues.
 //
 // Timing: a state begins at the first animation update after it was entered,
 // so a state of 1 second played in frame N reaches its end in the update of
@@ -65,6 +66,9 @@ class AnimationController : public ComponentOf<AnimationController> {
   // Runs one step of the current state; returns the state to go on to.
   int step(int64_t ns);
   void deliver(const AnimationState& s, double from, double to);
+  // Writes the sprite track's value at the current time into the node's
+  // image, then tells the image.
+  void sampleSprite(const AnimationState& s);
   float normalized(const AnimationState& s) const;
 
   const AnimationGraph* built_ = nullptr;

@@ -38,6 +38,11 @@ void AnimationTransition::describe(RecordBuilder<AnimationTransition>& b) {
   b.field("threshold", &AnimationTransition::threshold);
 }
 
+void SpriteKey::describe(RecordBuilder<SpriteKey>& b) {
+  b.field("time", &SpriteKey::time);
+  b.field("sprite", &SpriteKey::sprite);
+}
+
 void AnimationState::describe(RecordBuilder<AnimationState>& b) {
   b.field("name", &AnimationState::name);
   b.field("length", &AnimationState::length);
@@ -45,6 +50,7 @@ void AnimationState::describe(RecordBuilder<AnimationState>& b) {
   b.field("cues", &AnimationState::cues);
   b.field("transitions", &AnimationState::transitions);
   b.field("hooks", &AnimationState::hooks);
+  b.field("sprites", &AnimationState::sprites);
 }
 
 void AnimationParameter::describe(RecordBuilder<AnimationParameter>& b) {
@@ -64,6 +70,9 @@ void AnimationGraph::onFieldsLoaded() {
   for (AnimationState& s : states) {
     std::stable_sort(s.cues.begin(), s.cues.end(),
                      [](const AnimationCue& a, const AnimationCue& b) { return a.time < b.time; });
+    // sampleSprite takes the last key at or before the time.
+    std::stable_sort(s.sprites.begin(), s.sprites.end(),
+                     [](const SpriteKey& a, const SpriteKey& b) { return a.time < b.time; });
   }
 }
 
@@ -96,6 +105,11 @@ std::string AnimationGraph::check() const {
       return where + ": a second state named \"" + s.name.str() + "\"";
     }
     if (!(s.length >= 0)) return where + "/length: a length is 0 or more seconds";
+    for (size_t k = 0; k < s.sprites.size(); ++k) {
+      std::string at = where + "/sprites/" + std::to_string(k);
+      if (!(s.sprites[k].time >= 0)) return at + "/time: a key's time is 0 or more seconds";
+      if (!s.sprites[k].sprite) return at + "/sprite: a key needs a sprite";
+    }
     for (size_t t = 0; t < s.transitions.size(); ++t) {
       const AnimationTransition& tr = s.transitions[t];
       std::string at = where + "/transitions/" + std::to_string(t);

@@ -9,6 +9,7 @@
 #include "platform/AnimationStateHooks.h"
 #include "platform/Asset.h"
 #include "platform/ResourceStore.h"
+#include "platform/Sprite.h"
 
 namespace nuko {
 
@@ -29,6 +30,15 @@ struct AnimationTransition {
   static void describe(RecordBuilder<AnimationTransition>& b);
 };
 
+// One key of a state's sprite track: from `time` on (seconds in the state),
+// the animated node's image shows `sprite`.
+struct SpriteKey {
+  float time = 0;
+  std::shared_ptr<const Sprite> sprite;
+
+  static void describe(RecordBuilder<SpriteKey>& b);
+};
+
 struct AnimationState {
   Name name;
   float length = 1;   // seconds of one pass
@@ -36,7 +46,8 @@ struct AnimationState {
   std::vector<AnimationCue> cues;
   std::vector<AnimationTransition> transitions;
   std::vector<AnimationHookSpec> hooks;
-  // Property tracks (a sprite over time, for example) will sit here.
+  // Sampled after the time advances in each update; sorted by time on load.
+  std::vector<SpriteKey> sprites;
 
   static void describe(RecordBuilder<AnimationState>& b);
 };

@@ -1,0 +1,140 @@
+#include "audio/InterfaceSounds.h"
+
+#include "app/SGamePackageSave.h"
+#include "platform/FieldCodec.h"
+#include "platform/Runtime.h"
+
+namespace nuko {
+
+const bool kInterfaceSoundsRegistered = registerKind<InterfaceSounds>();
+Ref<InterfaceSounds> InterfaceSounds::_instance;
+const bool InterfaceSounds::kReset = registerProcessReset([] { _instance.reset(); });
+
+namespace {
+const Name kChooseDreamCall("ChooseDream");
+const Name kInactivityGameCall("InactivityGame");
+const Name kInactivityDecisionGameCall("InactivityDecisionGame");
+const Name kTapNukoToDreamCall("TapNukoToDream");
+constexpr int32_t kSpanish = 1;
+constexpr int32_t kPortuguese = 3;
+}  // namespace
+
+void InterfaceSounds::describe(ClassBuilder<InterfaceSounds>& b) {
+  b.kind("InterfaceSounds");
+  b.field("audioSrc", &InterfaceSounds::audioSrc);
+  b.field("Int_ES", &InterfaceSounds::Int_ES);
+  b.field("Int_EN", &InterfaceSounds::Int_EN);
+  b.field("Int_PT", &InterfaceSounds::Int_PT);
+  b.method<&InterfaceSounds::Welcome>("Welcome");
+  b.method<&InterfaceSounds::ChooseDream>("ChooseDream");
+  b.method<&InterfaceSounds::InMainDream>("InMainDream");
+  b.method<&InterfaceSounds::NotInMainDream>("NotInMainDream");
+  b.method<&InterfaceSounds::StartInteractivityWatch>("StartInteractivityWatch");
+  b.method<&InterfaceSounds::StopInteractivityWatch>("StopInteractivityWatch");
+  b.method<&InterfaceSounds::InactivityGame>("InactivityGame");
+  b.method<&InterfaceSounds::InactivityDecisionGame>("InactivityDecisionGame");
+  b.method<&InterfaceSounds::TapNukoToDream>("TapNukoToDream");
+  b.method<&InterfaceSounds::TapNukoToWakeUp>("TapNukoToWakeUp");
+  b.method<&InterfaceSounds::InMain>("InMain");
+  b.method<&InterfaceSounds::NotInMain>("NotInMain");
+}
+
+InterfaceSounds* InterfaceSounds::GetInstance() {
+  InterfaceSounds* current = _instance.get();
+  if (current && !current->node().destroyPending()) return current;
+  Runtime& rt = Runtime::current();
+  // Only a template that is there is instantiated, so that a missing one
+  // gives the one line below; a damaged one also logs why.
+  SceneNode* made =
+      rt.resources().exists("resources/AudioSystem.json") ? rt.instantiate("AudioSystem") : nullptr;
+  InterfaceSounds* sounds = made ? made->getComponent<InterfaceSounds>() : nullptr;
+  if (!sounds) {
+    if (made) made->destroy();
+    rt.log().error("Error in singleton");
+    return nullptr;
+  }
+  made->keepAcrossScenes();
+  _instance = sounds;
+  return sounds;
+}
+
+InterfaceSounds::ClipRef InterfaceSounds::GetLocalizedAudio(int32_t index) const {
+  // The saved index, not the translation service's.
+  int32_t language = SGamePackageSave::GetInstance().m_Language;
+  const std::vector<ClipRef>& list =
+      language == kSpanish ? Int_ES : (language == kPortuguese ? Int_PT : Int_EN);
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+  return list[static_cast<size_t>(index)];
+}
+
+void InterfaceSounds::playPrompt(int32_t index) {
+  ClipRef clip = GetLocalizedAudio(index);
+  AudioChannel* channel = audioSrc.get();
+  if (clip && channel) channel->playOneShot(std::move(clip));
+}
+
+FrameRoutine InterfaceSounds::WaitAndPlay(int32_t index) {
+  // Anything on the channel counts, one-shots started by others too.
+  while (audioSrc && audioSrc->isPlaying()) co_await nextFrame();
+  playPrompt(index);
+}
+
+void InterfaceSounds::Welcome() {
+  // 0 to 98: the first variant has odds 50 in 99.
+  int32_t r = runtime().random().range(0, 99);
+  playPrompt(r % 2 == 0 ? kWelcome : kWelcomeSecond);
+  startRoutine(WaitAndPlay(kAfterWelcome));
+}
+
+void InterfaceSounds::ChooseDream() {
+  playPrompt(kChooseDream);
+}
+
+void InterfaceSounds::InMainDream() {
+  if (FirstChooseDream) {
+    ChooseDream();
+    FirstChooseDream = false;
+  }
+  // Earlier series go on: a second call interleaves a second series.
+  timedCall(kChooseDreamCall, kRepeatSeconds, kRepeatSeconds);
+}
+
+void InterfaceSounds::NotInMainDream() {
+  cancelTimedCall(kChooseDreamCall);
+}
+
+void InterfaceSounds::StartInteractivityWatch(bool IsDecision) {
+  StopInteractivityWatch();
+  timedCall(IsDecision ? kInactivityDecisionGameCall : kInactivityGameCall, kRepeatSeconds,
+            kRepeatSeconds);
+}
+
+void InterfaceSounds::StopInteractivityWatch() {
+  cancelTimedCall(kInactivityGameCall);
+  cancelTimedCall(kInactivityDecisionGameCall);
+}
+
+void InterfaceSounds::InactivityGame() {
+  playPrompt(kInactivityGame);
+}
+
+void InterfaceSounds::InactivityDecisionGame() {
+  playPrompt(runtime().random().range(0, 2) == 0 ? kInactivityDecisionFirst
+                                                 : kInactivityDecisionSecond);
+}
+
+void InterfaceSounds::TapNukoToDream() {
+  playPrompt(kTapNukoToDream);
+}
+void InterfaceSounds::TapNukoToWakeUp() {
+  playPrompt(kTapNukoToWakeUp);
+}
+
+void InterfaceSounds::InMain() {
+  timedCall(kTapNukoToDreamCall, kRepeatSeconds, kRepeatSeconds);
+}
+void InterfaceSounds::NotInMain() {
+  cancelTimedCall(kTapNukoToDreamCall);
+}
+
+}  // namespace nuko

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/AudioChannel.h"
+#include "platform/AudioClip.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace nuko {
+
+// The narrator's interface prompts: welcome, choose a dream, tap the
+// character, and the inactivity reminders, from three parallel lists of
+// clips (Spanish, Portuguese, English for every other language) played as
+// one-shots on a channel of its own. The repeating prompts are timed calls
+// of its own operations by name.
+class InterfaceSounds : public ComponentOf<InterfaceSounds> {
+ public:
+  using ClipRef = std::shared_ptr<const AudioClip>;
+
+  // List positions of the prompts.
+  static constexpr int32_t kWelcome = 0;
+  static constexpr int32_t kChooseDream = 2;
+  static constexpr int32_t kInactivityDecisionFirst = 3;
+  static constexpr int32_t kInactivityGame = 7;
+  static constexpr int32_t kInactivityDecisionSecond = 8;
+  static constexpr int32_t kTapNukoToDream = 12;
+  static constexpr int32_t kAfterWelcome = 13;
+  static constexpr int32_t kTapNukoToWakeUp = 14;
+  static constexpr int32_t kWelcomeSecond = 15;
+  // Seconds between the repetitions of a prompt.
+  static constexpr double kRepeatSeconds = 30;
+
+  Ref<AudioChannel> audioSrc;
+  std::vector<ClipRef> Int_ES;
+  std::vector<ClipRef> Int_EN;
+  std::vector<ClipRef> Int_PT;
+
+  static void describe(ClassBuilder<InterfaceSounds>& b);
+
+  // The instance made from the node template "AudioSystem" on first use (or
+  // again once its node is gone); none, with "Error in singleton" logged,
+  // when there is no such template.
+  static InterfaceSounds* GetInstance();
+
+  void Welcome();
+  void ChooseDream();
+  void InMainDream();
+  void NotInMainDream();
+  void StartInteractivityWatch(bool IsDecision);
+  void StopInteractivityWatch();
+  void InactivityGame();
+  void InactivityDecisionGame();
+  void TapNukoToDream();
+  void TapNukoToWakeUp();
+  void InMain();
+  void NotInMain();
+
+ private:
+  // The clip at `index` of the saved language's list, or none past its end.
+  ClipRef GetLocalizedAudio(int32_t index) const;
+  void playPrompt(int32_t index);
+  // Waits for the channel to fall silent, then plays `index`.
+  FrameRoutine WaitAndPlay(int32_t index);
+
+  bool FirstChooseDream = true;
+
+  static Ref<InterfaceSounds> _instance;
+  static const bool kReset;
+};
+
+}  // namespace nuko

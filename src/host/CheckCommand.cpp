@@ -1,0 +1,50 @@
+// `nuko check [CONTENT]`: loads every scene of the manifest and reports what
+// an author must fix, with the file and the JSON path or node.
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+#include "host/ContentCheck.h"
+#include "host/HostCommand.h"
+#include "platform/Runtime.h"
+
+namespace nuko {
+namespace {
+
+struct Options {
+  std::string content = "content";
+};
+
+int run(const Options& o) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.content, ec)) {
+    std::cerr << fmt::format("nuko check: {} is not a content folder\n", o.content);
+    return 2;
+  }
+  RuntimeOptions ro;
+  ro.contentDir = o.content;
+  Runtime runtime(ro);
+  CheckReport report = checkContent(runtime);
+  // Errors the runtime logged while building (assets that would not load).
+  for (const LogEntry& e : runtime.log().entries()) {
+    if (e.level == LogLevel::Error) report.error("log", e.text);
+  }
+  for (const CheckFinding& f : report.findings()) {
+    std::cout << fmt::format("{}: {}: {}\n", f.level == CheckFinding::Level::Error ? "error" : "warning",
+                             f.where, f.message);
+  }
+  std::cout << fmt::format("nuko check: {} error(s), {} warning(s)\n", report.errors(),
+                           report.warnings());
+  return report.errors() > 0 ? 1 : 0;
+}
+
+const bool kRegistered = registerHostCommand(
+    {"check", "Check a content folder: scenes, bindings, texts, voices, pictures", [](CLI::App& cmd) {
+       auto o = std::make_shared<Options>();
+       cmd.add_option("content", o->content, "Content folder (default: content)");
+       return [o] { return run(*o); };
+     }});
+
+}  // namespace
+}  // namespace nuko

@@ -1,0 +1,84 @@
+#include "host/ContentCheck.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/Runtime.h"
+#include "platform/SceneLoader.h"
+
+namespace nuko {
+
+namespace {
+std::vector<ContentCheck>& checks() {
+  static std::vector<ContentCheck> all;
+  return all;
+}
+
+// "file: /pointer: message" split back into where and what.
+void reportLoadError(CheckReport& report, const std::string& error) {
+  size_t second = error.find(": ", error.find(": ") + 2);
+  if (second == std::string::npos) {
+    report.error(error, "cannot be loaded");
+  } else {
+    report.error(error.substr(0, second), error.substr(second + 2));
+  }
+}
+}  // namespace
+
+size_t CheckReport::errors() const {
+  return static_cast<size_t>(std::count_if(findings_.begin(), findings_.end(), [](const auto& f) {
+    return f.level == CheckFinding::Level::Error;
+  }));
+}
+
+size_t CheckReport::warnings() const { return findings_.size() - errors(); }
+
+bool registerContentCheck(ContentCheck check) {
+  checks().push_back(std::move(check));
+  return true;
+}
+
+CheckReport checkContent(Runtime& runtime) {
+  CheckReport report;
+  std::string error;
+  auto manifest = runtime.resources().readJson("manifest.json", error);
+  if (!manifest) {
+    report.error("manifest.json", error);
+    return report;
+  }
+  if (!manifest->is_object() || !(*manifest)["scenes"].is_object()) {
+    report.error("manifest.json: /scenes", "the manifest maps build indices to scene files");
+    return report;
+  }
+  std::vector<CheckedScene> scenes;
+  for (auto& [key, value] : (*manifest)["scenes"].items()) {
+    CheckedScene scene;
+    try {
+      size_t used = 0;
+      scene.buildIndex = std::stoi(key, &used);
+      if (used != key.size()) throw std::invalid_argument(key);
+    } catch (const std::exception&) {
+      report.error("manifest.json: /scenes/" + key, "a build index is a whole number");
+      continue;
+    }
+    if (!value.is_string()) {
+      report.error("manifest.json: /scenes/" + key, "expected a scene file name");
+      continue;
+    }
+    scene.file = value.get<std::string>();
+    error.clear();
+    auto doc = runtime.resources().readJson(scene.file, error);
+    if (!doc || !SceneBuilder::buildScene(*doc, scene.file, runtime.resources(), scene.roots, error)) {
+      reportLoadError(report, error);
+      continue;
+    }
+    scenes.push_back(std::move(scene));
+  }
+  std::sort(scenes.begin(), scenes.end(),
+            [](const auto& a, const auto& b) { return a.buildIndex < b.buildIndex; });
+  for (const ContentCheck& c : checks()) c.run(runtime, scenes, report);
+  return report;
+}
+
+}  // namespace nuko

@@ -1,0 +1,104 @@
+#include "host/HostSession.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/InputSystem.h"
+
+namespace nuko {
+
+namespace {
+bool parseScreen(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    size_t used = 0;
+    w = std::stoi(text.substr(0, x), &used);
+    if (used != x) return false;
+    std::string rest = text.substr(x + 1);
+    h = std::stoi(rest, &used);
+    if (used != rest.size()) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return w > 0 && h > 0;
+}
+}  // namespace
+
+void addHostOptions(CLI::App& cmd, HostOptions& o) {
+  cmd.add_option("--content", o.content, "Content folder")->check(CLI::ExistingDirectory);
+  cmd.add_option("--data-dir", o.dataDir,
+                 "Persistent data folder (the settings file lives here); default: "
+                 "$XDG_DATA_HOME/nuko or ~/.local/share/nuko");
+  cmd.add_option("--language", o.language,
+                 "Device language by name, e.g. English, Spanish, ChineseSimplified; "
+                 "default: from the process locale");
+  cmd.add_option("--platform", o.platform,
+                 "Platform to play: android, editor (the authoring editor on Windows) or desktop");
+  cmd.add_option("--input", o.input, "Play the input script FILE (see docs/input-script.md)")
+      ->check(CLI::ExistingFile);
+  cmd.add_option("--screen", o.screen, "Screen size in pixels, WIDTHxHEIGHT");
+  cmd.add_option("--dpi", o.dpi, "Screen density in dots per inch")->check(CLI::PositiveNumber);
+  cmd.add_option("--seed", o.seed, "Random seed");
+  cmd.add_option("--trace", o.trace, "Write what is seen and heard as JSON lines to FILE");
+  cmd.add_flag("--quiet", o.quiet, "Do not print the runtime log");
+}
+
+std::unique_ptr<Runtime> startHost(const HostOptions& o) {
+  RuntimeOptions ro;
+  ro.contentDir = o.content;
+  ro.seed = o.seed;
+  if (o.language.empty()) {
+    ro.device.language = deviceLanguageFromEnvironment();
+  } else if (auto lang = parseDeviceLanguage(o.language)) {
+    ro.device.language = *lang;
+  } else {
+    std::cerr << fmt::format(
+        "nuko: --language {}: not a language name (English, Spanish, ChineseSimplified, ...)\n",
+        o.language);
+    return nullptr;
+  }
+  if (auto platform = parseRunPlatform(o.platform)) {
+    ro.device.platform = *platform;
+  } else {
+    std::cerr << fmt::format("nuko: --platform {}: expected android, editor or desktop\n",
+                             o.platform);
+    return nullptr;
+  }
+  ro.device.screen.dpi = o.dpi;
+  std::filesystem::path dataDir =
+      o.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(o.dataDir);
+  ro.device.dataDir = dataDir;
+  if (!parseScreen(o.screen, ro.device.screen.width, ro.device.screen.height)) {
+    std::cerr << "nuko: --screen takes WIDTHxHEIGHT in pixels, for example 1080x1920\n";
+    return nullptr;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::cerr << fmt::format("nuko: cannot create the data folder {}: {}\n", dataDir.string(),
+                             ec.message());
+    return nullptr;
+  }
+  std::optional<InputScript> script;
+  if (!o.input.empty()) {
+    std::string error;
+    script = InputScript::load(o.input, error);
+    if (!script) {
+      std::cerr << "nuko: " << error << "\n";
+      return nullptr;
+    }
+  }
+  auto runtime = std::make_unique<Runtime>(ro);
+  runtime->log().setEcho(!o.quiet);
+  if (!o.trace.empty() && !runtime->trace().openFile(o.trace)) {
+    std::cerr << fmt::format("nuko: cannot write the trace file {}\n", o.trace);
+    return nullptr;
+  }
+  if (script) runtime->system<InputSystem>().play(std::move(*script));
+  return runtime;
+}
+
+}  // namespace nuko

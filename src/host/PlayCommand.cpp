@@ -1,0 +1,89 @@
+// `nuko play`: plays the app headless on the virtual clock, the way a child
+// would (or as an input script says), and prints a log a person can follow.
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "host/AutoChild.h"
+#include "host/HostCommand.h"
+#include "host/HostSession.h"
+#include "host/PlayLog.h"
+
+namespace nuko {
+namespace {
+
+struct PlayOptions {
+  HostOptions host;
+  std::vector<int> stories;  // empty: each demo story in turn
+  std::string voice;         // "", "on" or "off"
+  bool realtime = false;
+  double maxSeconds = 3600;
+};
+
+int play(const PlayOptions& o) {
+  std::unique_ptr<Runtime> runtime = startHost(o.host);
+  if (!runtime) return 2;
+  Runtime& rt = *runtime;
+  PlayLog log(std::cout);
+  rt.trace().addListener([&log](const nlohmann::ordered_json& r) { log.onRecord(r); });
+  AutoChild* child = nullptr;
+  if (o.host.input.empty()) {
+    AutoChildPlan plan;
+    plan.stories = o.stories.empty() ? std::vector<int>{2, 3, 4} : o.stories;
+    plan.voice = o.voice;
+    child = &rt.system<AutoChild>();
+    child->start(plan, log);
+  }
+  const auto wallStart = std::chrono::steady_clock::now();
+  if (!rt.openScene(0)) return 1;
+  size_t errorsSeen = 0;
+  while (!rt.quitRequested() && rt.clock().unscaledTime() < o.maxSeconds) {
+    rt.runFrame();
+    if (o.realtime) {
+      auto due = wallStart + std::chrono::duration<double>(rt.clock().unscaledTime());
+      std::this_thread::sleep_until(due);
+    }
+    if (child && child->failed()) break;
+    errorsSeen = rt.log().count(LogLevel::Error);
+  }
+  if (rt.quitRequested()) rt.trace().emit("app end");
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const PlayTally& t = log.tally();
+  std::cout << fmt::format(
+      "played {} stor{}, {} frames shown, {} choices, {} clips heard, {:.1f} s of app time in "
+      "{:.2f} s ({:.0f}x real time){}\n",
+      t.storiesPlayed, t.storiesPlayed == 1 ? "y" : "ies", t.framesShown, t.choicesTaken,
+      t.clipsHeard, rt.clock().unscaledTime(), wall, rt.clock().unscaledTime() / std::max(wall, 1e-9),
+      errorsSeen ? fmt::format(", {} error(s) in the log", errorsSeen) : "");
+  if (child && child->failed()) {
+    std::cerr << "nuko play: " << child->failure() << "\n";
+    return 1;
+  }
+  if (!rt.quitRequested()) {
+    std::cerr << fmt::format("nuko play: the app did not end within {} s\n", o.maxSeconds);
+    return 1;
+  }
+  return 0;
+}
+
+const bool kRegistered = registerHostCommand(
+    {"play", "Play the app headless: an automatic child taps, listens and chooses", [](CLI::App& cmd) {
+       auto o = std::make_shared<PlayOptions>();
+       addHostOptions(cmd, o->host);
+       cmd.add_option("--story", o->stories, "Build index of a story to play (repeatable); "
+                                             "default: each demo story in turn")
+           ->check(CLI::Range(2, 1000));
+       cmd.add_option("--voice", o->voice, "Narrator's voice: on or off (default: as saved)")
+           ->check(CLI::IsMember({"on", "off"}));
+       cmd.add_flag("--realtime", o->realtime, "Pace the frames to the wall clock, for watching");
+       cmd.add_option("--max-seconds", o->maxSeconds, "Give up after this much app time")
+           ->check(CLI::PositiveNumber);
+       return [o] { return play(*o); };
+     }});
+
+}  // namespace
+}  // namespace nuko

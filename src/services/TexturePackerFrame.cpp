@@ -1,0 +1,20 @@
+#include "services/TexturePackerFrame.h"
+
+#include "platform/FieldCodec.h"
+
+namespace nuko {
+
+const bool kTexturePackerFrameRegistered = registerKind<TexturePackerFrame>();
+
+void FrameData::describe(RecordBuilder<FrameData>& b) {
+  b.field("name", &FrameData::name);
+  b.field("spriteSourceSize", &FrameData::spriteSourceSize);
+  b.field("sourceSize", &FrameData::sourceSize);
+}
+
+void TexturePackerFrame::describe(ClassBuilder<TexturePackerFrame>& b) {
+  b.kind("TexturePackerFrame");
+  b.field("frames", &TexturePackerFrame::frames);
+}
+
+}  // namespace nuko
