@@ -1,6 +1,7 @@
 #include "platform/ToggleControl.h"
 
 #include "platform/FieldCodec.h"
+#include "platform/SceneNode.h"
 #include "platform/WidgetTrace.h"
 
 namespace nuko {
@@ -12,14 +13,29 @@ void ToggleControl::describe(ClassBuilder<ToggleControl>& b) {
   b.field("isOn", &ToggleControl::isOn_);
   b.field("interactable", &ToggleControl::interactable_);
   b.field("onValueChanged", &ToggleControl::onValueChanged);
+  b.field("graphic", &ToggleControl::graphic);
   b.method<&ToggleControl::setIsOn>("setIsOn");
   b.method<&ToggleControl::setInteractable>("setInteractable");
   b.method<&ToggleControl::press>("press");
 }
 
+void ToggleControl::onFirstFrame() {
+  showGraphic();
+}
+
+void ToggleControl::setIsOnWithoutNotify(bool on) {
+  isOn_ = on;
+  showGraphic();
+}
+
+void ToggleControl::showGraphic() {
+  if (graphic) graphic->setActive(isOn_);
+}
+
 void ToggleControl::setIsOn(bool on) {
   if (on == isOn_) return;
   isOn_ = on;
+  showGraphic();
   traceWidget(*this, "toggle", {{"isOn", isOn_}});
   onValueChanged.invoke(isOn_);
 }
