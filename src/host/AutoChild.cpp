@@ -7,6 +7,7 @@
 #include "audio/SSoundManager.h"
 #include "host/PlayLog.h"
 #include "platform/ButtonControl.h"
+#include "platform/ImageView.h"
 #include "platform/InputSystem.h"
 #include "platform/Runtime.h"
 #include "platform/ToggleControl.h"
@@ -120,8 +121,10 @@ void AutoChild::inStory(double now) {
   MovieCameraAnimation* camera = runtime_.findFirst<MovieCameraAnimation>();
   if (!camera || camera->isLerping()) return;
   FrameDefinition* current = nullptr;
+  FrameDefinition* next = nullptr;
   for (FrameDefinition* f : runtime_.findAll<FrameDefinition>()) {
     if (f->frameIndex == camera->currentFramePosition && f->isCurrent()) current = f;
+    if (f->frameIndex == camera->currentFramePosition + 1) next = f;
   }
   if (!current) return;  // the story is over, or the child waits for the wake-up
   if (frame_.get() != current || framePosition_ != camera->currentFramePosition) {
@@ -147,10 +150,21 @@ void AutoChild::inStory(double now) {
     frameActed_ = true;
     frameSince_ = now;
     tap(pick->node(), fmt::format("chooses {}", pick->node().name()), now);
-  } else {
+  } else if (next) {
+    // The next frame waits beside the current one: pressing it moves on.
     frameActed_ = true;
     frameSince_ = now;
-    tap(current->node(), fmt::format("presses frame {}", current->frameIndex), now);
+    // Its play veil is what a child sees on a waiting frame.
+    SceneNode* target = &next->node();
+    if (ImageView* veil = next->Replay.get(); veil && veil->node().activeInHierarchy()) {
+      target = &veil->node();
+    }
+    tap(*target, fmt::format("presses the next frame, {}", next->frameIndex), now);
+  } else {
+    // The last frame of a story or a branch: pressing it ends that.
+    frameActed_ = true;
+    frameSince_ = now;
+    tap(current->node(), fmt::format("presses the last frame, {}", current->frameIndex), now);
   }
 }
 
