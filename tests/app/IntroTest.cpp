@@ -148,10 +148,13 @@ TEST_F(IntroTest, TheAppsOwnLaunchSceneReachesItsMainScreen) {
   ASSERT_TRUE(app.openScene(0));
   app.runFor(1);
   EXPECT_EQ(app.activeSceneIndex(), 1);
-  auto sprites = app.trace().recordsOf("sprite");
+  std::vector<std::string> sprites;
+  for (auto& r : app.trace().recordsOf("sprite")) {
+    if (r["node"] == "Launch/Progress") sprites.push_back(r["sprite"].get<std::string>());
+  }
   ASSERT_FALSE(sprites.empty());
-  EXPECT_EQ(sprites.front()["sprite"], "progress_0");
-  EXPECT_EQ(sprites.back()["sprite"], "progress_9");
+  EXPECT_EQ(sprites.front(), "progress_0");
+  EXPECT_EQ(sprites.back(), "progress_9");
   EXPECT_NE(app.find("SSoundManager"), nullptr);
   EXPECT_EQ(app.log().count(LogLevel::Error), 0u);
 }

@@ -1,0 +1,189 @@
+// The demo app's own main screen and loading screen, played from the launch
+// scene on the virtual clock with the real content.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/CycleButton.h"
+#include "app/Loading.h"
+#include "app/MainNukoIdle.h"
+#include "app/MainUI.h"
+#include "app/SGamePackageSave.h"
+#include "app/SSaveLoad.h"
+#include "localization/Translation.h"
+#include "platform/AnimationController.h"
+#include "platform/ButtonControl.h"
+#include "platform/DeviceLanguage.h"
+#include "platform/GroupAlpha.h"
+#include "platform/ImageView.h"
+#include "platform/InputSystem.h"
+#include "platform/Runtime.h"
+#include "platform/TextLabel.h"
+#include "platform/ToggleControl.h"
+#include "support/TestContent.h"
+
+namespace nuko::test {
+namespace {
+
+class DemoMainScreenTest : public ::testing::Test {
+ protected:
+  // Launches the app as a first start on an English device and runs until
+  // the main screen is up.
+  void SetUp() override {
+    RuntimeOptions o;
+    o.contentDir = NUKO_CONTENT_DIR;
+    o.device.dataDir = data.path();
+    o.device.language = DeviceLanguage::English;
+    rt = std::make_unique<Runtime>(o);
+    rt->trace().setRecording(true);
+    ASSERT_TRUE(rt->openScene(0));
+    rt->runFor(2);
+    ASSERT_EQ(rt->activeSceneIndex(), 1);
+    ASSERT_NE(rt->find("Main"), nullptr);
+  }
+
+  SceneNode& node(const std::string& path) {
+    SceneNode* n = rt->find(path);
+    EXPECT_NE(n, nullptr) << path;
+    return *n;
+  }
+  template <class T>
+  T& get(const std::string& path) {
+    T* c = node(path).getComponent<T>();
+    EXPECT_NE(c, nullptr) << path;
+    return *c;
+  }
+  bool tap(const std::string& path) { return rt->system<InputSystem>().tap(node(path)); }
+  const std::string& text(const std::string& path) { return get<TextLabel>(path).text(); }
+  std::string picture(const std::string& path) {
+    auto& sprite = get<ImageView>(path).displayedSprite();
+    return sprite ? sprite->name() : "nothing";
+  }
+  MainUI& ui() { return get<MainUI>("Main"); }
+  AnimationController& animator() { return get<AnimationController>("Main/Nuko"); }
+  std::vector<std::string> statesOf(const std::string& path) {
+    std::vector<std::string> out;
+    for (auto& r : rt->trace().recordsOf("animation")) {
+      if (r["node"] == path) out.push_back(r["state"].get<std::string>());
+    }
+    return out;
+  }
+  std::multiset<std::string> soundsStarted() {
+    std::multiset<std::string> out;
+    for (auto& r : rt->trace().recordsOf("sound started")) out.insert(r["clip"].get<std::string>());
+    return out;
+  }
+  std::vector<int> scenes() {
+    std::vector<int> out;
+    for (auto& r : rt->trace().recordsOf("scene")) out.push_back(r["index"].get<int>());
+    return out;
+  }
+
+  TempDir data;
+  std::unique_ptr<Runtime> rt;
+};
+
+TEST_F(DemoMainScreenTest, TheChildOpensTheDreamsChangesTheLanguageAndPicksAStory) {
+  // The opening: English, the voice on, Nuko idling, the panel closed.
+  EXPECT_EQ(get<CycleButton>("Main/UI/LanguageButton").CurrentIndex, 1);
+  EXPECT_EQ(picture("Main/UI/LanguageButton"), "lang_en");
+  EXPECT_TRUE(get<ToggleControl>("Main/UI/VoiceButton").isOn());
+  EXPECT_TRUE(node("Main/UI/VoiceButton/On").activeSelf());
+  EXPECT_EQ(text("Main/UI/Title"), "Nuko's Dreams");
+  EXPECT_EQ(text("Main/Dreams/Clouds/Story2/Title"), "The Little Moon Boat");
+  EXPECT_EQ(animator().currentState(), Name("IdleYawn"));
+  EXPECT_EQ(picture("Main/Nuko").rfind("nuko_", 0), 0u);
+  EXPECT_FALSE(ui().isDreaming());
+  EXPECT_EQ(
+      soundsStarted().count("iface_welcome") + soundsStarted().count("iface_welcome_dreamland"),
+      1u);
+
+  // The language button steps to Portuguese: saved, and every text follows.
+  ASSERT_TRUE(tap("Main/UI/LanguageButton"));
+  rt->runFrame();
+  EXPECT_EQ(picture("Main/UI/LanguageButton"), "lang_pt");
+  EXPECT_EQ(SGamePackageSave::GetInstance().m_Language, 3);
+  EXPECT_EQ(Translation::GetInstance().getSystemLanguage(), "pt");
+  EXPECT_EQ(data.read("SaveGame.dat"), SSaveLoad::encode());
+  EXPECT_EQ(text("Main/UI/Title"), "Os sonhos do Nuko");
+  EXPECT_EQ(text("Main/Dreams/Clouds/Title"), "Sonhos");
+  EXPECT_EQ(text("Main/Dreams/Clouds/Story2/Title"), "O barquinho da lua");
+  EXPECT_EQ(text("Main/Dreams/Clouds/Story3/Title"), "O jardim das nuvens");
+
+  // A tap lays Nuko down; the panel opens when he lies, and the interface goes.
+  ASSERT_TRUE(tap("Main/Nuko"));
+  rt->runFrame();
+  EXPECT_EQ(animator().currentState(), Name("LieDown"));
+  EXPECT_FALSE(get<ButtonControl>("Main/Nuko").interactable());
+  EXPECT_FALSE(ui().isDreaming());
+  rt->runFor(1.6);
+  EXPECT_TRUE(ui().isDreaming());
+  EXPECT_TRUE(get<ButtonControl>("Main/Nuko").interactable());
+  rt->runFor(1);
+  EXPECT_EQ(animator().currentState(), Name("Lying"));
+  EXPECT_EQ(picture("Main/Nuko"), "nuko_sleeping");
+  EXPECT_FALSE(node("Main/UI").activeSelf());
+  EXPECT_EQ(get<GroupAlpha>("Main/Dreams").alpha(), 1.0f);
+  EXPECT_EQ(soundsStarted().count("iface_choose_dream"), 1u);
+
+  // The second story button opens the loading screen for story 2.
+  ASSERT_TRUE(tap("Main/Dreams/Clouds/Story2"));
+  rt->runFrames(3);
+  EXPECT_EQ(Loading::NextSceneIdx, 2);
+  std::vector<int> seen = scenes();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 3), (std::vector<int>{0, 1, 5}));
+  EXPECT_EQ(statesOf("Loading/Nuko"), std::vector<std::string>{"MainSleep"});
+  // Its label in the language chosen; then it moves on (to the story, or
+  // back to the main screen while the story is missing).
+  rt->runFor(5);
+  std::vector<std::string> labels;
+  for (auto& r : rt->trace().recordsOf("text")) {
+    if (r["node"] == "Loading/Label") labels.push_back(r["text"].get<std::string>());
+  }
+  EXPECT_EQ(labels, std::vector<std::string>{"Carregando…"});
+  EXPECT_NE(rt->activeSceneIndex(), 5);
+}
+
+TEST_F(DemoMainScreenTest, NukoIdlesThroughHisVariantsAndWakesUpWhenTappedAgain) {
+  // Left alone, he yawns, nods and rubs his eyes in turns, with his sounds.
+  rt->runFor(90);
+  std::vector<std::string> states = statesOf("Main/Nuko");
+  std::set<std::string> variants(states.begin(), states.end());
+  EXPECT_EQ(variants, (std::set<std::string>{"IdleYawn", "IdleNod", "IdleRub"}));
+  auto sounds = soundsStarted();
+  for (const char* clip : {"blink", "yawn", "rub"}) EXPECT_GT(sounds.count(clip), 0u) << clip;
+  EXPECT_EQ(sounds.count("iface_tap_nuko"), 6u);  // after 6 s, every 15 s
+
+  // Down, then up again: the panel closes as he starts to wake.
+  ASSERT_TRUE(tap("Main/Nuko"));
+  rt->runFor(2);
+  ASSERT_TRUE(ui().isDreaming());
+  ASSERT_TRUE(tap("Main/Nuko"));
+  rt->runFrame();
+  EXPECT_EQ(animator().currentState(), Name("MainWakeUp"));
+  EXPECT_EQ(soundsStarted().count("wake"), 1u);
+  rt->runFor(0.5);
+  EXPECT_FALSE(ui().isDreaming());
+  EXPECT_TRUE(node("Main/UI").activeSelf());
+  rt->runFor(1.5);
+  EXPECT_EQ(picture("Main/Nuko"), "nuko_awake");
+  EXPECT_NE(animator().currentState(), Name("Lying"));
+
+  // The voice toggle: off is saved and its "on" picture goes.
+  ASSERT_TRUE(tap("Main/UI/VoiceButton"));
+  rt->runFrame();
+  EXPECT_FALSE(SGamePackageSave::GetInstance().m_VoiceActive);
+  EXPECT_FALSE(node("Main/UI/VoiceButton/On").activeSelf());
+  EXPECT_EQ(data.read("SaveGame.dat"), SSaveLoad::encode());
+  EXPECT_EQ(rt->log().count(LogLevel::Error), 0u);
+
+  // The back key with the panel closed ends the app.
+  rt->system<InputSystem>().pressBack();
+  rt->runFrame();
+  EXPECT_TRUE(rt->quitRequested());
+}
+
+}  // namespace
+}  // namespace nuko::test
