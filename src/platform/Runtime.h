@@ -96,9 +96,7 @@ class Runtime {
   // A facility, created on first use.
   template <class T>
   T& system() {
-    for (auto& s : systems_) {
-      if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
-    }
+    if (T* existing = findSystem<T>()) return *existing;
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
     systems_.push_back({std::type_index(typeid(T)), T::kPhase, std::move(owned)});
