@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Reflection.h"
+#include "platform/EnumEntry.h"
 
 namespace nuko {
 

@@ -10,7 +10,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/Runtime.h"
+#include "platform/ProcessReset.h"
+
 
 namespace nuko::files {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/Runtime.h"
+#include "platform/ProcessReset.h"
 
 namespace nuko {
 

@@ -10,20 +10,7 @@ namespace nuko {
 
 namespace {
 Runtime* gCurrent = nullptr;
-
-std::vector<std::function<void()>>& processResets() {
-  static std::vector<std::function<void()>> resets;
-  return resets;
-}
-void runProcessResets() {
-  for (auto& r : processResets()) r();
-}
 }  // namespace
-
-bool registerProcessReset(std::function<void()> reset) {
-  processResets().push_back(std::move(reset));
-  return true;
-}
 
 const char* framePhaseName(FramePhase phase) {
   switch (phase) {

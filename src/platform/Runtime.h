@@ -12,6 +12,7 @@
 #include "platform/FramePhase.h"
 #include "platform/FrameRoutine.h"
 #include "platform/Log.h"
+#include "platform/ProcessReset.h"
 #include "platform/Random.h"
 #include "platform/ResourceStore.h"
 #include "platform/RuntimeSystem.h"
@@ -20,10 +21,6 @@
 #include "platform/Trace.h"
 
 namespace nuko {
-
-// Class-wide state (service instances, class-wide fields) registers a reset
-// here so that each Runtime starts as a fresh process would.
-bool registerProcessReset(std::function<void()> reset);
 
 struct RuntimeOptions {
   std::filesystem::path contentDir = "content";
