@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "localization/Translation.h"
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::bench {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ImageView.h"
-#include "platform/SceneEvent.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/ImageView.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/ui/Sprite.h"
 
 namespace nuko {
 

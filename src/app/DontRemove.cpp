@@ -1,6 +1,6 @@
 #include "app/DontRemove.h"
 
-#include "platform/SceneNode.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/FieldCodec.h"
-#include "platform/SceneNode.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

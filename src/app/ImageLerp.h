@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ImageView.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Sprite.h"
 
 namespace nuko {
 

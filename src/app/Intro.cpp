@@ -5,8 +5,8 @@
 #include "app/SceneLoadRoutine.h"
 #include "audio/SSoundManager.h"
 #include "localization/Translation.h"
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ImageLerp.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace nuko {
 

@@ -1,8 +1,8 @@
 #include "app/Loading.h"
 
 #include "app/SceneLoadRoutine.h"
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "app/ImageLerp.h"
-#include "platform/AnimationController.h"
-#include "platform/Component.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/scene/Component.h"
 
 namespace nuko {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "audio/UISound.h"
-#include "platform/AnimationController.h"
-#include "platform/ButtonControl.h"
-#include "platform/Component.h"
-#include "platform/SceneEvent.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/ui/ButtonControl.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneEvent.h"
 
 namespace nuko {
 

@@ -4,8 +4,8 @@
 #include "app/SGamePackageSave.h"
 #include "app/SSaveLoad.h"
 #include "localization/Translation.h"
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

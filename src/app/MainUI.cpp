@@ -3,9 +3,9 @@
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
 #include "app/SSaveLoad.h"
-#include "platform/FieldCodec.h"
-#include "platform/InputSystem.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

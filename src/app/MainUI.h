@@ -2,8 +2,8 @@
 
 #include "app/CycleButton.h"
 #include "audio/UITrSound.h"
-#include "platform/Component.h"
-#include "platform/ToggleControl.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/ToggleControl.h"
 #include "tween/UIAlphaTween.h"
 #include "tween/UIPositionTween.h"
 

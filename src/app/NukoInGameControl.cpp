@@ -1,9 +1,9 @@
 #include "app/NukoInGameControl.h"
 
 #include "app/SceneLoadRoutine.h"
-#include "platform/FieldCodec.h"
-#include "platform/InputSystem.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audio/UISound.h"
-#include "platform/AnimationController.h"
-#include "platform/Component.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/scene/Component.h"
 #include "tween/UIAlphaTween.h"
 #include "tween/UIPositionTween.h"
 

@@ -1,7 +1,7 @@
 #include "app/SGamePackageSave.h"
 
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace nuko {
 

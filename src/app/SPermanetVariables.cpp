@@ -1,6 +1,6 @@
 #include "app/SPermanetVariables.h"
 
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include "app/SGamePackageSave.h"
-#include "platform/Base64.h"
-#include "platform/Files.h"
-#include "platform/JsonObjectCodec.h"
-#include "platform/Runtime.h"
-#include "platform/Utf8.h"
+#include "platform/io/Base64.h"
+#include "platform/io/Files.h"
+#include "platform/scene/JsonObjectCodec.h"
+#include "platform/scene/Runtime.h"
+#include "platform/io/Utf8.h"
 
 namespace nuko {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ImageLerp.h"
-#include "platform/FrameRoutine.h"
-#include "platform/Ref.h"
+#include "platform/core/FrameRoutine.h"
+#include "platform/core/Ref.h"
 
 namespace nuko {
 

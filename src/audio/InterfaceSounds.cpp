@@ -1,8 +1,8 @@
 #include "audio/InterfaceSounds.h"
 
 #include "app/SGamePackageSave.h"
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/AudioChannel.h"
-#include "platform/Component.h"
+#include "platform/media/AudioChannel.h"
+#include "platform/scene/Component.h"
 
 namespace nuko {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "audio/SSoundManager.h"
-#include "platform/AnimationController.h"
-#include "platform/AnimationStateHooks.h"
-#include "platform/Runtime.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/animation/AnimationStateHooks.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -1,6 +1,6 @@
 #include "audio/SoundStateMachine.h"
 
-#include "platform/FieldCodec.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace nuko {
 

@@ -1,7 +1,7 @@
 #include "audio/TrSoundsData.h"
 
 #include "localization/Translation.h"
-#include "platform/FieldCodec.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace nuko {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "audio/SSoundManager.h"
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -2,8 +2,8 @@
 
 #include "audio/SSoundManager.h"
 #include "audio/UISound.h"
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/TrSoundsData.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace nuko {
 

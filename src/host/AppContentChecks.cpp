@@ -14,10 +14,10 @@
 #include "localization/TrText.h"
 #include "localization/Translation.h"
 #include "localization/TranslationData.h"
-#include "platform/ButtonControl.h"
-#include "platform/ImageView.h"
-#include "platform/Runtime.h"
-#include "platform/Sprite.h"
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/ImageView.h"
+#include "platform/scene/Runtime.h"
+#include "platform/ui/Sprite.h"
 
 namespace nuko {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ref.h"
-#include "platform/RuntimeSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/RuntimeSystem.h"
 
 namespace nuko {
 

@@ -7,7 +7,7 @@
 
 #include "host/ContentCheck.h"
 #include "host/HostCommand.h"
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 namespace {

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "host/HostCommand.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Reflection.h"
 
 namespace nuko {
 

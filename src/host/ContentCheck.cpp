@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace nuko {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneNode.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/HostCommand.h"
-#include "platform/Easing.h"
+#include "platform/tween/Easing.h"
 
 namespace nuko {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/InputSystem.h"
+#include "platform/input/InputSystem.h"
 
 namespace nuko {
 

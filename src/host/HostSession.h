@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/InputScript.h"
-#include "platform/Runtime.h"
+#include "platform/input/InputScript.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

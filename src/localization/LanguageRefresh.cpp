@@ -4,7 +4,7 @@
 #include "localization/TrString.h"
 #include "localization/TrText.h"
 #include "localization/Translation.h"
-#include "platform/SceneNode.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

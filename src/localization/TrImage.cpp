@@ -2,9 +2,9 @@
 
 #include "localization/Translation.h"
 #include "localization/TranslationData.h"
-#include "platform/FieldCodec.h"
-#include "platform/ImageView.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/ui/ImageView.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/TextLabel.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/TextLabel.h"
 
 namespace nuko {
 

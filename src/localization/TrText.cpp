@@ -2,8 +2,8 @@
 
 #include "localization/LocalizedText.h"
 #include "localization/Translation.h"
-#include "platform/FieldCodec.h"
-#include "platform/TextLabel.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/ui/TextLabel.h"
 
 namespace nuko {
 

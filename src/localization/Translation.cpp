@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/LocalTicks.h"
-#include "platform/Runtime.h"
-#include "platform/Uuid.h"
+#include "platform/core/LocalTicks.h"
+#include "platform/scene/Runtime.h"
+#include "platform/core/Uuid.h"
 
 namespace nuko {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "localization/TranslationData.h"
-#include "platform/DeviceLanguage.h"
+#include "platform/device/DeviceLanguage.h"
 
 namespace nuko {
 

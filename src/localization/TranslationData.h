@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/FieldCodec.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace nuko {
 

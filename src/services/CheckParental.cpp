@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

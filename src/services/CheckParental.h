@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneEvent.h"
-#include "platform/TextLabel.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/ui/TextLabel.h"
 
 namespace nuko {
 

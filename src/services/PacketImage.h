@@ -4,9 +4,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ImageView.h"
-#include "platform/Ref.h"
-#include "platform/UiRect.h"
+#include "platform/ui/ImageView.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UiRect.h"
 #include "services/TexturePackerFrame.h"
 
 namespace nuko {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/FieldCodec.h"
-#include "platform/InputSystem.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/Runtime.h"
 #include "services/ReadOnlyAttribute.h"
 
 namespace nuko {

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/PointerEventRelay.h"
-#include "platform/Ref.h"
-#include "platform/SceneNode.h"
+#include "platform/scene/Component.h"
+#include "platform/input/PointerEventRelay.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

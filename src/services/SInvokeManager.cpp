@@ -1,6 +1,6 @@
 #include "services/SInvokeManager.h"
 
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

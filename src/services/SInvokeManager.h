@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Name.h"
-#include "platform/Ref.h"
-#include "platform/SceneNode.h"
-#include "platform/Value.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Name.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/core/Value.h"
 
 namespace nuko {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/FieldCodec.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace nuko {
 

@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "platform/Component.h"
-#include "platform/Reflection.h"
-#include "platform/SceneEvent.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflection.h"
+#include "platform/scene/SceneEvent.h"
 
 namespace nuko {
 

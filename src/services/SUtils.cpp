@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

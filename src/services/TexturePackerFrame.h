@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Math.h"
-#include "platform/Reflection.h"
+#include "platform/scene/Asset.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Reflection.h"
 
 namespace nuko {
 

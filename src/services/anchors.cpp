@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
-#include "platform/UiRect.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
+#include "platform/ui/UiRect.h"
 
 namespace nuko {
 

@@ -1,7 +1,7 @@
 #include "story/ClickedQuad.h"
 
-#include "platform/Collider.h"
-#include "platform/FieldCodec.h"
+#include "platform/input/Collider.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace nuko {
 

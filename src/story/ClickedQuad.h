@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/SceneEvent.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneEvent.h"
 
 namespace nuko {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
 
 namespace nuko {
 

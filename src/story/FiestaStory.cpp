@@ -1,7 +1,7 @@
 #include "story/FiestaStory.h"
 
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 #include "story/MovieCameraAnimation.h"
 
 namespace nuko {

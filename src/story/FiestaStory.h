@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/SceneNode.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

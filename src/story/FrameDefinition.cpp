@@ -1,9 +1,9 @@
 #include "story/FrameDefinition.h"
 
 #include "app/SGamePackageSave.h"
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
-#include "platform/UiRect.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
+#include "platform/ui/UiRect.h"
 #include "story/MovieCameraAnimation.h"
 #include "story/StoryClock.h"
 

@@ -5,13 +5,13 @@
 
 #include "audio/UITrSound.h"
 #include "localization/TrString.h"
-#include "platform/ButtonControl.h"
-#include "platform/Component.h"
-#include "platform/ImageView.h"
-#include "platform/Math.h"
-#include "platform/SceneEvent.h"
-#include "platform/Sprite.h"
-#include "platform/VideoPlayback.h"
+#include "platform/ui/ButtonControl.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/ImageView.h"
+#include "platform/core/Math.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/ui/Sprite.h"
+#include "platform/media/VideoPlayback.h"
 #include "story/SameNodePart.h"
 
 namespace nuko {

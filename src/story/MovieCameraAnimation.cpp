@@ -1,7 +1,7 @@
 #include "story/MovieCameraAnimation.h"
 
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 #include "story/StoryClock.h"
 
 namespace nuko {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/UiRect.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/UiRect.h"
 #include "story/CurrentFrameChangeEvent.h"
 
 namespace nuko {

@@ -1,7 +1,7 @@
 #include "story/PiratesCircleMark.h"
 
-#include "platform/FieldCodec.h"
-#include "platform/SceneNode.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/UiRect.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/UiRect.h"
 
 namespace nuko {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/SceneNode.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/SGamePackageSave.h"
-#include "platform/FieldCodec.h"
-#include "platform/SceneNode.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

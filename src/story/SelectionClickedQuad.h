@@ -2,9 +2,9 @@
 
 #include "audio/UITrSound.h"
 #include "localization/TrString.h"
-#include "platform/Component.h"
-#include "platform/FrameRoutine.h"
-#include "platform/SceneEvent.h"
+#include "platform/scene/Component.h"
+#include "platform/core/FrameRoutine.h"
+#include "platform/scene/SceneEvent.h"
 
 namespace nuko {
 

@@ -1,6 +1,6 @@
 #include "story/StoryTelling.h"
 
-#include "platform/FieldCodec.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace nuko {
 

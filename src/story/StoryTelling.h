@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/SceneNode.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

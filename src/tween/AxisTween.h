@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Math.h"
-#include "platform/SceneEvent.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Math.h"
+#include "platform/scene/SceneEvent.h"
 #include "tween/EaseType.h"
 #include "tween/LoopType.h"
 #include "tween/ValueTweenRequest.h"

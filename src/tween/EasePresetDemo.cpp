@@ -1,9 +1,9 @@
 #include "tween/EasePresetDemo.h"
 
-#include "platform/FieldCodec.h"
-#include "platform/Primitive.h"
-#include "platform/Runtime.h"
-#include "platform/SurfaceRenderer.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/render/Primitive.h"
+#include "platform/scene/Runtime.h"
+#include "platform/render/SurfaceRenderer.h"
 #include "tween/TweenNames.h"
 #include "tween/TweenRequest.h"
 #include "tween/ValueTweenRequest.h"

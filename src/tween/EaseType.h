@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/Easing.h"
-#include "platform/Reflection.h"
+#include "platform/tween/Easing.h"
+#include "platform/scene/Reflection.h"
 
 namespace nuko {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/LoopMode.h"
-#include "platform/Reflection.h"
+#include "platform/tween/LoopMode.h"
+#include "platform/scene/Reflection.h"
 
 namespace nuko {
 

@@ -1,6 +1,6 @@
 #include "tween/PositionAxisTween.h"
 
-#include "platform/SceneNode.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

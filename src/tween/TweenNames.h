@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Easing.h"
-#include "platform/LoopMode.h"
-#include "platform/TweenParams.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/LoopMode.h"
+#include "platform/tween/TweenParams.h"
 #include "tween/EaseType.h"
 #include "tween/LoopType.h"
 

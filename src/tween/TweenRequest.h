@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TweenParams.h"
+#include "platform/tween/TweenParams.h"
 
 namespace nuko {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GroupAlpha.h"
+#include "platform/ui/GroupAlpha.h"
 #include "tween/UITween.h"
 
 namespace nuko {

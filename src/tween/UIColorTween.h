@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/UiGraphic.h"
-#include "platform/UiRect.h"
+#include "platform/core/Math.h"
+#include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiRect.h"
 #include "tween/UITween.h"
 
 namespace nuko {

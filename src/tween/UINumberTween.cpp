@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 #include "tween/NumberFormat.h"
 
 namespace nuko {

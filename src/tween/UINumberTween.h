@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/SceneEvent.h"
-#include "platform/TextLabel.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/ui/TextLabel.h"
 #include "tween/EaseType.h"
 #include "tween/LoopType.h"
 #include "tween/ValueTweenRequest.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/UiRect.h"
+#include "platform/core/Math.h"
+#include "platform/ui/UiRect.h"
 #include "tween/UITween.h"
 
 namespace nuko {

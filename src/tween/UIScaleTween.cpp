@@ -1,6 +1,6 @@
 #include "tween/UIScaleTween.h"
 
-#include "platform/SceneNode.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

@@ -1,6 +1,6 @@
 #include "tween/UIShakeTween.h"
 
-#include "platform/SceneNode.h"
+#include "platform/scene/SceneNode.h"
 #include "tween/TweenNames.h"
 #include "tween/TweenRequest.h"
 #include "tween/ValueTweenRequest.h"

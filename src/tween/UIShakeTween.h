@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Math.h"
-#include "platform/SceneEvent.h"
-#include "platform/TweenEngine.h"
-#include "platform/UiRect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/core/Math.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/UiRect.h"
 
 namespace nuko {
 

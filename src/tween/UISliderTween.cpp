@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/FieldCodec.h"
-#include "platform/SceneNode.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

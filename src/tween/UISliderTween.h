@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/SceneEvent.h"
-#include "platform/SliderControl.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/ui/SliderControl.h"
 #include "tween/EaseType.h"
 #include "tween/LoopType.h"
 #include "tween/ValueTweenRequest.h"

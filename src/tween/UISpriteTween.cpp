@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/SceneNode.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/ImageView.h"
-#include "platform/UiRect.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/UiRect.h"
 #include "tween/UITween.h"
 
 namespace nuko {

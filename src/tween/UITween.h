@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/SceneEvent.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/SceneEvent.h"
 #include "tween/EaseType.h"
 #include "tween/LoopType.h"
 #include "tween/ValueTweenRequest.h"

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/Runtime.h"
-#include "platform/SceneNode.h"
-#include "platform/TweenEngine.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/tween/TweenEngine.h"
 #include "tween/TweenNames.h"
 #include "tween/TweenRequest.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/CycleButton.h"
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/ImageLerp.h"
 #include "app/SceneLoadRoutine.h"
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

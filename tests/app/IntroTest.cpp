@@ -5,8 +5,8 @@
 #include "app/SSaveLoad.h"
 #include "audio/SSoundManager.h"
 #include "localization/Translation.h"
-#include "platform/Base64.h"
-#include "platform/Runtime.h"
+#include "platform/io/Base64.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Loading.h"
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

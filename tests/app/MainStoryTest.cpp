@@ -5,7 +5,7 @@
 #include "app/SGamePackageSave.h"
 #include "app/SSaveLoad.h"
 #include "localization/Translation.h"
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

@@ -4,9 +4,9 @@
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
 #include "app/SSaveLoad.h"
-#include "platform/Base64.h"
-#include "platform/Files.h"
-#include "platform/Runtime.h"
+#include "platform/io/Base64.h"
+#include "platform/io/Files.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

@@ -10,8 +10,8 @@
 #include "audio/SoundsData.h"
 #include "audio/TrSoundsData.h"
 #include "localization/Translation.h"
-#include "platform/AudioClip.h"
-#include "platform/Runtime.h"
+#include "platform/media/AudioClip.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

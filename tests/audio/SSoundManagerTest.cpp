@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/SSoundManager.h"
-#include "platform/AudioClip.h"
-#include "platform/Runtime.h"
+#include "platform/media/AudioClip.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

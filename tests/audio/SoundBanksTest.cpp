@@ -3,7 +3,7 @@
 #include "audio/SoundsData.h"
 #include "audio/TrSoundsData.h"
 #include "localization/Translation.h"
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

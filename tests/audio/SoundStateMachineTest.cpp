@@ -1,7 +1,7 @@
 #include "audio/AudioFixture.h"
 #include "audio/SoundStateMachine.h"
 #include "audio/TrSoundStateMachine.h"
-#include "platform/AnimationController.h"
+#include "platform/animation/AnimationController.h"
 
 namespace nuko::test {
 namespace {

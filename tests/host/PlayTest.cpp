@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/Base64.h"
+#include "platform/io/Base64.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

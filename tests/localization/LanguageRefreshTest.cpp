@@ -2,7 +2,7 @@
 #include "localization/TrImage.h"
 #include "localization/TrString.h"
 #include "localization/TrText.h"
-#include "platform/ImageView.h"
+#include "platform/ui/ImageView.h"
 
 namespace nuko::test {
 namespace {

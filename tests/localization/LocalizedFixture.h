@@ -5,8 +5,8 @@
 #include <string>
 
 #include "localization/Translation.h"
-#include "platform/Runtime.h"
-#include "platform/TextLabel.h"
+#include "platform/scene/Runtime.h"
+#include "platform/ui/TextLabel.h"
 
 namespace nuko::test {
 

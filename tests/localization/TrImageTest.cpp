@@ -1,6 +1,6 @@
 #include "localization/LocalizedFixture.h"
 #include "localization/TrImage.h"
-#include "platform/ImageView.h"
+#include "platform/ui/ImageView.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

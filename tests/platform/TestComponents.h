@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
-#include "platform/SceneEvent.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/SceneEvent.h"
 
 namespace nuko::test {
 

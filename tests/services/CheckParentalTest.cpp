@@ -3,7 +3,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "services/CheckParental.h"
 
 namespace nuko::test {

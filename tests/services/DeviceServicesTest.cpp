@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/NativeBridge.h"
-#include "platform/Runtime.h"
+#include "platform/native/NativeBridge.h"
+#include "platform/scene/Runtime.h"
 #include "services/SNativeMethods.h"
 #include "services/SUtils.h"
 

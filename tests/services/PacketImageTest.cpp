@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/AnimationController.h"
-#include "platform/Runtime.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/scene/Runtime.h"
 #include "services/PacketImage.h"
 #include "support/TestContent.h"
 

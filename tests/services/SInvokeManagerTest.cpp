@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 #include "services/SInvokeManager.h"
 
 namespace nuko::test {

@@ -6,13 +6,13 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/Collider.h"
-#include "platform/FieldCodec.h"
-#include "platform/InputSystem.h"
-#include "platform/RawImageView.h"
-#include "platform/Runtime.h"
-#include "platform/SurfaceRenderer.h"
-#include "platform/UiRect.h"
+#include "platform/input/Collider.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/RawImageView.h"
+#include "platform/scene/Runtime.h"
+#include "platform/render/SurfaceRenderer.h"
+#include "platform/ui/UiRect.h"
 #include "services/AnimatedTextureOffset.h"
 #include "services/Credit.h"
 #include "services/HelpBoxAttribute.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/Collider.h"
-#include "platform/UiRect.h"
+#include "platform/input/Collider.h"
+#include "platform/ui/UiRect.h"
 #include "story/ClickedQuad.h"
 #include "story/FiestaStory.h"
 #include "story/PiratesCircleMark.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "app/SGamePackageSave.h"
-#include "platform/TextLabel.h"
+#include "platform/ui/TextLabel.h"
 #include "story/SelectionClickedQuad.h"
 #include "story/StoryContent.h"
 

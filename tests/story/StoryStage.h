@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FieldCodec.h"
-#include "platform/InputScript.h"
-#include "platform/InputSystem.h"
-#include "platform/Runtime.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/Runtime.h"
 #include "story/MovieCameraAnimation.h"
 #include "support/TestContent.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/SurfaceRenderer.h"
+#include "platform/render/SurfaceRenderer.h"
 #include "tween/EasePresetDemo.h"
 #include "tween/TweenTestSupport.h"
 #include "tween/UIShakeTween.h"

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/GroupAlpha.h"
-#include "platform/TextLabel.h"
-#include "platform/UiRect.h"
+#include "platform/ui/GroupAlpha.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
 #include "support/TestContent.h"
 #include "tween/PositionAxisTween.h"
 #include "tween/RotationAxisTween.h"

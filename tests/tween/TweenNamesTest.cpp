@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FieldCodec.h"
-#include "platform/Runtime.h"
-#include "platform/TweenEngine.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
+#include "platform/tween/TweenEngine.h"
 #include "support/TestContent.h"
 #include "tween/TweenNames.h"
 #include "tween/TweenRequest.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Runtime.h"
-#include "platform/SceneEvent.h"
-#include "platform/TweenEngine.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace nuko::test {
 

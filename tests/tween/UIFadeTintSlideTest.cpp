@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/GroupAlpha.h"
-#include "platform/ImageView.h"
-#include "platform/TextLabel.h"
-#include "platform/UiRect.h"
+#include "platform/ui/GroupAlpha.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
 #include "tween/TweenTestSupport.h"
 #include "tween/UIAlphaTween.h"
 #include "tween/UIColorTween.h"

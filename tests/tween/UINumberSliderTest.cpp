@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/SliderControl.h"
-#include "platform/TextLabel.h"
+#include "platform/ui/SliderControl.h"
+#include "platform/ui/TextLabel.h"
 #include "tween/NumberFormat.h"
 #include "tween/TweenTestSupport.h"
 #include "tween/UINumberTween.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "platform/ImageView.h"
-#include "platform/Sprite.h"
-#include "platform/UiRect.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiRect.h"
 #include "tween/TweenTestSupport.h"
 #include "tween/UIRotationTween.h"
 #include "tween/UIScaleTween.h"

@@ -1,0 +1,163 @@
+// One frame of 10,000 running float tweens, each calling back a component by
+// name, beside an independent tweening library stepping as many tweens with a
+// step callback and a plain loop writing through std::function (the floor).
+// Also counts the allocations of starting a tween and of a running frame.
+
+#include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <vector>
+
+#include "platform/tween/Easing.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace {
+std::atomic<int64_t> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace nuko::bench {
+namespace {
+
+constexpr int kTweens = 10'000;
+
+class Fader : public ComponentOf<Fader> {
+ public:
+  float alpha = 0;
+  static void describe(ClassBuilder<Fader>& b) {
+    b.kind("BenchFader");
+    b.method<&Fader::onUpdate>("BenchFader_onupdatetween");
+  }
+  void onUpdate(float v) { alpha = v; }
+};
+
+TweenParams fadeRequest(SceneNode& node) {
+  TweenParams r;
+  r.set("from", 0.0f).set("to", 1.0f).set("time", 1e6).set("easeType", "easeInOutQuad");
+  r.set("onUpdate", "BenchFader_onupdatetween").set("onUpdateTarget", node);
+  return r;
+}
+
+void perStep(benchmark::State& state) {
+  state.counters["ns_per_step"] = benchmark::Counter(
+      kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void TweenEngineStepFloatTweens(benchmark::State& state) {
+  Runtime rt;
+  auto& engine = rt.system<TweenEngine>();
+  engine.reserve(kTweens);
+  std::vector<Fader*> faders;
+  for (int i = 0; i < kTweens; ++i) {
+    SceneNode& n = rt.createRoot("N");
+    faders.push_back(&n.addComponent<Fader>());
+    engine.startValueTween(n, fadeRequest(n));
+  }
+  rt.runFrame();  // the tweens start; the clock has a frame's delta from here
+  for (auto _ : state) {
+    engine.update(rt);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(faders[kTweens / 2]->alpha);
+  perStep(state);
+}
+BENCHMARK(TweenEngineStepFloatTweens);
+
+void TweenyStepFloatTweens(benchmark::State& state) {
+  std::vector<Fader> faders(kTweens);
+  std::vector<tweeny::tween<float>> tweens;
+  tweens.reserve(kTweens);
+  for (int i = 0; i < kTweens; ++i) {
+    Fader* f = &faders[i];
+    tweens.push_back(tweeny::from(0.0f)
+                         .to(1.0f)
+                         .during(1'000'000'000)
+                         .via(tweeny::easing::quadraticInOut)
+                         .onStep([f](float v) {
+                           f->onUpdate(v);
+                           return false;
+                         }));
+  }
+  for (auto _ : state) {
+    for (auto& t : tweens) t.step(16);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(faders[kTweens / 2].alpha);
+  perStep(state);
+}
+BENCHMARK(TweenyStepFloatTweens);
+
+void PlainLoopStepFloatTweens(benchmark::State& state) {
+  struct Plain {
+    float from, to, elapsed, duration;
+    std::function<void(float)> set;
+  };
+  std::vector<Fader> faders(kTweens);
+  std::vector<Plain> tweens;
+  tweens.reserve(kTweens);
+  for (int i = 0; i < kTweens; ++i) {
+    Fader* f = &faders[i];
+    tweens.push_back({0, 1, 0, 1e6f, [f](float v) { f->onUpdate(v); }});
+  }
+  for (auto _ : state) {
+    for (auto& t : tweens) {
+      t.elapsed += 0.016f;
+      float p = easing::inOutQuad(t.elapsed / t.duration);
+      t.set(t.from + (t.to - t.from) * p);
+    }
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(faders[kTweens / 2].alpha);
+  perStep(state);
+}
+BENCHMARK(PlainLoopStepFloatTweens);
+
+// Starting allocates at most once (here none: the list has room and the
+// request is built beforehand); a running frame allocates nothing.
+void TweenEngineAllocations(benchmark::State& state) {
+  Runtime rt;
+  auto& engine = rt.system<TweenEngine>();
+  SceneNode& n = rt.createRoot("N");
+  n.addComponent<Fader>();
+  TweenParams request = fadeRequest(n);
+  int64_t starts = 0;
+  int64_t startAllocations = 0;
+  int64_t frameAllocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.stopTweens(n);
+    engine.reserve(64);
+    state.ResumeTiming();
+    int64_t before = gAllocations.load();
+    for (int i = 0; i < 32; ++i) engine.startValueTween(n, request);
+    startAllocations += gAllocations.load() - before;
+    starts += 32;
+    before = gAllocations.load();
+    engine.update(rt);
+    frameAllocations += gAllocations.load() - before;
+  }
+  state.counters["allocs_per_start"] = static_cast<double>(startAllocations) / starts;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(TweenEngineAllocations);
+
+}  // namespace
+}  // namespace nuko::bench

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <span>
+
+#include "platform/core/Name.h"
+#include "platform/scene/Reflection.h"
+#include "platform/core/Value.h"
+
+namespace nuko {
+
+class SceneNode;
+
+// A call that an animation makes at an authored moment: an operation by
+// name on the animated node, with an optional argument.
+struct AnimationCue {
+  float time = 0;  // seconds from the start of the clip
+  Name method;     // interned when the clip loads
+  Value arg;
+
+  static void describe(RecordBuilder<AnimationCue>& b);
+};
+
+// Delivers, in time order, the cues of a clip whose time lies in
+// (fromSeconds, toSeconds]; a cue at 0 is delivered when fromSeconds < 0.
+// The node may be destroyed or deactivated by a cue: delivery stops then.
+void deliverCues(SceneNode& node, std::span<const AnimationCue> cues, double fromSeconds,
+                 double toSeconds);
+
+}  // namespace nuko

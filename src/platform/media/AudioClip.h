@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/scene/Asset.h"
+#include "platform/scene/ResourceStore.h"
+
+namespace nuko {
+
+// A recorded sound. Its length is read from the file itself (WAV, OGG,
+// FLAC); its name is the file's stem unless a description authors one (see
+// MediaFile.h). A clip whose file is missing or unreadable fails to load.
+class AudioClip : public Asset {
+ public:
+  const std::string& name() const { return name_; }
+  double length() const { return length_; }
+  int sampleRate() const { return sampleRate_; }
+  int channels() const { return channels_; }
+
+  static std::shared_ptr<AudioClip> loadAsset(ResourceStore& store, const std::string& name,
+                                              std::string& error);
+  // A clip with no file behind it, for code that makes sounds up (tests).
+  static std::shared_ptr<AudioClip> make(std::string name, double lengthSeconds);
+
+ private:
+  std::string name_;
+  double length_ = 0;
+  int sampleRate_ = 0;
+  int channels_ = 0;
+};
+
+}  // namespace nuko

@@ -1,0 +1,83 @@
+#include "platform/media/VideoClip.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+#include "platform/media/MediaFile.h"
+
+namespace nuko {
+
+namespace {
+
+std::string avError(int code) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, buf, sizeof buf);
+  return buf;
+}
+
+// The container's duration, or the longest stream's when the container has
+// none.
+bool probeLength(const std::string& path, double& seconds, std::string& why) {
+  AVFormatContext* ctx = nullptr;
+  int rc = avformat_open_input(&ctx, path.c_str(), nullptr, nullptr);
+  if (rc < 0) {
+    why = avError(rc);
+    return false;
+  }
+  rc = avformat_find_stream_info(ctx, nullptr);
+  if (rc < 0) {
+    why = avError(rc);
+    avformat_close_input(&ctx);
+    return false;
+  }
+  double best = -1;
+  if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > 0) {
+    best = static_cast<double>(ctx->duration) / AV_TIME_BASE;
+  } else {
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+      const AVStream* s = ctx->streams[i];
+      if (s->duration == AV_NOPTS_VALUE || s->duration <= 0) continue;
+      best = std::max(best, static_cast<double>(s->duration) * av_q2d(s->time_base));
+    }
+  }
+  avformat_close_input(&ctx);
+  if (best < 0) {
+    why = "its length is unknown";
+    return false;
+  }
+  seconds = best;
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<VideoClip> VideoClip::make(std::string name, double lengthSeconds) {
+  auto clip = std::make_shared<VideoClip>();
+  clip->name_ = std::move(name);
+  clip->length_ = lengthSeconds < 0 ? 0 : lengthSeconds;
+  return clip;
+}
+
+std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std::string& name,
+                                                std::string& error) {
+  auto description = describeMedia(store, name, true, error);
+  if (!description) return nullptr;
+  if (description->length) return make(description->clipName, *description->length);
+  auto path = store.resolve(*description->file, error);
+  if (!path) return nullptr;
+  if (!std::filesystem::is_regular_file(*path)) {
+    error = "video clip \"" + name + "\": no file " + path->string();
+    return nullptr;
+  }
+  double length = 0;
+  std::string why;
+  if (!probeLength(path->string(), length, why)) {
+    error = "video clip \"" + name + "\": cannot read " + path->string() + ": " + why;
+    return nullptr;
+  }
+  return make(description->clipName, length);
+}
+
+}  // namespace nuko

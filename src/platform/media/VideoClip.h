@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/scene/Asset.h"
+#include "platform/scene/ResourceStore.h"
+
+namespace nuko {
+
+// A video. Its length is read from the file (any container libavformat
+// opens) or authored in its description (see MediaFile.h), which then needs
+// no file at all: headless runs carry no pictures.
+class VideoClip : public Asset {
+ public:
+  const std::string& name() const { return name_; }
+  double length() const { return length_; }
+
+  static std::shared_ptr<VideoClip> loadAsset(ResourceStore& store, const std::string& name,
+                                              std::string& error);
+  static std::shared_ptr<VideoClip> make(std::string name, double lengthSeconds);
+
+ private:
+  std::string name_;
+  double length_ = 0;
+};
+
+}  // namespace nuko

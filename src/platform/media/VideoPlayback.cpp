@@ -1,0 +1,42 @@
+#include "platform/media/VideoPlayback.h"
+
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
+#include "platform/media/VideoSystem.h"
+
+namespace nuko {
+
+const bool kVideoPlaybackRegistered = registerKind<VideoPlayback>();
+
+void VideoPlayback::describe(ClassBuilder<VideoPlayback>& b) {
+  b.kind("VideoPlayback");
+  b.field("Clip", &VideoPlayback::Clip);
+  b.field("Loop", &VideoPlayback::Loop);
+  b.method<&VideoPlayback::play>("Play");
+  b.method<&VideoPlayback::stop>("Stop");
+}
+
+VideoPlayback::~VideoPlayback() {
+  stop();
+}
+
+void VideoPlayback::play() {
+  auto& video = runtime().system<VideoSystem>();
+  if (stream_ != 0) video.stop(stream_);
+  stream_ = Clip ? video.start(*Clip, Loop, node()) : 0;
+}
+
+void VideoPlayback::stop() {
+  if (stream_ == 0) return;
+  Runtime* rt = node().runtime() ? node().runtime() : Runtime::currentOrNull();
+  if (VideoSystem* video = rt ? rt->findSystem<VideoSystem>() : nullptr) video->stop(stream_);
+  stream_ = 0;
+}
+
+bool VideoPlayback::isPlaying() const {
+  if (stream_ == 0) return false;
+  VideoSystem* video = runtime().findSystem<VideoSystem>();
+  return video && video->isPlaying(stream_);
+}
+
+}  // namespace nuko

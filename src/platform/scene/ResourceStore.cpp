@@ -1,0 +1,94 @@
+#include "platform/scene/ResourceStore.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/scene/LoadContext.h"
+
+namespace nuko {
+
+std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view name,
+                                                            std::string& error) const {
+  if (name.empty()) {
+    error = "empty content name";
+    return std::nullopt;
+  }
+  std::filesystem::path rel{std::string(name)};
+  if (rel.is_absolute() || name.front() == '/' || name.front() == '\\' ||
+      name.find(':') != std::string_view::npos) {
+    error = fmt::format("\"{}\": content names are relative to the content folder", name);
+    return std::nullopt;
+  }
+  for (const auto& part : rel) {
+    if (part == "..") {
+      error = fmt::format("\"{}\": content names may not leave the content folder", name);
+      return std::nullopt;
+    }
+  }
+  return root_ / rel;
+}
+
+bool ResourceStore::exists(std::string_view name) const {
+  std::string error;
+  auto p = resolve(name, error);
+  std::error_code ec;
+  return p && std::filesystem::is_regular_file(*p, ec);
+}
+
+std::optional<std::string> ResourceStore::readText(std::string_view name,
+                                                   std::string& error) const {
+  auto p = resolve(name, error);
+  if (!p) return std::nullopt;
+  std::ifstream in(*p, std::ios::binary);
+  if (!in) {
+    error = fmt::format("{}: cannot be read", name);
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::optional<Json> ResourceStore::readJson(std::string_view name, std::string& error) const {
+  auto text = readText(name, error);
+  if (!text) return std::nullopt;
+  try {
+    return Json::parse(*text);
+  } catch (const Json::parse_error& e) {
+    error = fmt::format("{}: not valid JSON (byte {}): {}", name, e.byte, e.what());
+    return std::nullopt;
+  }
+}
+
+std::shared_ptr<DataAsset> ResourceStore::loadData(const std::string& name, const ClassInfo& base,
+                                                   std::string& error) {
+  std::string file = name.ends_with(".json") ? name : name + ".json";
+  auto doc = readJson(file, error);
+  if (!doc) return nullptr;
+  LoadContext ctx(this, file);
+  if (!doc->is_object() || !doc->contains("kind") || !(*doc)["kind"].is_string()) {
+    ctx.fail("a data asset names its \"kind\"");
+    error = ctx.error();
+    return nullptr;
+  }
+  std::string kind = (*doc)["kind"].get<std::string>();
+  const ClassInfo* info = ClassInfo::find(kind);
+  if (!info || !info->isA(base) || !info->canCreate()) {
+    LoadContext::Scope s(ctx, "kind");
+    ctx.fail(fmt::format("\"{}\" is not a kind of {}", kind, base.name()));
+    error = ctx.error();
+    return nullptr;
+  }
+  std::unique_ptr<Reflected> made = info->create();
+  std::shared_ptr<DataAsset> asset(static_cast<DataAsset*>(made.release()));
+  if (!readFields(*asset, *doc, ctx, {"kind"})) {
+    error = ctx.error();
+    return nullptr;
+  }
+  asset->onFieldsLoaded();
+  return asset;
+}
+
+}  // namespace nuko

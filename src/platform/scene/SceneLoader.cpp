@@ -1,0 +1,285 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <fmt/format.h>
+
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
+
+namespace nuko {
+
+namespace {
+
+bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out);
+
+bool readComponents(const Json& list, LoadContext& ctx, SceneNode& node) {
+  if (!list.is_array()) return ctx.fail("expected a list of components");
+  for (size_t i = 0; i < list.size(); ++i) {
+    LoadContext::Scope s(ctx, i);
+    const Json& cj = list[i];
+    if (!cj.is_object() || !cj.contains("kind") || !cj["kind"].is_string()) {
+      return ctx.fail("a component names its \"kind\"");
+    }
+    std::string kind = cj["kind"].get<std::string>();
+    const ClassInfo* info = ClassInfo::find(kind);
+    if (!info || !info->isComponent()) {
+      LoadContext::Scope k(ctx, "kind");
+      return ctx.fail("unknown component kind \"" + kind + "\"");
+    }
+    if (!info->canCreate()) {
+      LoadContext::Scope k(ctx, "kind");
+      return ctx.fail("\"" + kind + "\" cannot be placed in a scene");
+    }
+    Component* c = node.addComponent(*info);
+    if (auto it = cj.find("enabled"); it != cj.end()) {
+      LoadContext::Scope k(ctx, "enabled");
+      bool enabled = true;
+      if (!FieldCodec<bool>::read(enabled, *it, ctx)) return false;
+      c->setEnabled(enabled);
+    }
+    ctx.setNode(&node);
+    if (!readFields(*c, cj, ctx, {"kind", "enabled"})) return false;
+  }
+  return true;
+}
+
+bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out) {
+  if (!j.is_object()) return ctx.fail("expected a node object");
+  static const char* const kKeys[] = {"name",  "active",     "position", "rotation",
+                                      "scale", "components", "children"};
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (const char* k : kKeys) known = known || it.key() == k;
+    if (!known) {
+      LoadContext::Scope s(ctx, it.key());
+      return ctx.fail("a node has no \"" + it.key() + "\"");
+    }
+  }
+  std::string name;
+  {
+    LoadContext::Scope s(ctx, "name");
+    if (!j.contains("name")) return ctx.fail("a node needs a name");
+    if (!FieldCodec<std::string>::read(name, j["name"], ctx)) return false;
+  }
+  auto node = std::make_unique<SceneNode>(name);
+  if (j.contains("active")) {
+    LoadContext::Scope s(ctx, "active");
+    bool active = true;
+    if (!FieldCodec<bool>::read(active, j["active"], ctx)) return false;
+    node->setActive(active);
+  }
+  if (j.contains("position")) {
+    LoadContext::Scope s(ctx, "position");
+    Vec3 v;
+    if (!FieldCodec<Vec3>::read(v, j["position"], ctx)) return false;
+    node->setLocalPosition(v);
+  }
+  if (j.contains("rotation")) {
+    LoadContext::Scope s(ctx, "rotation");
+    Quat q;
+    if (!FieldCodec<Quat>::read(q, j["rotation"], ctx)) return false;
+    node->setLocalRotation(q);
+  }
+  if (j.contains("scale")) {
+    LoadContext::Scope s(ctx, "scale");
+    Vec3 v;
+    if (!FieldCodec<Vec3>::read(v, j["scale"], ctx)) return false;
+    node->setLocalScale(v);
+  }
+  if (j.contains("components")) {
+    LoadContext::Scope s(ctx, "components");
+    if (!readComponents(j["components"], ctx, *node)) return false;
+  }
+  if (j.contains("children")) {
+    LoadContext::Scope s(ctx, "children");
+    const Json& kids = j["children"];
+    if (!kids.is_array()) return ctx.fail("expected a list of nodes");
+    for (size_t i = 0; i < kids.size(); ++i) {
+      LoadContext::Scope k(ctx, i);
+      std::unique_ptr<SceneNode> child;
+      if (!readNode(kids[i], ctx, child)) return false;
+      node->adoptChild(std::move(child));
+    }
+  }
+  out = std::move(node);
+  return true;
+}
+
+// References: "./a/b" from the node being read, "." the node itself,
+// otherwise a path from the roots being built, then from roots kept across
+// scenes.
+LoadContext::NodeResolver makeResolver(std::vector<std::unique_ptr<SceneNode>>& roots) {
+  return [&roots](std::string_view path, SceneNode* from) -> SceneNode* {
+    if (path == ".") return from;
+    if (path.starts_with("./")) return from ? from->find(path.substr(2)) : nullptr;
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (auto& r : roots) {
+      if (r->name() == first) return r->find(rest);
+    }
+    if (Runtime* rt = Runtime::currentOrNull()) {
+      for (auto& r : rt->roots()) {
+        if (r->keptAcrossScenes() && r->name() == first) return r->find(rest);
+      }
+    }
+    return nullptr;
+  };
+}
+
+// Once every reference is set: required fields, then each object's own
+// check of what it was given.
+bool finishTree(SceneNode& root, LoadContext& ctx, const std::string& rootPointer) {
+  bool ok = true;
+  root.walk(
+      [&](SceneNode& n) {
+        if (!ok) return false;
+        for (auto& c : n.components()) {
+          for (const auto& f : c->classInfo().fields()) {
+            if (f.meta.required && !f.isSet(*c)) {
+              ok = ctx.failAt(rootPointer, fmt::format("{} on \"{}\" needs \"{}\"",
+                                                       c->classInfo().name(), n.path(), f.name));
+              return false;
+            }
+          }
+          c->onFieldsLoaded();
+        }
+        return true;
+      },
+      true);
+  return ok;
+}
+
+}  // namespace
+
+bool SceneBuilder::buildScene(const Json& document, const std::string& file, ResourceStore& store,
+                              std::vector<std::unique_ptr<SceneNode>>& roots, std::string& error) {
+  LoadContext ctx(&store, file);
+  std::vector<std::unique_ptr<SceneNode>> built;
+  ctx.setResolver(makeResolver(built));
+  if (!document.is_object()) {
+    ctx.fail("a scene is an object with \"nodes\"");
+  } else {
+    for (auto it = document.begin(); it != document.end() && !ctx.failed(); ++it) {
+      if (it.key() != "scene" && it.key() != "nodes") {
+        LoadContext::Scope s(ctx, it.key());
+        ctx.fail("a scene has no \"" + it.key() + "\"");
+      }
+    }
+    if (!ctx.failed() && (!document.contains("nodes") || !document["nodes"].is_array())) {
+      ctx.fail("a scene lists its \"nodes\"");
+    }
+  }
+  if (!ctx.failed()) {
+    LoadContext::Scope s(ctx, "nodes");
+    const Json& nodes = document["nodes"];
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      LoadContext::Scope k(ctx, i);
+      std::unique_ptr<SceneNode> n;
+      if (!readNode(nodes[i], ctx, n)) break;
+      built.push_back(std::move(n));
+    }
+  }
+  if (!ctx.failed()) ctx.runFixups();
+  for (size_t i = 0; i < built.size() && !ctx.failed(); ++i) {
+    finishTree(*built[i], ctx, "/nodes/" + std::to_string(i));
+  }
+  if (ctx.failed()) {
+    error = ctx.error();
+    return false;
+  }
+  roots = std::move(built);
+  return true;
+}
+
+std::unique_ptr<SceneNode> SceneBuilder::buildTemplate(const Json& document,
+                                                       const std::string& file,
+                                                       ResourceStore& store, std::string& error) {
+  LoadContext ctx(&store, file);
+  std::vector<std::unique_ptr<SceneNode>> built;
+  ctx.setResolver(makeResolver(built));
+  if (!document.is_object() || !document.contains("template")) {
+    ctx.fail("a template is an object with one \"template\" node");
+  } else {
+    LoadContext::Scope s(ctx, "template");
+    std::unique_ptr<SceneNode> n;
+    if (readNode(document["template"], ctx, n)) built.push_back(std::move(n));
+  }
+  if (!ctx.failed()) ctx.runFixups();
+  if (!ctx.failed()) finishTree(*built.front(), ctx, "/template");
+  if (ctx.failed()) {
+    error = ctx.error();
+    return nullptr;
+  }
+  return std::move(built.front());
+}
+
+std::string SceneLoader::sceneFile(int buildIndex, std::string& error) const {
+  auto manifest = runtime_.resources().readJson("manifest.json", error);
+  if (!manifest) return {};
+  std::string key = std::to_string(buildIndex);
+  if (!manifest->is_object() || !(*manifest)["scenes"].is_object() ||
+      !(*manifest)["scenes"].contains(key) || !(*manifest)["scenes"][key].is_string()) {
+    error = fmt::format("manifest.json: /scenes/{}: no scene has build index {}", key, buildIndex);
+    return {};
+  }
+  return (*manifest)["scenes"][key].get<std::string>();
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::loadAsync(int buildIndex) {
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->buildIndex_ = buildIndex;
+  pending_.push_back(op);
+  return op;
+}
+
+void SceneLoader::fail(SceneLoadOperation& op, std::string error) {
+  op.error_ = std::move(error);
+  op.stage_ = SceneLoadOperation::Stage::Finished;
+  runtime_.log().error(fmt::format("Scene load failed, keeping the current scene: {}", op.error_));
+}
+
+void SceneLoader::update() {
+  if (pending_.empty()) return;
+  std::shared_ptr<SceneLoadOperation> op = pending_.front();
+  using Stage = SceneLoadOperation::Stage;
+  std::string error;
+  switch (op->stage_) {
+    case Stage::Read: {
+      op->file_ = sceneFile(op->buildIndex_, error);
+      std::optional<Json> doc;
+      if (!op->file_.empty()) doc = runtime_.resources().readJson(op->file_, error);
+      if (!doc) {
+        fail(*op, error);
+        break;
+      }
+      op->document_ = std::move(*doc);
+      op->stage_ = Stage::Build;
+      op->progress_ = 0.3f;
+      break;
+    }
+    case Stage::Build:
+      if (!SceneBuilder::buildScene(op->document_, op->file_, runtime_.resources(), op->roots_,
+                                    error)) {
+        fail(*op, error);
+        break;
+      }
+      op->stage_ = Stage::Ready;
+      op->progress_ = 0.9f;
+      break;
+    case Stage::Ready:
+      if (!op->allowSceneActivation) break;
+      op->stage_ = Stage::Finished;
+      runtime_.activateScene(op->buildIndex_, op->document_.value("scene", op->file_),
+                             std::move(op->roots_));
+      op->document_ = Json();
+      op->progress_ = 1.0f;
+      op->done_ = true;
+      break;
+    case Stage::Finished:
+      break;
+  }
+  if (op->stage_ == Stage::Finished) pending_.erase(pending_.begin());
+}
+
+}  // namespace nuko

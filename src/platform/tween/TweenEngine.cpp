@@ -1,0 +1,474 @@
+#include "platform/tween/TweenEngine.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/scene/Runtime.h"
+
+namespace nuko {
+
+namespace {
+
+// Longer than any app run; keeps sums of nanoseconds far from overflow.
+constexpr int64_t kForeverNs = std::numeric_limits<int64_t>::max() / 4;
+
+// Seconds to nanoseconds. Zero, negative and NaN durations are all "none".
+int64_t toNs(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds >= static_cast<double>(kForeverNs) / 1e9) return kForeverNs;
+  return std::llround(seconds * 1e9);
+}
+
+std::string_view keyOf(TweenParam p) {
+  return tweenParamKey(p);
+}
+
+// The ends of a value tween as up to four floats.
+bool endsOf(const TweenArg& arg, ValueKind& kind, std::array<float, 4>& out) {
+  if (auto* f = std::get_if<double>(&arg)) {
+    kind = ValueKind::Float;
+    out[0] = static_cast<float>(*f);
+  } else if (auto* i = std::get_if<int32_t>(&arg)) {
+    kind = ValueKind::Int;
+    out[0] = static_cast<float>(*i);
+  } else if (auto* v2 = std::get_if<Vec2>(&arg)) {
+    kind = ValueKind::Vec2;
+    out = {v2->x, v2->y, 0, 0};
+  } else if (auto* v3 = std::get_if<Vec3>(&arg)) {
+    kind = ValueKind::Vec3;
+    out = {v3->x, v3->y, v3->z, 0};
+  } else if (auto* c = std::get_if<Color>(&arg)) {
+    kind = ValueKind::Color;
+    out = {c->r, c->g, c->b, c->a};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+size_t arity(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Vec2:
+      return 2;
+    case ValueKind::Vec3:
+      return 3;
+    case ValueKind::Color:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace
+
+TweenEngine::TweenEngine(Runtime& runtime) : runtime_(runtime) {}
+TweenEngine::~TweenEngine() = default;
+
+void TweenEngine::error(std::string text) {
+  runtime_.log().error("TweenEngine: " + text);
+}
+
+// Reads what every kind of tween shares: timing, callbacks, curve, loop mode.
+// Mistyped values and unknown keys are reported once and left at their default.
+bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bool withCurve) {
+  for (const std::string& k : r.unknownKeys()) error(fmt::format("unknown parameter \"{}\"", k));
+
+  auto number = [&](TweenParam p, double& out) {
+    const TweenArg& a = r.get(p);
+    if (auto* f = std::get_if<double>(&a)) return out = *f, true;
+    if (auto* i = std::get_if<int32_t>(&a)) return out = *i, true;
+    if (a.index() != 0) error(fmt::format("\"{}\" takes a number", keyOf(p)));
+    return false;
+  };
+  auto callback = [&](TweenParam name, TweenParam target, Callback& cb) {
+    const TweenArg& n = r.get(name);
+    if (auto* m = std::get_if<Name>(&n)) {
+      cb.method = *m;
+    } else if (n.index() != 0) {
+      error(fmt::format("\"{}\" takes a method name", keyOf(name)));
+    }
+    const TweenArg& tg = r.get(target);
+    if (auto* ref = std::get_if<Ref<SceneNode>>(&tg)) {
+      cb.target = *ref;
+    } else {
+      if (tg.index() != 0) error(fmt::format("\"{}\" takes a node", keyOf(target)));
+      cb.target = node;
+    }
+  };
+
+  t.node = node;
+  double delay = 0;
+  number(TweenParam::Delay, delay);
+  t.delayLeftNs = toNs(delay);
+  double time = 0;
+  if (number(TweenParam::Time, time)) {
+    t.durationNs = toNs(time);
+  } else {
+    double speed = 0;
+    if (number(TweenParam::Speed, speed) && speed > 0) {
+      double distance = 0;
+      for (size_t i = 0; i < 4; ++i) {
+        double d = static_cast<double>(t.to[i]) - t.from[i];
+        distance += d * d;
+      }
+      t.durationNs = toNs(std::sqrt(distance) / speed);
+    }
+  }
+  callback(TweenParam::OnStart, TweenParam::OnStartTarget, t.onStart);
+  callback(TweenParam::OnUpdate, TweenParam::OnUpdateTarget, t.onUpdate);
+  callback(TweenParam::OnComplete, TweenParam::OnCompleteTarget, t.onComplete);
+  if (r.has(TweenParam::OnStartParams) || r.has(TweenParam::OnCompleteParams)) {
+    t.args = std::make_unique<StartArgs>();
+    if (auto* v = std::get_if<Value>(&r.get(TweenParam::OnStartParams))) t.args->onStart = *v;
+    if (auto* v = std::get_if<Value>(&r.get(TweenParam::OnCompleteParams))) {
+      t.args->onComplete = *v;
+    }
+  }
+  const TweenArg& its = r.get(TweenParam::IgnoreTimeScale);
+  if (auto* b = std::get_if<bool>(&its)) {
+    t.ignoreTimeScale = *b;
+  } else if (its.index() != 0) {
+    error(fmt::format("\"{}\" takes true or false", keyOf(TweenParam::IgnoreTimeScale)));
+  }
+
+  if (!withCurve) return true;
+  const TweenArg& ease = r.get(TweenParam::EaseType);
+  t.ease = kCurves[kLinearCurve].ease;
+  if (auto* n = std::get_if<Name>(&ease)) {
+    if (auto c = findCurve(n->str())) {
+      t.ease = kCurves[*c].ease;
+      t.endsAtStart = t.ease(1) == 0;
+    } else {
+      error(fmt::format("unknown curve \"{}\", running linear", n->str()));
+    }
+  } else if (ease.index() != 0) {
+    error(fmt::format("\"{}\" takes a curve name", keyOf(TweenParam::EaseType)));
+  }
+  const TweenArg& loop = r.get(TweenParam::LoopType);
+  if (auto* n = std::get_if<Name>(&loop)) {
+    if (auto m = findLoopMode(n->str())) {
+      t.loop = *m;
+    } else {
+      error(fmt::format("unknown loop mode \"{}\", running once", n->str()));
+    }
+  } else if (loop.index() != 0) {
+    error(fmt::format("\"{}\" takes a loop mode name", keyOf(TweenParam::LoopType)));
+  }
+  return true;
+}
+
+void TweenEngine::add(Tween t) {
+  // Started before this frame's tween phase: the frame's delta is not its time.
+  if (runtime_.phase() < FramePhase::Tweens) t.noTimeInFrame = runtime_.clock().frameCount();
+  tweens_.push_back(std::move(t));
+}
+
+void TweenEngine::startValueTween(SceneNode& node, const TweenParams& request) {
+  Tween t;
+  ValueKind fromKind = ValueKind::None;
+  ValueKind toKind = ValueKind::None;
+  if (!endsOf(request.get(TweenParam::From), fromKind, t.from) ||
+      !endsOf(request.get(TweenParam::To), toKind, t.to)) {
+    error(
+        fmt::format("a value tween on \"{}\" needs \"from\" and \"to\" of one type (number, "
+                    "whole number, 2-vector, 3-vector or colour)",
+                    node.path()));
+    return;
+  }
+  bool numbers = (fromKind == ValueKind::Float || fromKind == ValueKind::Int) &&
+                 (toKind == ValueKind::Float || toKind == ValueKind::Int);
+  if (fromKind != toKind && !numbers) {
+    error(fmt::format("a value tween on \"{}\" goes from a {} to a {}", node.path(),
+                      valueKindName(fromKind), valueKindName(toKind)));
+    return;
+  }
+  t.kind = Kind::Value;
+  t.valueKind = fromKind == toKind ? fromKind : ValueKind::Float;
+  readCommon(request, node, t, true);
+  t.updateOnOwnNode = t.onUpdate.target == Ref<SceneNode>(node);
+  add(std::move(t));
+}
+
+void TweenEngine::startShake(ShakeKind kind, SceneNode& node, const TweenParams& request) {
+  Tween t;
+  const TweenArg& amount = request.get(TweenParam::Amount);
+  if (auto* v = std::get_if<Vec3>(&amount)) {
+    t.to = {std::fabs(v->x), std::fabs(v->y), std::fabs(v->z), 0};
+  } else if (amount.index() != 0) {
+    error(fmt::format("\"{}\" of a shake takes a 3-vector", keyOf(TweenParam::Amount)));
+  }
+  t.kind = kind == ShakeKind::Position   ? Kind::ShakePosition
+           : kind == ShakeKind::Rotation ? Kind::ShakeRotation
+                                         : Kind::ShakeScale;
+  readCommon(request, node, t, false);
+  t.onUpdate = {};
+  add(std::move(t));
+}
+
+void TweenEngine::startMoveBy(SceneNode& node, const TweenParams& request) {
+  Tween t;
+  const TweenArg& amount = request.get(TweenParam::Amount);
+  if (auto* v = std::get_if<Vec3>(&amount)) {
+    t.to = {v->x, v->y, v->z, 0};
+  } else {
+    error(fmt::format("a move on \"{}\" needs \"{}\" as a 3-vector", node.path(),
+                      keyOf(TweenParam::Amount)));
+    return;
+  }
+  t.kind = Kind::MoveBy;
+  t.valueKind = ValueKind::Vec3;
+  readCommon(request, node, t, true);
+  add(std::move(t));
+}
+
+void TweenEngine::stopTweens(SceneNode& node) {
+  Ref<SceneNode> ref(node);
+  for (Tween& t : tweens_) {
+    if (t.node == ref) t.ended = anyEnded_ = true;
+  }
+  if (!updating_) removeEnded();
+}
+
+void TweenEngine::pauseTweens(SceneNode& node) {
+  Ref<SceneNode> ref(node);
+  for (Tween& t : tweens_) {
+    if (t.node == ref) t.paused = true;
+  }
+}
+
+void TweenEngine::resumeTweens(SceneNode& node) {
+  Ref<SceneNode> ref(node);
+  for (Tween& t : tweens_) {
+    if (t.node == ref) t.paused = false;
+  }
+}
+
+size_t TweenEngine::tweenCount(const SceneNode& node) const {
+  Ref<SceneNode> ref(const_cast<SceneNode&>(node));
+  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
+    return !t.ended && t.node == ref && t.node.get();
+  }));
+}
+
+size_t TweenEngine::tweenCount() const {
+  return static_cast<size_t>(std::count_if(
+      tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.ended && t.node.get(); }));
+}
+
+void TweenEngine::update(Runtime& runtime) {
+  const Clock& clock = runtime.clock();
+  const int64_t scaled = clock.deltaNs();
+  const int64_t unscaled = clock.unscaledDeltaNs();
+  const uint64_t frame = clock.frameCount();
+  updating_ = true;
+  // Tweens started by callbacks of this pass begin with the next frame.
+  const size_t count = tweens_.size();
+  for (size_t i = 0; i < count; ++i) step(i, scaled, unscaled, frame);
+  updating_ = false;
+  removeEnded();
+}
+
+void TweenEngine::removeEnded() {
+  if (!anyEnded_) return;
+  anyEnded_ = false;
+  std::erase_if(tweens_, [](const Tween& t) { return t.ended; });
+}
+
+void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs, uint64_t frame) {
+  Tween& t = tweens_[i];
+  if (t.ended) return;
+  SceneNode* node = t.node.get();
+  if (!node) {
+    t.ended = anyEnded_ = true;  // its node is gone: no call
+    return;
+  }
+  if (t.paused || !node->inWorld() || !node->activeInHierarchy()) return;
+
+  int64_t delta = t.noTimeInFrame == frame ? 0
+                  : t.ignoreTimeScale      ? unscaledDeltaNs
+                                           : scaledDeltaNs;
+  if (t.completePending) {
+    // Held between the end update of a cycle and its complete callback.
+    t.completePending = false;
+    endCycle(i, t.elapsedNs + delta);
+    return;
+  }
+  if (t.stage == Stage::Waiting) {
+    t.delayLeftNs -= delta;
+    if (t.delayLeftNs > 0) return;
+    t.elapsedNs = -t.delayLeftNs;  // the rest of this frame belongs to the run
+    t.delayLeftNs = 0;
+    t.stage = Stage::Running;
+    begin(t, *node);
+    deliver(t.onStart, t.args ? t.args->onStart : Value());
+    Tween& again = tweens_[i];  // a callback may have started tweens
+    if (again.ended || again.paused || !again.node) return;
+  } else {
+    t.elapsedNs += delta;
+  }
+
+  Tween& r = tweens_[i];
+  if (r.elapsedNs < r.durationNs && r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
+    // The bulk of all steps: a float running towards its end on its own node.
+    const float share = static_cast<float>(static_cast<double>(r.elapsedNs) / r.durationNs);
+    const float a = r.reversed ? r.to[0] : r.from[0];
+    const float b = r.reversed ? r.from[0] : r.to[0];
+    if (!r.onUpdate.method.empty())
+      node->callByName(r.onUpdate.method, Value(a + (b - a) * r.ease(share)));
+    return;
+  }
+  if (r.elapsedNs >= r.durationNs) {
+    int64_t leftover = r.elapsedNs - r.durationNs;
+    apply(i, *node, 1, true);
+    Tween& after = tweens_[i];
+    if (after.ended || !after.node) return;
+    if (after.paused) {
+      after.completePending = true;
+      after.elapsedNs = leftover;
+      return;
+    }
+    endCycle(i, leftover);
+  } else {
+    apply(i, *node, static_cast<float>(static_cast<double>(r.elapsedNs) / r.durationNs), false);
+  }
+}
+
+// Takes what a move or a shake starts from: the property at this moment.
+void TweenEngine::begin(Tween& t, SceneNode& node) {
+  switch (t.kind) {
+    case Kind::Value:
+      return;
+    case Kind::MoveBy: {
+      Vec3 p = node.position();
+      t.from = {p.x, p.y, p.z, 0};
+      t.to = {p.x + t.to[0], p.y + t.to[1], p.z + t.to[2], 0};
+      return;
+    }
+    case Kind::ShakePosition: {
+      Vec3 p = node.localPosition();
+      t.from = {p.x, p.y, p.z, 0};
+      return;
+    }
+    case Kind::ShakeRotation: {
+      Quat q = node.localRotation();
+      t.from = {q.x, q.y, q.z, q.w};
+      return;
+    }
+    case Kind::ShakeScale: {
+      Vec3 s = node.localScale();
+      t.from = {s.x, s.y, s.z, 0};
+      return;
+    }
+  }
+}
+
+void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
+  Tween& t = tweens_[i];
+  const std::array<float, 4>& a = t.reversed ? t.to : t.from;
+  const std::array<float, 4>& b = t.reversed ? t.from : t.to;
+
+  if (t.kind == Kind::Value || t.kind == Kind::MoveBy) {
+    const float p = atEnd ? 1.0f : t.ease(share);
+    // A curve that returns to its start (punch) ends its cycle on the start value.
+    std::array<float, 4> v = t.endsAtStart ? a : b;
+    if (!atEnd) {
+      for (size_t k = 0; k < arity(t.valueKind); ++k) v[k] = a[k] + (b[k] - a[k]) * p;
+    }
+    if (t.kind == Kind::MoveBy) {
+      node.setPosition({v[0], v[1], v[2]});
+      return;
+    }
+    switch (t.valueKind) {
+      case ValueKind::Float:
+        if (t.updateOnOwnNode) {
+          // The common case: the tween's node is already looked up and live.
+          if (!t.onUpdate.method.empty()) node.callByName(t.onUpdate.method, Value(v[0]));
+          return;
+        }
+        deliver(t.onUpdate, Value(v[0]));
+        return;
+      case ValueKind::Int: {
+        // Every whole number of the range gets an equal share of a linear run:
+        // n + 1 numbers, each shown while the blend lies in its slot.
+        int32_t from = static_cast<int32_t>(a[0]);
+        int32_t to = static_cast<int32_t>(b[0]);
+        int32_t value = static_cast<int32_t>(v[0]);
+        if (!atEnd) {
+          double span = std::fabs(static_cast<double>(to) - from);
+          double step = std::floor(static_cast<double>(p) * (span + 1));
+          step = std::clamp(step, 0.0, span);
+          value = static_cast<int32_t>(to >= from ? from + step : from - step);
+        }
+        deliver(t.onUpdate, Value(value));
+        return;
+      }
+      case ValueKind::Vec2:
+        deliver(t.onUpdate, Value(Vec2{v[0], v[1]}));
+        return;
+      case ValueKind::Vec3:
+        deliver(t.onUpdate, Value(Vec3{v[0], v[1], v[2]}));
+        return;
+      case ValueKind::Color:
+        deliver(t.onUpdate, Value(Color{v[0], v[1], v[2], v[3]}));
+        return;
+      default:
+        return;
+    }
+  }
+
+  // A shake: random displacement within a bound that falls to nothing.
+  const std::array<float, 4>& base = t.from;
+  const float bound = atEnd ? 0.0f : 1.0f - share;
+  Random& random = runtime_.random();
+  Vec3 offset;
+  if (!atEnd) {
+    offset = {random.range(-t.to[0] * bound, t.to[0] * bound),
+              random.range(-t.to[1] * bound, t.to[1] * bound),
+              random.range(-t.to[2] * bound, t.to[2] * bound)};
+  }
+  switch (t.kind) {
+    case Kind::ShakePosition:
+      node.setLocalPosition(Vec3{base[0], base[1], base[2]} + offset);
+      break;
+    case Kind::ShakeRotation: {
+      Quat q{base[0], base[1], base[2], base[3]};
+      node.setLocalRotation(atEnd ? q : q * Quat::fromEuler(offset));
+      break;
+    }
+    case Kind::ShakeScale:
+      node.setLocalScale(Vec3{base[0], base[1], base[2]} + offset);
+      break;
+    default:
+      break;
+  }
+}
+
+// After the exact end of a cycle: the loop step, then the complete callback.
+void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
+  Tween& t = tweens_[i];
+  Value arg = t.args ? t.args->onComplete : Value();
+  Callback cb = t.onComplete;
+  switch (t.loop) {
+    case LoopMode::Once:
+      t.ended = anyEnded_ = true;
+      break;
+    case LoopMode::PingPong:
+      t.reversed = !t.reversed;
+      [[fallthrough]];
+    case LoopMode::Loop:
+      // At most one cycle ends per frame; whole cycles inside one frame are skipped.
+      t.elapsedNs = t.durationNs > 0 ? leftoverNs % t.durationNs : 0;
+      break;
+  }
+  deliver(cb, arg);
+}
+
+void TweenEngine::deliver(const Callback& cb, const Value& arg) {
+  if (cb.method.empty()) return;
+  if (SceneNode* target = cb.target.get()) target->callByName(cb.method, arg);
+}
+
+}  // namespace nuko

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/input/Collider.h"
+#include "platform/device/Device.h"
+#include "platform/render/Primitive.h"
+#include "platform/scene/Runtime.h"
+#include "platform/render/SurfaceRenderer.h"
+#include "support/TestContent.h"
+
+namespace nuko::test {
+namespace {
+
+TEST(DeviceTest, LocalesNameTheDeviceLanguage) {
+  struct Case {
+    const char* locale;
+    DeviceLanguage want;
+  };
+  const Case cases[] = {
+      {"es_ES.UTF-8", DeviceLanguage::Spanish},
+      {"pt_BR", DeviceLanguage::Portuguese},
+      {"zh_CN.UTF-8", DeviceLanguage::ChineseSimplified},
+      {"zh_TW", DeviceLanguage::ChineseTraditional},
+      {"zh_Hant_HK", DeviceLanguage::ChineseTraditional},
+      {"zh-Hans", DeviceLanguage::ChineseSimplified},
+      {"zh", DeviceLanguage::Chinese},
+      {"ja_JP", DeviceLanguage::Japanese},
+      {"ko_KR", DeviceLanguage::Korean},
+      {"fr_CA", DeviceLanguage::French},
+      {"it_IT", DeviceLanguage::Italian},
+      {"de_DE@euro", DeviceLanguage::German},
+      {"ru_RU", DeviceLanguage::Russian},
+      {"tr_TR", DeviceLanguage::Turkish},
+      {"en_GB", DeviceLanguage::English},
+      {"C", DeviceLanguage::English},
+      {"POSIX", DeviceLanguage::English},
+      {"", DeviceLanguage::English},
+      {"xx_YY", DeviceLanguage::Unknown},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(deviceLanguageFromLocale(c.locale), c.want) << c.locale;
+  }
+}
+
+TEST(DeviceTest, LanguageNamesReadBackAndForgiveSpacing) {
+  for (const EnumEntry& e : enumEntries(DeviceLanguage{})) {
+    EXPECT_EQ(parseDeviceLanguage(e.name), static_cast<DeviceLanguage>(e.value)) << e.name;
+  }
+  EXPECT_EQ(parseDeviceLanguage("Chinese Simplified"), DeviceLanguage::ChineseSimplified);
+  EXPECT_EQ(parseDeviceLanguage("spanish"), DeviceLanguage::Spanish);
+  EXPECT_EQ(parseDeviceLanguage("Klingon"), std::nullopt);
+  EXPECT_STREQ(deviceLanguageName(DeviceLanguage::ChineseSimplified), "ChineseSimplified");
+  EXPECT_EQ(parseRunPlatform("editor"), RunPlatform::WindowsEditor);
+  EXPECT_EQ(parseRunPlatform("ios"), std::nullopt);
+}
+
+TEST(DeviceTest, TheDataFolderFollowsXdg) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  std::string saved = oldXdg ? oldXdg : "";
+  setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+  EXPECT_EQ(defaultDataFolder(), std::filesystem::path("/tmp/xdg-test/nuko"));
+  setenv("XDG_DATA_HOME", "relative", 1);  // ignored, as the XDG rules say
+  setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/home/x", 1);
+  EXPECT_EQ(defaultDataFolder(),
+            std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "nuko");
+  if (oldXdg) {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+}
+
+TEST(SurfaceRendererTest, EachNodeChangesOnlyItsOwnMaterialCopies) {
+  TempDir content;
+  content.writeJson("textures/strip.json", {{"size", {512, 128}}});
+  content.writeJson("manifest.json", {{"scenes", {{"0", "scenes/s.json"}}}});
+  nlohmann::json renderer = {
+      {"kind", "SurfaceRenderer"},
+      {"mesh", "Quad"},
+      {"materials",
+       {{{"name", "Strip"},
+         {"mainTexture", "textures/strip"},
+         {"textures", {{{"property", "_MainTex"}, {"scale", {0.25, 1}}}}}}}}};
+  content.writeJson("scenes/s.json", {{"nodes",
+                                       {{{"name", "A"}, {"components", {renderer}}},
+                                        {{"name", "B"}, {"components", {renderer}}}}}});
+  Runtime rt({content.path()});
+  ASSERT_TRUE(rt.openScene(0));
+  auto& a = *rt.find("A")->getComponent<SurfaceRenderer>();
+  auto& b = *rt.find("B")->getComponent<SurfaceRenderer>();
+  ASSERT_EQ(a.materials().size(), 1u);
+  Material& mine = a.materials()[0];
+  EXPECT_EQ(mine.name, "Strip (Instance)");
+  ASSERT_TRUE(mine.mainTexture);
+  EXPECT_EQ(mine.mainTexture->width(), 512);
+  EXPECT_EQ(mine.textureScale("_MainTex"), (Vec2{0.25f, 1}));
+  mine.setTextureOffset("_MainTex", {0.5f, 0});
+  EXPECT_EQ(a.materials()[0].textureOffset("_MainTex"), (Vec2{0.5f, 0}));
+  EXPECT_EQ(b.materials()[0].textureOffset("_MainTex"), (Vec2{0, 0}));
+  EXPECT_EQ(a.sharedMaterials()[0].name, "Strip");
+
+  SceneNode& sphere = createPrimitive(rt, MeshShape::Sphere);
+  EXPECT_EQ(sphere.name(), "Sphere");
+  ASSERT_TRUE(sphere.getComponent<SurfaceRenderer>());
+  EXPECT_EQ(sphere.getComponent<SurfaceRenderer>()->mesh(), MeshShape::Sphere);
+  EXPECT_TRUE(sphere.getComponent<Collider>());
+  EXPECT_EQ(rt.find("Sphere"), &sphere);
+}
+
+}  // namespace
+}  // namespace nuko::test

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/ResourceStore.h"
+#include "platform/scene/Runtime.h"
+#include "support/TestContent.h"
+
+namespace nuko::test {
+namespace {
+
+struct Entry {
+  std::string id;
+  float weight = 1;
+  static void describe(RecordBuilder<Entry>& b) {
+    b.field("id", &Entry::id);
+    b.field("weight", &Entry::weight);
+  }
+};
+
+class Table : public DataAssetOf<Table> {
+ public:
+  std::vector<Entry> entries;
+  static void describe(ClassBuilder<Table>& b) {
+    b.kind("TestTable");
+    b.field("entries", &Table::entries);
+  }
+};
+const bool kTableRegistered = registerKind<Table>();
+
+TEST(ResourceStoreTest, NamesNeverLeaveTheContentFolder) {
+  TempDir dir;
+  ResourceStore store(dir.path());
+  std::string error;
+  for (const char* bad : {"/etc/passwd", "../secret", "a/../../b", "..", "C:/x"}) {
+    error.clear();
+    EXPECT_FALSE(store.resolve(bad, error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_TRUE(store.resolve("resources/languages.json", error));
+}
+
+TEST(ResourceStoreTest, DataAssetsLoadOnceAndAreShared) {
+  TempDir dir;
+  dir.writeJson("data/t.json", {{"kind", "TestTable"},
+                                {"entries", {{{"id", "a"}, {"weight", 2}}, {{"id", "b"}}}}});
+  ResourceStore store(dir.path());
+  std::string error;
+  auto t1 = store.load<Table>("data/t", error);
+  ASSERT_TRUE(t1) << error;
+  auto t2 = store.load<Table>("data/t", error);
+  EXPECT_EQ(t1.get(), t2.get());
+  ASSERT_EQ(t1->entries.size(), 2u);
+  EXPECT_FLOAT_EQ(t1->entries[0].weight, 2);
+  EXPECT_FLOAT_EQ(t1->entries[1].weight, 1);
+}
+
+TEST(ResourceStoreTest, ADamagedAssetGivesOneErrorWithItsPath) {
+  TempDir dir;
+  dir.writeJson("data/t.json", {{"kind", "TestTable"}, {"entries", {{{"id", 5}}}}});
+  dir.writeJson("data/k.json", {{"kind", "Elsewhere"}});
+  ResourceStore store(dir.path());
+  std::string error;
+  EXPECT_FALSE(store.load<Table>("data/t", error));
+  EXPECT_EQ(error, "data/t.json: /entries/0/id: expected a string");
+  EXPECT_FALSE(store.load<Table>("data/k", error));
+  EXPECT_EQ(error, "data/k.json: /kind: \"Elsewhere\" is not a kind of TestTable");
+}
+
+TEST(TemplateTest, InstantiatesANamedTemplateAsARoot) {
+  TempDir dir;
+  dir.writeJson("resources/Thing.json",
+                {{"template", {{"name", "Thing"}, {"children", {{{"name", "Part"}}}}}}});
+  Runtime rt({dir.path()});
+  SceneNode* n = rt.instantiate("Thing");
+  ASSERT_NE(n, nullptr);
+  EXPECT_NE(rt.find("Thing/Part"), nullptr);
+  EXPECT_EQ(rt.instantiate("Missing"), nullptr);
+  EXPECT_EQ(rt.log().count(LogLevel::Error), 1u);
+}
+
+}  // namespace
+}  // namespace nuko::test
