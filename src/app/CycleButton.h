@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "platform/ui/ImageView.h"
 #include "platform/scene/SceneEvent.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Sprite.h"
 
 namespace nuko {

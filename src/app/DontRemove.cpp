@@ -6,8 +6,12 @@ namespace nuko {
 
 const bool kDontRemoveRegistered = registerKind<DontRemove>();
 
-void DontRemove::describe(ClassBuilder<DontRemove>& b) { b.kind("DontRemove"); }
+void DontRemove::describe(ClassBuilder<DontRemove>& b) {
+  b.kind("DontRemove");
+}
 
-void DontRemove::onFirstFrame() { node().keepAcrossScenes(); }
+void DontRemove::onFirstFrame() {
+  node().keepAcrossScenes();
+}
 
 }  // namespace nuko

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/scene/FieldCodec.h"
 #include "platform/input/InputSystem.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {

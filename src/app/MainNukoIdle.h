@@ -2,9 +2,9 @@
 
 #include "audio/UISound.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/ui/ButtonControl.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneEvent.h"
+#include "platform/ui/ButtonControl.h"
 
 namespace nuko {
 

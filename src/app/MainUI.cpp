@@ -3,8 +3,8 @@
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
 #include "app/SSaveLoad.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/input/InputSystem.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {

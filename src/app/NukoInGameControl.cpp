@@ -1,8 +1,8 @@
 #include "app/NukoInGameControl.h"
 
 #include "app/SceneLoadRoutine.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/input/InputSystem.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {

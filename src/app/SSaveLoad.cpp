@@ -5,9 +5,9 @@
 #include "app/SGamePackageSave.h"
 #include "platform/io/Base64.h"
 #include "platform/io/Files.h"
+#include "platform/io/Utf8.h"
 #include "platform/scene/JsonObjectCodec.h"
 #include "platform/scene/Runtime.h"
-#include "platform/io/Utf8.h"
 
 namespace nuko {
 
@@ -32,8 +32,8 @@ void SSaveLoad::load() {
   std::optional<std::string> json;
   if (text) bytes = base64::decode(*text, error);
   if (bytes) json = utf8::decode(*bytes, error);
-  if (!json ||
-      !JsonObjectCodec::read(*json, SGamePackageSave::GetInstance(), rt.log(), error, path.string())) {
+  if (!json || !JsonObjectCodec::read(*json, SGamePackageSave::GetInstance(), rt.log(), error,
+                                      path.string())) {
     rt.log().error(
         fmt::format("Settings file {} is damaged and was not read ({}); using the defaults",
                     path.string(), error));

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/media/AudioChannel.h"
 #include "platform/media/AudioClip.h"
 #include "platform/scene/Component.h"
-#include "platform/core/Ref.h"
 
 namespace nuko {
 

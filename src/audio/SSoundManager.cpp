@@ -70,10 +70,18 @@ void SSoundManager::playMusic(std::shared_ptr<const AudioClip> music) {
   m_SourceMusic->play();
 }
 
-void SSoundManager::pauseMusic() { m_SourceMusic->pause(); }
-void SSoundManager::resumeMusic() { m_SourceMusic->unpause(); }
-void SSoundManager::stopMusic() { m_SourceMusic->stop(); }
-void SSoundManager::setVolumeMusic(float volume) { m_SourceMusic->setVolume(volume); }
+void SSoundManager::pauseMusic() {
+  m_SourceMusic->pause();
+}
+void SSoundManager::resumeMusic() {
+  m_SourceMusic->unpause();
+}
+void SSoundManager::stopMusic() {
+  m_SourceMusic->stop();
+}
+void SSoundManager::setVolumeMusic(float volume) {
+  m_SourceMusic->setVolume(volume);
+}
 
 void SSoundManager::setVolumeFX(float volume) {
   for (AudioChannel* c : m_SourceFX) c->setVolume(volume);

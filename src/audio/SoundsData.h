@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Asset.h"
 #include "platform/media/AudioClip.h"
+#include "platform/scene/Asset.h"
 
 namespace nuko {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Asset.h"
 #include "platform/media/AudioClip.h"
+#include "platform/scene/Asset.h"
 
 namespace nuko {
 

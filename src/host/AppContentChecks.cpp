@@ -14,9 +14,9 @@
 #include "localization/TrText.h"
 #include "localization/Translation.h"
 #include "localization/TranslationData.h"
+#include "platform/scene/Runtime.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ImageView.h"
-#include "platform/scene/Runtime.h"
 #include "platform/ui/Sprite.h"
 
 namespace nuko {

@@ -3,8 +3,8 @@
 #include "localization/Translation.h"
 #include "localization/TranslationData.h"
 #include "platform/scene/FieldCodec.h"
-#include "platform/ui/ImageView.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/ImageView.h"
 
 namespace nuko {
 

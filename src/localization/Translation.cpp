@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "platform/core/LocalTicks.h"
-#include "platform/scene/Runtime.h"
 #include "platform/core/Uuid.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 
@@ -78,7 +78,8 @@ int32_t Translation::codeInUse() {
   // An index above the table can only come from a damaged settings file:
   // treat it as no choice rather than read past the table.
   if (SelectedLanguage <= 0 || SelectedLanguage > kLanguageCount) {
-    SelectedLanguage = deviceLanguageIndex(deviceLanguageName(Runtime::current().device().language));
+    SelectedLanguage =
+        deviceLanguageIndex(deviceLanguageName(Runtime::current().device().language));
   }
   return codePositions_[SelectedLanguage] >= 0 ? SelectedLanguage : kEnglish;
 }

@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "platform/render/SurfaceRenderer.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
-#include "platform/render/SurfaceRenderer.h"
 
 namespace nuko {
 

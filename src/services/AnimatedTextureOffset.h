@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
 
 namespace nuko {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneEvent.h"
 #include "platform/ui/TextLabel.h"
 

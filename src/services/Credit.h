@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/RawImageView.h"
-#include "platform/core/Ref.h"
 
 namespace nuko {
 

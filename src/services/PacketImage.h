@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ui/ImageView.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/UiRect.h"
 #include "services/TexturePackerFrame.h"
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/scene/Component.h"
-#include "platform/input/PointerEventRelay.h"
 #include "platform/core/Ref.h"
+#include "platform/input/PointerEventRelay.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
 
 namespace nuko {

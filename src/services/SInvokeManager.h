@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Name.h"
 #include "platform/core/Ref.h"
-#include "platform/scene/SceneNode.h"
 #include "platform/core/Value.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/Component.h"
-#include "platform/native/NativeBridge.h"
 #include "platform/core/Ref.h"
+#include "platform/native/NativeBridge.h"
+#include "platform/scene/Component.h"
 #include "services/DeviceTypes.h"
 
 namespace nuko {

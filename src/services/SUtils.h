@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "services/DeviceTypes.h"
 
 namespace nuko {

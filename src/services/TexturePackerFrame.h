@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Asset.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Reflection.h"
 
 namespace nuko {

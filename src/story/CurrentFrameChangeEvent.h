@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace nuko {
 

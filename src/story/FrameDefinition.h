@@ -5,13 +5,13 @@
 
 #include "audio/UITrSound.h"
 #include "localization/TrString.h"
-#include "platform/ui/ButtonControl.h"
-#include "platform/scene/Component.h"
-#include "platform/ui/ImageView.h"
 #include "platform/core/Math.h"
-#include "platform/scene/SceneEvent.h"
-#include "platform/ui/Sprite.h"
 #include "platform/media/VideoPlayback.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Sprite.h"
 #include "story/SameNodePart.h"
 
 namespace nuko {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/UiRect.h"
 #include "story/CurrentFrameChangeEvent.h"
 

@@ -2,8 +2,8 @@
 
 #include "audio/UITrSound.h"
 #include "localization/TrString.h"
-#include "platform/scene/Component.h"
 #include "platform/core/FrameRoutine.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneEvent.h"
 
 namespace nuko {

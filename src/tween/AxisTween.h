@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
-#include "platform/core/Math.h"
 #include "platform/scene/SceneEvent.h"
 #include "tween/EaseType.h"
 #include "tween/LoopType.h"

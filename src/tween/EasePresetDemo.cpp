@@ -1,9 +1,9 @@
 #include "tween/EasePresetDemo.h"
 
-#include "platform/scene/FieldCodec.h"
 #include "platform/render/Primitive.h"
-#include "platform/scene/Runtime.h"
 #include "platform/render/SurfaceRenderer.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 #include "tween/TweenNames.h"
 #include "tween/TweenRequest.h"
 #include "tween/ValueTweenRequest.h"

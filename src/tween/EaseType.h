@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/tween/Easing.h"
 #include "platform/scene/Reflection.h"
+#include "platform/tween/Easing.h"
 
 namespace nuko {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/tween/LoopMode.h"
 #include "platform/scene/Reflection.h"
+#include "platform/tween/LoopMode.h"
 
 namespace nuko {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
-#include "platform/core/Math.h"
 #include "platform/scene/SceneEvent.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/UiRect.h"

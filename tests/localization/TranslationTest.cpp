@@ -4,8 +4,8 @@
 #include <set>
 
 #include "localization/Translation.h"
-#include "platform/scene/Runtime.h"
 #include "platform/core/Uuid.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/Collider.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/input/InputSystem.h"
-#include "platform/ui/RawImageView.h"
-#include "platform/scene/Runtime.h"
 #include "platform/render/SurfaceRenderer.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
+#include "platform/ui/RawImageView.h"
 #include "platform/ui/UiRect.h"
 #include "services/AnimatedTextureOffset.h"
 #include "services/Credit.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/SGamePackageSave.h"
+#include "platform/media/VideoPlayback.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
-#include "platform/media/VideoPlayback.h"
 #include "story/FrameDefinition.h"
 #include "story/StoryContent.h"
 

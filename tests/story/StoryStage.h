@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/FieldCodec.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 #include "story/MovieCameraAnimation.h"
 #include "support/TestContent.h"

@@ -10,9 +10,9 @@
 
 #include "app/SGamePackageSave.h"
 #include "app/SSaveLoad.h"
-#include "platform/ui/ImageView.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/ImageView.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

@@ -12,9 +12,9 @@
 #include <new>
 #include <vector>
 
-#include "platform/tween/Easing.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
+#include "platform/tween/Easing.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace {

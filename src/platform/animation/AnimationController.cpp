@@ -4,8 +4,8 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/scene/FieldCodec.h"
-#include "platform/ui/ImageView.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/ImageView.h"
 
 namespace nuko {
 

@@ -3,8 +3,8 @@
 #include <span>
 
 #include "platform/core/Name.h"
-#include "platform/scene/Reflection.h"
 #include "platform/core/Value.h"
+#include "platform/scene/Reflection.h"
 
 namespace nuko {
 

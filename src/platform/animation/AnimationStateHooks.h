@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/LoadContext.h"
 #include "platform/core/Name.h"
+#include "platform/scene/LoadContext.h"
 #include "platform/scene/Reflection.h"
 
 namespace nuko {

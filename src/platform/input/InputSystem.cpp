@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/ui/ButtonControl.h"
 #include "platform/input/Collider.h"
 #include "platform/input/PointerEventRelay.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/ButtonControl.h"
 #include "platform/ui/SliderControl.h"
 #include "platform/ui/ToggleControl.h"
 

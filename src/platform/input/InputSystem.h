@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/input/InputScript.h"
 #include "platform/core/Math.h"
-#include "platform/input/PointerEventRelay.h"
 #include "platform/core/Ref.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/PointerEventRelay.h"
 #include "platform/scene/RuntimeSystem.h"
 
 namespace nuko {

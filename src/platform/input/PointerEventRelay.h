@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneEvent.h"
 
 namespace nuko {

@@ -12,7 +12,6 @@
 
 #include "platform/core/ProcessReset.h"
 
-
 namespace nuko::files {
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/media/AudioBackend.h"
 #include "platform/core/Clock.h"
+#include "platform/media/AudioBackend.h"
 
 namespace nuko {
 

@@ -1,8 +1,8 @@
 #include "platform/media/VideoPlayback.h"
 
+#include "platform/media/VideoSystem.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
-#include "platform/media/VideoSystem.h"
 
 namespace nuko {
 

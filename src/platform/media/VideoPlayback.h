@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/scene/Component.h"
 #include "platform/media/VideoBackend.h"
 #include "platform/media/VideoClip.h"
+#include "platform/scene/Component.h"
 
 namespace nuko {
 

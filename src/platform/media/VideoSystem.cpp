@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/media/HeadlessVideoBackend.h"
-#include "platform/scene/Runtime.h"
 #include "platform/media/VideoClip.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/scene/RuntimeSystem.h"
 #include "platform/media/VideoBackend.h"
+#include "platform/scene/RuntimeSystem.h"
 
 namespace nuko {
 

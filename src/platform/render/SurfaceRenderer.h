@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/render/Material.h"
+#include "platform/scene/Component.h"
 
 namespace nuko {
 

@@ -5,8 +5,8 @@
 #include "platform/core/FrameRoutine.h"
 #include "platform/core/Name.h"
 #include "platform/core/Ref.h"
-#include "platform/scene/Reflection.h"
 #include "platform/core/Value.h"
+#include "platform/scene/Reflection.h"
 
 namespace nuko {
 

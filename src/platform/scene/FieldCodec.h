@@ -13,11 +13,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/LoadContext.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/ResourceStore.h"
 #include "platform/scene/SceneNode.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/FieldCodec.h"
 #include "platform/core/Log.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Reflection.h"
 
 namespace nuko {

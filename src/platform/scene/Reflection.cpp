@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Component.h"
 
 namespace nuko {
 

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
-#include "platform/device/Device.h"
 #include "platform/core/FramePhase.h"
 #include "platform/core/FrameRoutine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessReset.h"
 #include "platform/core/Random.h"
+#include "platform/core/Trace.h"
+#include "platform/device/Device.h"
 #include "platform/scene/ResourceStore.h"
 #include "platform/scene/RuntimeSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/core/Trace.h"
 
 namespace nuko {
 

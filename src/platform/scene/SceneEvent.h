@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/LoadContext.h"
 #include "platform/core/Name.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
+#include "platform/scene/LoadContext.h"
 
 namespace nuko {
 

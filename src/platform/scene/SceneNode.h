@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Name.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
+#include "platform/scene/Component.h"
 
 namespace nuko {
 

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tween/Easing.h"
 #include "platform/core/FramePhase.h"
-#include "platform/tween/LoopMode.h"
 #include "platform/core/Name.h"
 #include "platform/core/Ref.h"
-#include "platform/scene/RuntimeSystem.h"
-#include "platform/tween/TweenParams.h"
 #include "platform/core/Value.h"
+#include "platform/scene/RuntimeSystem.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/LoopMode.h"
+#include "platform/tween/TweenParams.h"
 
 namespace nuko {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/scene/FieldCodec.h"
 #include "platform/core/Math.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/ui/WidgetTrace.h"
 
 namespace nuko {

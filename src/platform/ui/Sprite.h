@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/Asset.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Asset.h"
 
 namespace nuko {
 

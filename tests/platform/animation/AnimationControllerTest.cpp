@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/animation/AnimationController.h"
 #include "platform/TestComponents.h"
+#include "platform/animation/AnimationController.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

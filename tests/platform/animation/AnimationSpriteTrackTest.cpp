@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/AnimationController.h"
-#include "platform/ui/ImageView.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/ImageView.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/TestComponents.h"
 #include "platform/input/Collider.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerEventRelay.h"
-#include "platform/TestComponents.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/ui/ToggleControl.h"
 #include "support/TestContent.h"
 

@@ -5,8 +5,8 @@
 
 #include "platform/media/AudioChannel.h"
 #include "platform/media/AudioSystem.h"
-#include "platform/scene/Runtime.h"
 #include "platform/media/VideoPlayback.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {

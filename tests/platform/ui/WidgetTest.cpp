@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/TestComponents.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/GroupAlpha.h"
 #include "platform/ui/SliderControl.h"
-#include "platform/TestComponents.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/ToggleControl.h"
 #include "support/TestContent.h"
