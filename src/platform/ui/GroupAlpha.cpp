@@ -24,4 +24,24 @@ void GroupAlpha::setAlpha(float a) {
   if (alpha_ == 0 || alpha_ == 1) traceWidget(*this, "alpha", {{"alpha", alpha_}});
 }
 
+float effectiveGroupAlpha(const SceneNode& node) {
+  float alpha = 1;
+  for (const SceneNode* n = &node; n; n = n->parent()) {
+    const GroupAlpha* g = n->getComponent<GroupAlpha>();
+    if (g && g->enabled()) alpha *= g->alpha();
+  }
+  return alpha;
+}
+
+bool groupsAllowInput(const SceneNode& node) {
+  float alpha = 1;
+  for (const SceneNode* n = &node; n; n = n->parent()) {
+    const GroupAlpha* g = n->getComponent<GroupAlpha>();
+    if (!g || !g->enabled()) continue;
+    if (!g->interactable()) return false;
+    alpha *= g->alpha();
+  }
+  return alpha > 0;
+}
+
 }  // namespace nuko

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneNode.h"
 
 namespace nuko {
 
@@ -22,5 +23,13 @@ class GroupAlpha : public ComponentOf<GroupAlpha> {
   float alpha_ = 1;
   bool interactable_ = true;
 };
+
+// The product of the group alphas on the node and its ancestors: what a
+// widget under them shows of itself, 0..1.
+float effectiveGroupAlpha(const SceneNode& node);
+// Whether the groups above a node let it take touches: every group on the
+// node and its ancestors is interactable, and together they leave it
+// visible. What the child cannot see, the child cannot touch.
+bool groupsAllowInput(const SceneNode& node);
 
 }  // namespace nuko
