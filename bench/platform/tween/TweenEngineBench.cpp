@@ -102,16 +102,16 @@ void TweenyStepFloatTweens(benchmark::State& state) {
     }
     tweens.push_back(std::move(t));
   }
-  float sum = 0;
+  std::vector<float> values(kTweens);
   for (auto _ : state) {
     if (withCallback) {
       for (auto& t : tweens) t.step(16);
     } else {
-      for (auto& t : tweens) sum += t.step(16);
+      for (size_t i = 0; i < tweens.size(); ++i) values[i] = tweens[i].step(16);
     }
     benchmark::ClobberMemory();
   }
-  benchmark::DoNotOptimize(sum);
+  benchmark::DoNotOptimize(values[kTweens / 2]);
   benchmark::DoNotOptimize(faders[kTweens / 2].alpha);
   perStep(state);
 }
@@ -120,7 +120,7 @@ BENCHMARK(TweenyStepFloatTweens)->ArgName("callback")->Arg(1)->Arg(0);
 void PlainLoopStepFloatTweens(benchmark::State& state) {
   const bool withCallback = state.range(0) != 0;
   struct Plain {
-    float from, to, elapsed, duration;
+    float from, to, elapsed, duration, value;
     std::function<void(float)> set;
   };
   std::vector<Fader> faders(kTweens);
@@ -128,23 +128,18 @@ void PlainLoopStepFloatTweens(benchmark::State& state) {
   tweens.reserve(kTweens);
   for (int i = 0; i < kTweens; ++i) {
     Fader* f = &faders[i];
-    tweens.push_back({0, 1, 0, 1e6f, [f](float v) { f->onUpdate(v); }});
+    tweens.push_back({0, 1, 0, 1e6f, 0, [f](float v) { f->onUpdate(v); }});
   }
-  float sum = 0;
   for (auto _ : state) {
     for (auto& t : tweens) {
       t.elapsed += 0.016f;
       float p = easing::inOutQuad(t.elapsed / t.duration);
-      float v = t.from + (t.to - t.from) * p;
-      if (withCallback) {
-        t.set(v);
-      } else {
-        sum += v;
-      }
+      t.value = t.from + (t.to - t.from) * p;
+      if (withCallback) t.set(t.value);
     }
     benchmark::ClobberMemory();
   }
-  benchmark::DoNotOptimize(sum);
+  benchmark::DoNotOptimize(tweens[kTweens / 2].value);
   benchmark::DoNotOptimize(faders[kTweens / 2].alpha);
   perStep(state);
 }

@@ -504,6 +504,10 @@ void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
 void TweenEngine::updateOwnNode(Tween& t, SceneNode& node, float value) {
   ResolvedUpdate& r = t.resolvedUpdate;
   if (!r.resolved || r.version != node.componentsVersion()) resolveUpdate(t, node);
+  if (r.invokeFloat) [[likely]] {
+    r.invokeFloat(*r.component, value);
+    return;
+  }
   const Value arg(value);
   if (r.byName) {
     node.callByName(t.onUpdate.method, arg);
@@ -525,11 +529,15 @@ void TweenEngine::resolveUpdate(Tween& t, SceneNode& node) {
     if (r.component || !m || c->pendingRemoval()) {
       // Several components, an overload that does not fit or a component on
       // its way out: the general call decides.
+      r = {};
+      r.resolved = true;
+      r.version = node.componentsVersion();
       r.byName = true;
       return;
     }
     r.component = c.get();
     r.method = m;
+    r.invokeFloat = m->invokeFloat;
   }
 }
 

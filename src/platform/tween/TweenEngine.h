@@ -84,6 +84,7 @@ class TweenEngine : public RuntimeSystem {
   struct ResolvedUpdate {
     Component* component = nullptr;
     const MethodInfo* method = nullptr;
+    void (*invokeFloat)(Component&, float) = nullptr;
     uint32_t version = 0;
     bool resolved = false;
     bool byName = false;
