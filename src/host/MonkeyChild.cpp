@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 
 #include "app/CycleButton.h"
@@ -201,6 +202,57 @@ size_t residentSetBytes() {
 
 namespace {
 
+// What the crash report reads: set for each launch of runMonkey.
+const std::vector<std::string>* gCrashActions = nullptr;
+uint64_t gCrashSeed = 0;
+
+void writeAll(const char* text, size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(STDERR_FILENO, text, length);
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void writeNumber(uint64_t value) {
+  char digits[24];
+  size_t n = 0;
+  do {
+    digits[sizeof digits - 1 - n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  writeAll(digits + sizeof digits - n, n);
+}
+
+// Only write(2) from here on: the process is in an unknown state.
+void onCrash(int signal) {
+  const char head[] = "nuko play: the monkey child crashed the app (signal ";
+  writeAll(head, sizeof head - 1);
+  writeNumber(static_cast<uint64_t>(signal));
+  const char seed[] = "), seed ";
+  writeAll(seed, sizeof seed - 1);
+  writeNumber(gCrashSeed);
+  const char tail[] = "; the input script of this launch so far:\n";
+  writeAll(tail, sizeof tail - 1);
+  if (gCrashActions) {
+    for (const std::string& line : *gCrashActions) {
+      writeAll(line.data(), line.size());
+      writeAll("\n", 1);
+    }
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+void reportMonkeyCrashes() {
+  for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) ::signal(s, onCrash);
+}
+
+namespace {
+
 constexpr double kLongestLoading = 15;
 constexpr double kLongestWakeUp = 30;
 constexpr int kLoadingScenes[] = {0, 5};
@@ -294,8 +346,11 @@ MonkeyResult runMonkey(const std::function<std::unique_ptr<Runtime>()>& launch,
     MonkeyChild& child = rt->system<MonkeyChild>();
     // Each launch plays on from its own seed, so that its script reproduces it.
     child.start(o.seed + static_cast<uint64_t>(result.launches - 1) * 7919);
+    gCrashActions = &child.actions();
+    gCrashSeed = o.seed;
     MonkeyWatch watch(*rt, 0);
     if (!rt->openScene(0)) {
+      gCrashActions = nullptr;
       result.ok = false;
       result.failure = "the launch scene did not open";
       return result;
@@ -309,7 +364,7 @@ MonkeyResult runMonkey(const std::function<std::unique_ptr<Runtime>()>& launch,
         size_t rss = residentSetBytes();
         if (nextMinute == 60) result.residentAtMinute = rss;
         if (o.onMinute) o.onMinute(total, rss);
-        if (total >= o.memorySettle) {
+        if (o.checkMemory && total >= o.memorySettle) {
           if (settled == 0) settled = rss;
           // Some slack for the allocator; a leak grows without end.
           if (broken.empty() && rss > settled + settled / 10 + (8u << 20)) {
@@ -322,6 +377,7 @@ MonkeyResult runMonkey(const std::function<std::unique_ptr<Runtime>()>& launch,
       if (!broken.empty()) break;
     }
     const double now = rt->clock().unscaledTime();
+    gCrashActions = nullptr;
     result.actions += child.actions().size();
     if (!broken.empty()) {
       result.ok = false;

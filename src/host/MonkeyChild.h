@@ -65,6 +65,9 @@ struct MonkeyOptions {
   double seconds = 3600;  // of app time
   // Memory may settle for this long before it is held to its level.
   double memorySettle = 300;
+  // Off where the resident set says nothing of the app (a sanitizer's
+  // quarantine keeps freed memory).
+  bool checkMemory = true;
   // Called once a minute of app time with the resident set in bytes.
   std::function<void(double seconds, size_t residentBytes)> onMinute;
 };
@@ -84,6 +87,11 @@ struct MonkeyResult {
 // child ends the app with the back key) for `seconds` of app time.
 MonkeyResult runMonkey(const std::function<std::unique_ptr<Runtime>()>& launch,
                        const MonkeyOptions& options);
+
+// On a crash during runMonkey, writes the signal, the seed and the input
+// script so far to standard error before the process dies (for the command;
+// tests let their runner report crashes).
+void reportMonkeyCrashes();
 
 // The process's resident set, in bytes (0 where it cannot be read).
 size_t residentSetBytes();

@@ -40,6 +40,7 @@ int playMonkey(const PlayOptions& o) {
     if (rt && !o.host.quiet) rt->log().setEcho(true, LogLevel::Warning);
     return rt;
   };
+  reportMonkeyCrashes();
   MonkeyOptions mo;
   mo.seed = o.host.seed;
   mo.seconds = o.seconds;

@@ -36,6 +36,9 @@ TEST_P(MonkeyHoursTest, AnHourOfRandomHandsBreaksNoRule) {
   MonkeyOptions o;
   o.seed = GetParam();
   o.seconds = 3600;
+#if defined(__SANITIZE_ADDRESS__)
+  o.checkMemory = false;  // freed memory waits in the sanitizer's quarantine
+#endif
   MonkeyResult r = runMonkey(launcher(NUKO_CONTENT_DIR, data.path(), o.seed), o);
   EXPECT_TRUE(r.ok) << r.failure << "\n" << r.script;
   EXPECT_GE(r.seconds, o.seconds);
