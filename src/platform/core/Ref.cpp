@@ -10,17 +10,25 @@ struct Slot {
   uint32_t generation = 1;
 };
 struct SlotTable {
-  std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out
+  std::vector<Slot> slots;  // slot 0, put in by the first object, is never handed out
   std::vector<uint32_t> free;
 };
+// Constant-initialized, so it is there before any object of any file and a
+// lookup needs no guard; never destroyed, so it outlives them all too.
+union Forever {
+  SlotTable table;
+  constexpr Forever() : table() {}
+  ~Forever() {}
+};
+constinit Forever gSlots;
 SlotTable& slotTable() {
-  static SlotTable t;
-  return t;
+  return gSlots.table;
 }
 }  // namespace
 
 Tracked::Tracked() {
   SlotTable& t = slotTable();
+  if (t.slots.empty()) t.slots.emplace_back();
   if (!t.free.empty()) {
     slot_ = t.free.back();
     t.free.pop_back();
