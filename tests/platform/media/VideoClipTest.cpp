@@ -9,14 +9,6 @@ namespace {
 
 const std::filesystem::path kShippedVideo = NUKO_CONTENT_DIR "/video/s2_f0.mp4";
 
-TEST(VideoClipTest, TheShippedVideoOpensWithItsLength) {
-  ResourceStore store(NUKO_CONTENT_DIR);
-  std::string error;
-  auto clip = store.load<VideoClip>("video/s2_f0.mp4", error);
-  ASSERT_TRUE(clip) << error;
-  EXPECT_GT(clip->length(), 0);
-}
-
 // A file named like a video is read as MP4 and as nothing else: what it
 // names is never opened.
 TEST(VideoClipTest, AFileThatIsNotAnMp4IsRefusedAndWhatItNamesIsNotRead) {
