@@ -23,7 +23,7 @@ packages=(
 for group in "${groups[@]}"; do
   case "$group" in
     # fuzzing (tools/fuzz.sh, the fuzz preset): clang 14 and its fuzzer runtime
-    fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown group \"$group\" (known: fuzz)" >&2; exit 2 ;;
   esac
 done
