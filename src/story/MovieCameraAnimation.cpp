@@ -6,7 +6,7 @@
 
 namespace nuko {
 
-CurrentFrameChangeEvent MovieCameraAnimation::OnCurrentFrameChange;
+thread_local CurrentFrameChangeEvent MovieCameraAnimation::OnCurrentFrameChange;
 
 namespace {
 const bool kRegistered = registerKind<MovieCameraAnimation>();

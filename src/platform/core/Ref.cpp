@@ -14,7 +14,7 @@ struct SlotTable {
   std::vector<uint32_t> free;
 };
 SlotTable& slotTable() {
-  static SlotTable t;
+  static thread_local SlotTable t;
   return t;
 }
 }  // namespace
