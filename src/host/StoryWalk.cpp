@@ -303,7 +303,7 @@ WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t s
   std::ostringstream discard;
   PlayLog log(discard);
   WalkRecorder& recorder = rt.system<WalkRecorder>();
-  recorder.start(run, run.english ? *run.english : std::map<std::string, std::string>{});
+  recorder.start(run);
   rt.trace().addListener([&recorder](const nlohmann::ordered_json& r) { recorder.onRecord(r); });
   AutoChildPlan plan;
   plan.stories = {run.story->index};

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "audio/InterfaceSounds.h"
@@ -39,9 +40,8 @@ std::set<std::string> narrationOf(const SceneNode& node) {
 }
 }  // namespace
 
-void WalkRecorder::start(const WalkRun& run, const std::map<std::string, std::string>& english) {
+void WalkRecorder::start(const WalkRun& run) {
   run_ = run;
-  english_ = &english;
 }
 
 void WalkRecorder::line(nlohmann::ordered_json record) {
@@ -166,7 +166,10 @@ void WalkRecorder::openVisit(Visit visit) {
 void WalkRecorder::closeVisit() {
   if (visit_) {
     if (!visit_->subtitleRead) readSubtitle(*visit_);
-    if (run_.voice && !visit_->narrated) {
+    const bool known = std::any_of(
+        result_.findings.begin(), result_.findings.end(),
+        [&](const WalkFinding& f) { return f.kind == "silent frame" && f.node == visit_->node; });
+    if (run_.voice && !visit_->narrated && !known) {
       add("silent frame", visit_->frame, visit_->node,
           visit_->narration.empty() ? "the frame has no narration"
                                     : "no narration is heard with the voice on");
@@ -199,9 +202,9 @@ void WalkRecorder::readSubtitle(Visit& visit) {
         id.empty() ? "no line is shown" : fmt::format("\"{}\" shows nothing", id));
     return;
   }
-  if (run_.language == "en" || id.empty() || !english_) return;
-  auto it = english_->find(id);
-  if (it != english_->end() && it->second == text) {
+  if (run_.language == "en" || id.empty() || !run_.english) return;
+  auto it = run_.english->find(id);
+  if (it != run_.english->end() && it->second == text) {
     add("untranslated", visit.frame, visit.node,
         fmt::format("\"{}\" shows the English text \"{}\"", id, text));
   }

@@ -25,8 +25,8 @@ class WalkRecorder : public RuntimeSystem {
 
   explicit WalkRecorder(Runtime& runtime) : runtime_(runtime) {}
 
-  // `english`: English text by string id, to tell an untranslated subtitle.
-  void start(const WalkRun& run, const std::map<std::string, std::string>& english);
+  // The run's English texts (by string id) tell an untranslated subtitle.
+  void start(const WalkRun& run);
   void update(Runtime& runtime) override;
   void onRecord(const nlohmann::ordered_json& record);
   // Closes the run: the last visit, the log's error lines, the end or the
@@ -55,7 +55,6 @@ class WalkRecorder : public RuntimeSystem {
 
   Runtime& runtime_;
   WalkRun run_;
-  const std::map<std::string, std::string>* english_ = nullptr;
   WalkResult result_;
   bool inStory_ = false;
   std::optional<Visit> visit_;
