@@ -241,7 +241,13 @@ DeviceLanguage deviceLanguageFor(const std::string& code) {
 class RunFolder {
  public:
   RunFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nuko-walk-XXXXXX").string();
+    // In memory when the machine has such a folder: the settings file is
+    // written with a sync to disk, which would otherwise pace the walk.
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
+      base = std::filesystem::temp_directory_path();
+    std::string pattern = (base / "nuko-walk-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) path_ = made;
   }
   ~RunFolder() {
