@@ -13,16 +13,12 @@ struct SlotTable {
   std::vector<Slot> slots;  // slot 0, put in by the first object, is never handed out
   std::vector<uint32_t> free;
 };
-// Constant-initialized, so it is there before any object of any file and a
-// lookup needs no guard; never destroyed, so it outlives them all too.
-union Forever {
-  SlotTable table;
-  constexpr Forever() : table() {}
-  ~Forever() {}
-};
-constinit Forever gSlots;
+// One table per thread (runtimes on several threads each have their own
+// objects); constant-initialized, so it is there before any object of any
+// file and a lookup needs no construction guard.
+constinit thread_local SlotTable gSlots;
 SlotTable& slotTable() {
-  return gSlots.table;
+  return gSlots;
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 namespace nuko {
 
 namespace {
-Runtime* gCurrent = nullptr;
+thread_local Runtime* gCurrent = nullptr;
 }  // namespace
 
 const char* framePhaseName(FramePhase phase) {
@@ -60,7 +60,7 @@ Runtime& Runtime::current() {
   if (!gCurrent) {
     // Services may be reached before a host made its runtime (tools, tests
     // of plain code): give them one with the defaults.
-    static Runtime fallback;
+    static thread_local Runtime fallback;
     return fallback;
   }
   return *gCurrent;
