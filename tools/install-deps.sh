@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The one list of what Nuko needs from Debian. Installs only what is missing,
 # with sudo when not root, so it is cheap to run before every build.
+#   tools/install-deps.sh          what the build and the tests need
+#   tools/install-deps.sh fuzz     that, and clang with libFuzzer (tools/fuzz.sh)
 set -euo pipefail
+
+groups=("$@")
 
 packages=(
   # build and test
@@ -15,6 +19,14 @@ packages=(
   # content build (tools/build-content.py): voices, sounds, pictures, video
   python3 espeak-ng sox librsvg2-bin ffmpeg fonts-dejavu-core fonts-wqy-microhei
 )
+
+for group in "${groups[@]}"; do
+  case "$group" in
+    # fuzzing (tools/fuzz.sh, the fuzz preset): clang 14 and its fuzzer runtime
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown group \"$group\" (known: fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

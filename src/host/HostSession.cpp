@@ -77,10 +77,12 @@ std::unique_ptr<Runtime> startHost(const HostOptions& o) {
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
+  // As with a read-only folder, a data folder that cannot be made is no
+  // reason not to start: the app runs on the default settings.
+  std::string dataDirError;
   if (ec) {
-    std::cerr << fmt::format("nuko: cannot create the data folder {}: {}\n", dataDir.string(),
-                             ec.message());
-    return nullptr;
+    dataDirError = fmt::format("Data folder {} cannot be created ({}); using the default settings",
+                               dataDir.string(), ec.message());
   }
   std::optional<InputScript> script;
   if (!o.input.empty()) {
@@ -93,6 +95,7 @@ std::unique_ptr<Runtime> startHost(const HostOptions& o) {
   }
   auto runtime = std::make_unique<Runtime>(ro);
   runtime->log().setEcho(!o.quiet);
+  if (!dataDirError.empty()) runtime->log().error(dataDirError);
   if (!o.trace.empty() && !runtime->trace().openFile(o.trace)) {
     std::cerr << fmt::format("nuko: cannot write the trace file {}\n", o.trace);
     return nullptr;

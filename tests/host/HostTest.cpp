@@ -50,6 +50,23 @@ TEST(HostTest, AnInputScriptDrivesTheRun) {
             2);
 }
 
+TEST(HostTest, ADataFolderThatCannotBeMadeStartsOnTheDefaultsWithOneError) {
+  TempDir dir;
+  dir.write("plain-file", "x");  // a folder cannot be made inside a file, even as root
+  auto out = (dir.path() / "out.txt").string();
+  std::string cmd = std::string(NUKO_BINARY) + " run --content " + NUKO_CONTENT_DIR +
+                    " --data-dir " + (dir.path() / "plain-file/data").string() + " --seconds 1 >" +
+                    out + " 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string text = dir.read("out.txt");
+  size_t first = text.find("cannot be created");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find("cannot be created", first + 1), std::string::npos) << text;
+  EXPECT_NE(text.find("using the default settings"), std::string::npos) << text;
+}
+
 TEST(HostTest, WrongOptionsAreRefusedClearly) {
   EXPECT_NE(runNuko("run --screen 10by20"), 0);
   EXPECT_NE(runNuko("run --language Klingon"), 0);

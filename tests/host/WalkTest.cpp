@@ -102,20 +102,9 @@ json* findNode(json& node, const std::string& name) {
 // frame whose press does nothing (the story never ends).
 void makeFaultyStory(const fs::path& to) {
   const fs::path demo = NUKO_CONTENT_DIR;
-  fs::create_directories(to);
-  for (const auto& entry : fs::directory_iterator(demo)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "manifest.json" || name == "scenes" || name == "resources" || name == "data") {
-      continue;
-    }
-    fs::create_directory_symlink(fs::absolute(entry.path()), to / name);
-  }
-  for (const char* folder : {"scenes", "resources", "data"}) {
-    fs::create_directories(to / folder);
-    for (const auto& entry : fs::directory_iterator(demo / folder)) {
-      fs::create_symlink(fs::absolute(entry.path()), to / folder / entry.path().filename());
-    }
-  }
+  // Hard links, not symbolic ones: links that leave the content folder are
+  // refused. Each file changed below is removed first, never written through.
+  mirrorContent(demo, to, {});
   auto replace = [&](const std::string& file, const json& doc) {
     fs::remove(to / file);
     std::ofstream(to / file) << doc.dump(1);

@@ -11,27 +11,11 @@ namespace nuko {
 
 namespace {
 
-std::string avError(int code) {
-  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
-  return buf;
-}
-
 // The container's duration, or the longest stream's when the container has
 // none.
 bool probeLength(const std::string& path, double& seconds, std::string& why) {
-  AVFormatContext* ctx = nullptr;
-  int rc = avformat_open_input(&ctx, path.c_str(), nullptr, nullptr);
-  if (rc < 0) {
-    why = avError(rc);
-    return false;
-  }
-  rc = avformat_find_stream_info(ctx, nullptr);
-  if (rc < 0) {
-    why = avError(rc);
-    avformat_close_input(&ctx);
-    return false;
-  }
+  AVFormatContext* ctx = openVideoFile(path, why);
+  if (!ctx) return false;
   double best = -1;
   if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > 0) {
     best = static_cast<double>(ctx->duration) / AV_TIME_BASE;
@@ -42,7 +26,7 @@ bool probeLength(const std::string& path, double& seconds, std::string& why) {
       best = std::max(best, static_cast<double>(s->duration) * av_q2d(s->time_base));
     }
   }
-  avformat_close_input(&ctx);
+  closeVideoFile(ctx);
   if (best < 0) {
     why = "its length is unknown";
     return false;

@@ -125,7 +125,7 @@ bool Runtime::openScene(int buildIndex) {
     log_.error(error);
     return false;
   }
-  activateScene(buildIndex, doc->value("scene", file), std::move(built));
+  activateScene(buildIndex, SceneBuilder::sceneName(*doc, file), std::move(built));
   return true;
 }
 
