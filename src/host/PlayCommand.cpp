@@ -11,6 +11,7 @@
 #include "host/HostCommand.h"
 #include "host/HostSession.h"
 #include "host/PlayLog.h"
+#include "host/WindowSession.h"
 
 namespace nuko {
 namespace {
@@ -21,9 +22,17 @@ struct PlayOptions {
   std::string voice;         // "", "on" or "off"
   bool realtime = false;
   double maxSeconds = 3600;
+  bool window = false;
+  WindowCommandOptions windowOptions;
 };
 
-int play(const PlayOptions& o) {
+int play(PlayOptions o) {
+  std::unique_ptr<WindowFrontEnd> window;
+  if (o.window) {
+    int status = 0;
+    window = openWindow("play", o.windowOptions, o.host, status);
+    if (!window) return status;
+  }
   std::unique_ptr<Runtime> runtime = startHost(o.host);
   if (!runtime) return 2;
   Runtime& rt = *runtime;
@@ -38,11 +47,16 @@ int play(const PlayOptions& o) {
     child->start(plan, log);
   }
   const auto wallStart = std::chrono::steady_clock::now();
+  if (window) window->attach(rt);
   if (!rt.openScene(0)) return 1;
   size_t errorsSeen = 0;
   while (!rt.quitRequested() && rt.clock().unscaledTime() < o.maxSeconds) {
-    rt.runFrame();
-    if (o.realtime) {
+    if (window) {
+      if (!window->step()) break;
+    } else {
+      rt.runFrame();
+    }
+    if (o.realtime && !window) {
       auto due = wallStart + std::chrono::duration<double>(rt.clock().unscaledTime());
       std::this_thread::sleep_until(due);
     }
@@ -60,6 +74,10 @@ int play(const PlayOptions& o) {
       t.clipsHeard, rt.clock().unscaledTime(), wall,
       rt.clock().unscaledTime() / std::max(wall, 1e-9),
       errorsSeen ? fmt::format(", {} error(s) in the log", errorsSeen) : "");
+  if (window && !window->error().empty()) {
+    std::cerr << "nuko play: " << window->error() << "\n";
+    return 1;
+  }
   if (child && child->failed()) {
     std::cerr << "nuko play: " << child->failure() << "\n";
     return 1;
@@ -85,6 +103,9 @@ const bool kRegistered = registerHostCommand(
        cmd.add_flag("--realtime", o->realtime, "Pace the frames to the wall clock, for watching");
        cmd.add_option("--max-seconds", o->maxSeconds, "Give up after this much app time")
            ->check(CLI::PositiveNumber);
+       cmd.add_flag("--window", o->window,
+                    "Show it in a window, in real time, for a person to watch");
+       addWindowOptions(cmd, o->windowOptions, o->host);
        return [o] { return play(*o); };
      }});
 
