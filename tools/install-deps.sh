@@ -10,6 +10,8 @@ packages=(
   # libraries
   nlohmann-json3-dev libfmt-dev libutfcpp-dev libcli11-dev
   libsndfile1-dev libavformat-dev libcairo2-dev
+  # window front end: audio device, video frames
+  libsdl2-dev libavcodec-dev libswscale-dev
   # independent easing reference, used by tests and benchmarks only
   libtweeny-dev
   # content build (tools/build-content.py): voices, sounds, pictures, video
