@@ -10,7 +10,8 @@ DeviceAudioBackend::DeviceAudioBackend(const Clock& clock, Log& log, DeviceAudio
     : log_(log), timekeeper_(clock), rate_(options.sampleRate) {
   if (!options.openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log_.error(std::string("no audio device (") + SDL_GetError() + "): the app goes on silent");
+    log_.info(std::string("audio: no audio device (") + SDL_GetError() +
+              "); the app goes on silent");
     return;
   }
   SDL_AudioSpec want{};
@@ -24,7 +25,8 @@ DeviceAudioBackend::DeviceAudioBackend(const Clock& clock, Log& log, DeviceAudio
   // Only the rate may differ: SDL converts anything else for us.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    log_.error(std::string("no audio device (") + SDL_GetError() + "): the app goes on silent");
+    log_.info(std::string("audio: no audio device (") + SDL_GetError() +
+              "); the app goes on silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

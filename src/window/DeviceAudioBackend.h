@@ -27,8 +27,8 @@ struct DeviceAudioOptions {
 // alive and when it ends is decided exactly as the headless backend decides
 // it, on the runtime clock, so a run behaves the same with and without a
 // device; the samples are mixed for the ear alongside. Each clip's file is
-// decoded once and kept. With no audio device there is one warning in the
-// log and the app goes on silent.
+// decoded once and kept. With no audio device there is one line in the log
+// and the app goes on silent, as headless.
 class DeviceAudioBackend : public AudioBackend {
  public:
   DeviceAudioBackend(const Clock& clock, Log& log, DeviceAudioOptions options = {});

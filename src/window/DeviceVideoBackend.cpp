@@ -18,13 +18,19 @@ VideoStreamId DeviceVideoBackend::start(const VideoClip& clip, bool loop) {
   s.loop = loop && s.lengthNs > 0;
   std::string error;
   if (clip.path().empty()) {
-    log_.error("video clip \"" + clip.name() + "\" shows nothing: it has no file");
+    warn(clip, "it has no file");
   } else {
     s.decoder = VideoDecoder::open(clip.path(), error);
-    if (!s.decoder) log_.error("video clip \"" + clip.name() + "\" shows nothing: " + error);
+    if (!s.decoder) warn(clip, error);
   }
   streams_[id] = std::move(s);
   return id;
+}
+
+void DeviceVideoBackend::warn(const VideoClip& clip, const std::string& why) {
+  if (warned_.insert(clip.name()).second) {
+    log_.error("video clip \"" + clip.name() + "\" shows nothing: " + why);
+  }
 }
 
 void DeviceVideoBackend::stop(VideoStreamId stream) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -16,7 +18,7 @@ namespace nuko {
 // shows the picture for its elapsed unscaled time since start (wrapping
 // while it loops). Whether a stream is playing or alive is decided exactly
 // as the headless backend decides it. A missing or unreadable file logs one
-// line and shows nothing; the stream still runs its length.
+// line (once per clip) and shows nothing; the stream still runs its length.
 class DeviceVideoBackend : public VideoBackend {
  public:
   DeviceVideoBackend(const Clock& clock, Log& log) : clock_(clock), log_(log), timekeeper_(clock) {}
@@ -35,11 +37,13 @@ class DeviceVideoBackend : public VideoBackend {
     bool loop = false;
   };
   int64_t nowNs() const;
+  void warn(const VideoClip& clip, const std::string& why);
 
   const Clock& clock_;
   Log& log_;
   HeadlessVideoBackend timekeeper_;
   std::unordered_map<VideoStreamId, Stream> streams_;
+  std::unordered_set<std::string> warned_;  // clip names
 };
 
 }  // namespace nuko

@@ -14,6 +14,7 @@
 
 #include "platform/device/DeviceLanguage.h"
 #include "platform/input/InputSystem.h"
+#include "platform/media/AudioClip.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
@@ -141,6 +142,26 @@ TEST_F(DiskAudioTest, TheWelcomeIsHeardAndNothingWithTheVoiceOff) {
   EXPECT_TRUE(voiceOff);
   EXPECT_FALSE(welcomeStarted());
   EXPECT_LT(rmsOf(withoutVoice), 0.0005);
+}
+
+TEST(NoAudioDeviceTest, OneLineAndTheAppGoesOnSilentOnTheClock) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-audio-driver");
+  TempDir data;
+  RuntimeOptions o;
+  o.contentDir = NUKO_CONTENT_DIR;
+  o.device.dataDir = data.path();
+  Runtime rt(o);
+  DeviceAudioBackend backend(rt.clock(), rt.log());
+  EXPECT_FALSE(backend.hasDevice());
+  EXPECT_EQ(rt.log().countContaining("no audio device"), 1u);
+  std::string error;
+  auto clip = rt.resources().load<AudioClip>("sounds/chime.wav", error);
+  ASSERT_TRUE(clip) << error;
+  VoiceId v = backend.start(*clip, false, 1);
+  EXPECT_TRUE(backend.isAlive(v));
+  rt.runFor(clip->length() + 0.1);
+  EXPECT_FALSE(backend.isAlive(v));
+  EXPECT_EQ(rt.log().countContaining("no audio device"), 1u);
 }
 
 }  // namespace
