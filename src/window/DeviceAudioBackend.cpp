@@ -1,0 +1,127 @@
+#include "window/DeviceAudioBackend.h"
+
+#include <SDL.h>
+
+#include "platform/media/AudioClip.h"
+
+namespace nuko {
+
+DeviceAudioBackend::DeviceAudioBackend(const Clock& clock, Log& log, DeviceAudioOptions options)
+    : log_(log), timekeeper_(clock), rate_(options.sampleRate) {
+  if (!options.openDevice) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log_.info(std::string("audio: no audio device (") + SDL_GetError() +
+              "); the app goes on silent");
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = options.sampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = AudioSamples::kChannels;
+  want.samples = static_cast<Uint16>(options.bufferFrames);
+  want.callback = &DeviceAudioBackend::callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // Only the rate may differ: SDL converts anything else for us.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    log_.info(std::string("audio: no audio device (") + SDL_GetError() +
+              "); the app goes on silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  rate_ = have.freq;
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+DeviceAudioBackend::~DeviceAudioBackend() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void DeviceAudioBackend::lock() const {
+  if (device_ != 0) SDL_LockAudioDevice(device_);
+}
+
+void DeviceAudioBackend::unlock() const {
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
+}
+
+void DeviceAudioBackend::callback(void* self, uint8_t* stream, int bytes) {
+  auto* backend = static_cast<DeviceAudioBackend*>(self);
+  // SDL holds the device lock around the callback.
+  backend->mixer_.mix(reinterpret_cast<float*>(stream),
+                      bytes / static_cast<int>(sizeof(float) * AudioSamples::kChannels));
+}
+
+void DeviceAudioBackend::mix(float* out, int frames) {
+  lock();
+  mixer_.mix(out, frames);
+  unlock();
+}
+
+size_t DeviceAudioBackend::mixingVoices() const {
+  lock();
+  size_t n = mixer_.voiceCount();
+  unlock();
+  return n;
+}
+
+std::shared_ptr<const AudioSamples> DeviceAudioBackend::samplesOf(const AudioClip& clip) {
+  if (clip.path().empty()) return nullptr;
+  auto it = cache_.find(clip.path());
+  if (it != cache_.end()) return it->second;
+  std::string error;
+  auto samples = decodeAudioFile(clip.path(), rate_, error);
+  if (!samples) log_.error("audio clip \"" + clip.name() + "\" plays silent: " + error);
+  // A failure is kept too, so it is reported once.
+  cache_.emplace(clip.path(), samples);
+  return samples;
+}
+
+VoiceId DeviceAudioBackend::start(const AudioClip& clip, bool loop, float volume) {
+  VoiceId id = timekeeper_.start(clip, loop, volume);
+  if (auto samples = samplesOf(clip)) {
+    lock();
+    mixer_.add(id, std::move(samples), loop, volume);
+    unlock();
+  }
+  return id;
+}
+
+void DeviceAudioBackend::stop(VoiceId voice) {
+  timekeeper_.stop(voice);
+  lock();
+  mixer_.remove(voice);
+  unlock();
+}
+
+void DeviceAudioBackend::setPaused(VoiceId voice, bool paused) {
+  timekeeper_.setPaused(voice, paused);
+  lock();
+  mixer_.setPaused(voice, paused);
+  unlock();
+}
+
+void DeviceAudioBackend::setVolume(VoiceId voice, float volume) {
+  timekeeper_.setVolume(voice, volume);
+  lock();
+  mixer_.setVolume(voice, volume);
+  unlock();
+}
+
+void DeviceAudioBackend::setLoop(VoiceId voice, bool loop) {
+  // The timekeeper ignores a voice that has already ended; so does the ear.
+  if (!timekeeper_.isAlive(voice)) return;
+  timekeeper_.setLoop(voice, loop);
+  lock();
+  mixer_.setLoop(voice, loop);
+  unlock();
+}
+
+bool DeviceAudioBackend::isAlive(VoiceId voice) const {
+  return timekeeper_.isAlive(voice);
+}
+
+}  // namespace nuko
