@@ -8,6 +8,7 @@
 
 #include "platform/input/InputSystem.h"
 #include "window/Letterbox.h"
+#include "window/MediaDevices.h"
 #include "window/WindowSnapshot.h"
 
 namespace nuko {
@@ -81,6 +82,8 @@ WindowFrontEnd::~WindowFrontEnd() {
 
 void WindowFrontEnd::attach(Runtime& runtime) {
   runtime_ = &runtime;
+  // What the child hears and the video pictures come from the devices.
+  useDeviceMedia(runtime);
   drawer_ = std::make_unique<SceneDrawer>(*renderer_, runtime);
   pointer_ = std::make_unique<PointerInput>(runtime);
   if (!options_.recordDir.empty()) {
@@ -190,6 +193,7 @@ bool WindowFrontEnd::step() {
     return false;
   }
   pace();
+  runtime_->trace().flush();
   draw();
   if (!saveShots()) return false;
   SDL_RenderPresent(renderer_);

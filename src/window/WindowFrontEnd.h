@@ -47,7 +47,8 @@ class WindowFrontEnd {
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-  // Binds the runtime whose world is shown; call once, before the first step.
+  // Binds the runtime whose world is shown and gives it the device sound and
+  // video; call once, before the first scene opens.
   void attach(Runtime& runtime);
   // One frame. False once the window was closed (the runtime is told to
   // quit, as the back key on the main screen does), or a screenshot or
