@@ -21,14 +21,17 @@ struct DeviceAudioOptions {
   bool openDevice = true;
   int sampleRate = 48000;
   int bufferFrames = 1024;
+  // Decoded clips kept for the next time they play, least recently used
+  // dropped first (a playing voice keeps its own).
+  size_t cacheBytes = 32u << 20;
 };
 
 // Plays the voices aloud on the system's audio device (SDL). When a voice is
 // alive and when it ends is decided exactly as the headless backend decides
 // it, on the runtime clock, so a run behaves the same with and without a
 // device; the samples are mixed for the ear alongside. Each clip's file is
-// decoded once and kept. With no audio device there is one line in the log
-// and the app goes on silent, as headless.
+// decoded once and kept while the cache has room. With no audio device there
+// is one line in the log and the app goes on silent, as headless.
 class DeviceAudioBackend : public AudioBackend {
  public:
   DeviceAudioBackend(const Clock& clock, Log& log, DeviceAudioOptions options = {});
@@ -59,10 +62,16 @@ class DeviceAudioBackend : public AudioBackend {
   Log& log_;
   HeadlessAudioBackend timekeeper_;
   AudioMixer mixer_;  // shared with the audio thread: guarded by the device lock
-  std::map<std::filesystem::path, std::shared_ptr<const AudioSamples>> cache_;
+  struct Cached {
+    std::shared_ptr<const AudioSamples> samples;  // null: the file did not decode
+    uint64_t lastUse = 0;
+  };
+  std::map<std::filesystem::path, Cached> cache_;
+  size_t cacheBytes_ = 0;
+  size_t cacheLimit_ = 0;
+  uint64_t uses_ = 0;
   uint32_t device_ = 0;
   int rate_ = 0;
-  bool warnedDecode_ = false;
 };
 
 }  // namespace nuko

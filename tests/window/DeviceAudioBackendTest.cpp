@@ -148,6 +148,22 @@ TEST_F(DeviceAudioBackendTest, TheEarHearsWhatTheRuntimeClockSays) {
   }
 }
 
+TEST_F(DeviceAudioBackendTest, AFullCacheStillPlaysEveryClipWhole) {
+  DeviceAudioBackend small(
+      rt->clock(), rt->log(),
+      DeviceAudioOptions{.openDevice = false, .sampleRate = kRate, .cacheBytes = 1});
+  std::vector<float> out(static_cast<size_t>(kBlock) * 2);
+  for (int round = 0; round < 2; ++round) {
+    VoiceId a = small.start(*clip("five.wav"), false, 1);
+    VoiceId b = small.start(*clip("two.wav"), false, 1);
+    small.mix(out.data(), kBlock);
+    EXPECT_EQ(out.front(), 0.75f);
+    EXPECT_EQ(out.back(), 0.75f);
+    small.stop(a);
+    small.stop(b);
+  }
+}
+
 TEST_F(DeviceAudioBackendTest, AnUnreadableClipPlaysSilentOnTheClock) {
   auto fake = AudioClip::make("made up", 0.08);
   VoiceId v = backend->start(*fake, false, 1);
