@@ -105,6 +105,30 @@ void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float
                               float u1, float v1, SDL_Color color) {
   if (!t.texture) return;
   auto clampUv = [](float f) { return std::clamp(f, 0.0f, 1.0f); };
+  // A rectangle (turned or not, unmirrored) goes through the renderer's
+  // blitter, far quicker in software than general triangles.
+  Vec2 w[4];
+  for (int i = 0; i < 4; ++i) w[i] = box_.toWindow(q.corner[i]);
+  const Vec2 ex = w[1] - w[0], ey = w[3] - w[0];
+  const float cross = ex.x * ey.y - ex.y * ey.x;
+  if (std::fabs(ex.x * ey.x + ex.y * ey.y) < 1e-3f * (1 + std::fabs(cross)) && cross < 0) {
+    const float width = std::hypot(ex.x, ex.y), height = std::hypot(ey.x, ey.y);
+    const Vec2 c = (w[0] + w[2]) * 0.5f;
+    const SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
+    const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+    const float su0 = clampUv(u0) * tw, su1 = clampUv(u1) * tw;
+    const float sv0 = (1 - clampUv(v1)) * th, sv1 = (1 - clampUv(v0)) * th;
+    const SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)),
+                       std::max(1, static_cast<int>(std::lround(su1 - su0))),
+                       std::max(1, static_cast<int>(std::lround(sv1 - sv0)))};
+    const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
+    SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t.texture, color.a);
+    SDL_RenderCopyExF(&renderer_, t.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    return;
+  }
+  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.texture, 255);
   const float us[4] = {u0, u1, u1, u0};
   const float vs[4] = {v0, v0, v1, v1};
   SDL_Vertex v[4];

@@ -175,7 +175,9 @@ class OpenApp {
     return false;
   }
   std::string window() const {
-    std::string id = output("xdotool search --sync --onlyvisible --name '^Nuko$' 2>/dev/null");
+    // By the process: other tests may have windows of the same name open.
+    std::string id = output("xdotool search --sync --onlyvisible --pid " + std::to_string(pid_) +
+                            " 2>/dev/null");
     return id.substr(0, id.find('\n'));
   }
 
@@ -185,8 +187,10 @@ class OpenApp {
 };
 
 void click(const std::string& window, int x, int y) {
-  ASSERT_EQ(run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                std::to_string(y) + " click 1"),
+  // Raised first: other tests' windows may stand over it (there is no
+  // window manager on the virtual display).
+  ASSERT_EQ(run("xdotool windowraise " + window + " mousemove --window " + window + " " +
+                std::to_string(x) + " " + std::to_string(y) + " click 1"),
             0);
 }
 
@@ -197,6 +201,7 @@ TEST(WindowTest, RealClicksLayNukoDownAndOpenAStoryInAnyWindowShape) {
   ASSERT_TRUE(app.waitFor("\"name\":\"Main\""));
   const std::string window = app.window();
   ASSERT_FALSE(window.empty());
+  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
   click(window, 270, 672);  // Nuko's middle
   EXPECT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Nuko\""));
   EXPECT_TRUE(app.waitFor("\"state\":\"LieDown\""));
