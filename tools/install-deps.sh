@@ -14,6 +14,12 @@ packages=(
   # libraries
   nlohmann-json3-dev libfmt-dev libutfcpp-dev libcli11-dev
   libsndfile1-dev libavformat-dev libcairo2-dev
+  # window front end: audio device, video frames
+  libsdl2-dev libavcodec-dev libswscale-dev
+  # window front end: text (DejaVu for Latin, Cyrillic and Turkish letters,
+  # WenQuanYi Micro Hei for Chinese, Japanese kana and kanji, Korean Hangul);
+  # a virtual display and a clicker for its tests
+  libsdl2-ttf-dev fonts-dejavu-core fonts-wqy-microhei xvfb xauth xdotool
   # independent easing reference, used by tests and benchmarks only
   libtweeny-dev
   # content build (tools/build-content.py): voices, sounds, pictures, video

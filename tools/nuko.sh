@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Nuko and its content if needed, then runs it: `tools/nuko.sh play`
-# (the demo, played by an automatic child), `run`, `check`, `walk`, `components`,
-# `curves`.
+# (the demo, played by an automatic child), `run`, `open` (the app in a window), `check`,
+# `walk`, `components`, `curves`.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
@@ -9,7 +9,7 @@ python3 "$root/tools/build-content.py" >/dev/null
 cmake --preset default -S "$root" >/dev/null
 cmake --build "$root/build/default" --target nuko >/dev/null
 case "${1:-}" in
-  run|play)
+  run|play|open)
     cmd="$1"
     shift
     has_content=0

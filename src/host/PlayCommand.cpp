@@ -12,6 +12,7 @@
 #include "host/HostSession.h"
 #include "host/MonkeyChild.h"
 #include "host/PlayLog.h"
+#include "host/WindowSession.h"
 
 namespace nuko {
 namespace {
@@ -24,6 +25,8 @@ struct PlayOptions {
   double maxSeconds = 3600;
   bool monkey = false;
   double seconds = 3600;  // of app time, for the monkey
+  bool window = false;
+  WindowCommandOptions windowOptions;
 };
 
 // The random child: plays for the given app time, relaunching the app each
@@ -62,8 +65,14 @@ int playMonkey(const PlayOptions& o) {
   return 0;
 }
 
-int play(const PlayOptions& o) {
+int play(PlayOptions o) {
   if (o.monkey) return playMonkey(o);
+  std::unique_ptr<WindowFrontEnd> window;
+  if (o.window) {
+    int status = 0;
+    window = openWindow("play", o.windowOptions, o.host, status);
+    if (!window) return status;
+  }
   std::unique_ptr<Runtime> runtime = startHost(o.host);
   if (!runtime) return 2;
   Runtime& rt = *runtime;
@@ -78,11 +87,16 @@ int play(const PlayOptions& o) {
     child->start(plan, log);
   }
   const auto wallStart = std::chrono::steady_clock::now();
+  if (window) window->attach(rt);
   if (!rt.openScene(0)) return 1;
   size_t errorsSeen = 0;
   while (!rt.quitRequested() && rt.clock().unscaledTime() < o.maxSeconds) {
-    rt.runFrame();
-    if (o.realtime) {
+    if (window) {
+      if (!window->step()) break;
+    } else {
+      rt.runFrame();
+    }
+    if (o.realtime && !window) {
       auto due = wallStart + std::chrono::duration<double>(rt.clock().unscaledTime());
       std::this_thread::sleep_until(due);
     }
@@ -100,6 +114,10 @@ int play(const PlayOptions& o) {
       t.clipsHeard, rt.clock().unscaledTime(), wall,
       rt.clock().unscaledTime() / std::max(wall, 1e-9),
       errorsSeen ? fmt::format(", {} error(s) in the log", errorsSeen) : "");
+  if (window && !window->error().empty()) {
+    std::cerr << "nuko play: " << window->error() << "\n";
+    return 1;
+  }
   if (child && child->failed()) {
     std::cerr << "nuko play: " << child->failure() << "\n";
     return 1;
@@ -130,6 +148,9 @@ const bool kRegistered = registerHostCommand(
                     "every frame; prints an input script that reproduces a failure");
        cmd.add_option("--seconds", o->seconds, "With --monkey: app time to play (default 3600)")
            ->check(CLI::PositiveNumber);
+       cmd.add_flag("--window", o->window,
+                    "Show it in a window, in real time, for a person to watch");
+       addWindowOptions(cmd, o->windowOptions, o->host);
        return [o] { return play(*o); };
      }});
 

@@ -44,6 +44,7 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(ResourceStore& store, const std:
   clip->length_ = static_cast<double>(info.frames) / info.samplerate;
   clip->sampleRate_ = info.samplerate;
   clip->channels_ = info.channels;
+  clip->path_ = *path;
   return clip;
 }
 

@@ -52,7 +52,15 @@ std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std:
                                                 std::string& error) {
   auto description = describeMedia(store, name, true, error);
   if (!description) return nullptr;
-  if (description->length) return make(description->clipName, *description->length);
+  if (description->length) {
+    auto clip = make(description->clipName, *description->length);
+    if (description->file) {
+      std::string ignored;
+      auto path = store.resolve(*description->file, ignored);
+      if (path && std::filesystem::is_regular_file(*path)) clip->path_ = *path;
+    }
+    return clip;
+  }
   auto path = store.resolve(*description->file, error);
   if (!path) return nullptr;
   if (!std::filesystem::is_regular_file(*path)) {
@@ -65,7 +73,9 @@ std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std:
     error = "video clip \"" + name + "\": cannot read " + path->string() + ": " + why;
     return nullptr;
   }
-  return make(description->clipName, length);
+  auto clip = make(description->clipName, length);
+  clip->path_ = *path;
+  return clip;
 }
 
 }  // namespace nuko
