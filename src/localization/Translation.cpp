@@ -153,4 +153,8 @@ bool Translation::setRefreshWalk(RefreshWalk walk) {
   return true;
 }
 
+Translation::RefreshWalk Translation::refreshWalk() {
+  return gRefreshWalk;
+}
+
 }  // namespace nuko

@@ -62,6 +62,7 @@ class Translation {
   void resetLanguage(SceneNode& root);
   using RefreshWalk = void (*)(Translation& translation, SceneNode& root);
   static bool setRefreshWalk(RefreshWalk walk);
+  static RefreshWalk refreshWalk();
 
   // The language code table: "none", then the eleven codes by index.
   static const std::array<std::string, kLanguageCount + 1>& languageCodes();
