@@ -102,6 +102,8 @@ int drawGrid(const std::string& file) {
   cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
+  // Frees the font caches the labels filled (else reported as leaks).
+  cairo_debug_reset_static_data();
   if (status != CAIRO_STATUS_SUCCESS) {
     std::cerr << fmt::format("nuko: cannot write {}: {}\n", file, cairo_status_to_string(status));
     return 1;

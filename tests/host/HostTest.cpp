@@ -141,7 +141,9 @@ TEST(HostTest, PlayWithoutADataFolderLeavesTheUsersSettingsAlone) {
 TEST(HostTest, CurvesSaysWhereItDrewThePicture) {
   TempDir dir;
   std::string file = (dir.path() / "curves.png").string();
-  auto [code, said] = runNukoSaying("curves --png " + file);
+  // Font configuration keeps caches for the life of the process, which the
+  // leak checker of the sanitizer build would count against the command.
+  auto [code, said] = runNukoSaying("curves --png " + file, "ASAN_OPTIONS=detect_leaks=0");
   EXPECT_EQ(code, 0) << said;
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_NE(said.find(file), std::string::npos) << said;
