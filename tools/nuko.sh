@@ -4,10 +4,16 @@
 # `walk`, `components`, `curves`.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/install-deps.sh"
-python3 "$root/tools/build-content.py" >/dev/null
+# The steps report on standard error; standard output is the app's own log.
+step() { echo "nuko.sh: $*" >&2; }
+step "installing the packages Nuko needs (if missing)"
+"$root/tools/install-deps.sh" >&2
+step "building the content (pictures, voices, sounds) where it changed"
+python3 "$root/tools/build-content.py" >&2
+step "configuring and compiling nuko"
 cmake --preset default -S "$root" >/dev/null
-cmake --build "$root/build/default" --target nuko >/dev/null
+cmake --build "$root/build/default" --target nuko >&2
+step "ready"
 case "${1:-}" in
   run|play|open)
     cmd="$1"

@@ -39,6 +39,8 @@ void SSaveLoad::load() {
   }
   std::optional<std::string> bytes;
   std::optional<std::string> json;
+  // A file edited by hand often ends with a line ending; it is not damage.
+  text->erase(text->find_last_not_of(" \t\r\n") + 1);
   bytes = base64::decode(*text, error);
   if (bytes) json = utf8::decode(*bytes, error);
   if (!json || !JsonObjectCodec::read(*json, SGamePackageSave::GetInstance(), rt.log(), error,

@@ -65,6 +65,18 @@ TEST_F(SSaveLoadTest, AKnownFileIsDecoded) {
   EXPECT_EQ(errors(), 0u);
 }
 
+TEST_F(SSaveLoadTest, TrailingWhiteSpaceOfAFileEditedByHandIsAccepted) {
+  for (const char* end : {"\n", "\r\n", "  \n\n", "\t"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    rt.log().clear();
+    SGamePackageSave::GetInstance().setSave(nullptr);
+    writeFile(std::string(kEnglishDefaultsFile) + end);
+    SSaveLoad::load();
+    EXPECT_EQ(SGamePackageSave::GetInstance().m_Language, 2);
+    EXPECT_EQ(errors(), 0u);
+  }
+}
+
 TEST_F(SSaveLoadTest, AWrittenFileReadsBackWithEveryFieldEqual) {
   SGamePackageSave& s = SGamePackageSave::GetInstance();
   s.m_Language = 11;
@@ -212,7 +224,8 @@ struct DamagedCase {
 TEST_F(SSaveLoadTest, ADamagedFileKeepsTheDefaultsLogsOneErrorAndIsLeftAsItIs) {
   const DamagedCase cases[] = {
       {"not Base64", "this is not base64!"},
-      {"Base64 with a line ending", std::string(kEnglishDefaultsFile) + "\n"},
+      {"Base64 with a line ending inside", "eyJtX0xhbmd1YWdlIjoy\nLCJtX0ZYVm9sdW1lIjoxfQ=="},
+      {"only white space", " \n"},
       {"not UTF-8", base64::encode("{\"m_Language\":\xff\xfe}")},
       {"not a JSON object", base64::encode("[1,2,3]")},
       {"not JSON", base64::encode("{\"m_Language\":")},

@@ -269,7 +269,16 @@ struct FieldCodec<std::array<T, N>> {
 // Plain records with a `describe(RecordBuilder<R>&)`: a JSON object.
 template <DescribedRecord R>
 struct FieldCodec<R> {
-  static std::string typeName() { return "record"; }
+  // "record {name: string, audio: asset}": the tools show what goes inside.
+  static std::string typeName() {
+    std::string out = "record {";
+    const auto& fields = recordFields<R>();
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i) out += ", ";
+      out += fields[i].name + ": " + fields[i].typeName;
+    }
+    return out + "}";
+  }
   static bool read(R& m, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) return ctx.fail("expected an object");
     const auto& fields = recordFields<R>();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 
@@ -96,6 +97,18 @@ void detail::registerClass(const ClassInfo& info) {
   classRegistry()[info.name()] = &info;
 }
 
+namespace {
+// " on node \"Root/Label\", called by the scene event at ...": where the
+// failed call went and what made it.
+std::string callContext(Component& component) {
+  std::string out = fmt::format(" on node \"{}\"", component.node().path());
+  Runtime* rt = component.node().runtime();
+  if (!rt) rt = Runtime::currentOrNull();
+  if (rt && rt->callOrigin()) out += ", called by " + rt->callOrigin()->describe();
+  return out;
+}
+}  // namespace
+
 CallStatus callMethod(Component& component, Name name, std::span<const Value> args, Log* log) {
   return callMethod(component, component.classInfo(), name, args, log);
 }
@@ -105,8 +118,8 @@ CallStatus callMethod(Component& component, const ClassInfo& info, Name name,
   const MethodInfo* m = info.resolve(name, args.size());
   if (!m) {
     if (log && info.hasMethod(name)) {
-      log->error(fmt::format("{}.{}: no overload takes {} argument(s); call skipped", info.name(),
-                             name.str(), args.size()));
+      log->error(fmt::format("{}.{}: no overload takes {} argument(s); call skipped{}", info.name(),
+                             name.str(), args.size(), callContext(component)));
       return CallStatus::ArgumentMismatch;
     }
     return CallStatus::NotFound;
@@ -118,8 +131,8 @@ CallStatus callMethod(Component& component, const ClassInfo& info, Name name,
         if (i) given += ", ";
         given += valueKindName(args[i].kind());
       }
-      log->error(
-          fmt::format("{}.{} cannot take ({}); call skipped", info.name(), m->signature(), given));
+      log->error(fmt::format("{}.{} cannot take ({}); call skipped{}", info.name(), m->signature(),
+                             given, callContext(component)));
     }
     return CallStatus::ArgumentMismatch;
   }

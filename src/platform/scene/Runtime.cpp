@@ -351,6 +351,14 @@ void Runtime::runTimedCalls() {
 
 RoutineId Runtime::startRoutine(Component& owner, FrameRoutine routine) {
   if (!routine.valid()) return 0;
+  // Deactivation is what ends routines; one started on an inactive node
+  // would otherwise run on, unseen.
+  if (!owner.node().activeInHierarchy()) {
+#ifndef NDEBUG
+    log_.info(fmt::format("Routine not started: \"{}\" is inactive", owner.node().path()));
+#endif
+    return 0;
+  }
   auto entry = std::make_unique<RoutineEntry>();
   entry->id = nextRoutineId_++;
   entry->owner = Ref<Component>(owner);
