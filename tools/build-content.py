@@ -51,8 +51,10 @@ RECIPE_REV = 3
 # The language code table, in index order (index 1 = "es" ... 11 = "tk").
 LANGS = ["es", "en", "pt", "zh", "ja", "ko", "fr", "it", "de", "ru", "tk"]
 ORIGINAL_LANG = "en"
-# Languages that have the interface and frame prompts recorded.
-PROMPT_LANGS = ["es", "pt", "en"]
+# The interface and frame prompts are narrated in every language (the
+# interface voice prompt lists of AudioSystem keep Spanish, Portuguese and
+# English, and read these same files).
+PROMPT_LANGS = LANGS
 
 # espeak-ng names its voices its own way: Turkish is "tr" ("tk" would be
 # Turkmen); Chinese uses the Mandarin voice that reads characters through its
@@ -60,6 +62,12 @@ PROMPT_LANGS = ["es", "pt", "en"]
 VOICE = {
     "es": "es", "en": "en-us", "pt": "pt-br", "zh": "cmn-latn-pinyin", "ja": "ja",
     "ko": "ko", "fr": "fr-fr", "it": "it", "de": "de", "ru": "ru", "tk": "tr",
+}
+# Each language by its own name, as a child of that language reads it (the
+# table's codes are not for showing: Turkish is "tk" there).
+OWN_NAMES = {
+    "es": "Español", "en": "English", "pt": "Português", "zh": "中文", "ja": "にほんご",
+    "ko": "한국어", "fr": "Français", "it": "Italiano", "de": "Deutsch", "ru": "Русский", "tk": "Türkçe",
 }
 VARIANT = "f3"          # a soft female variant for every language
 SPEED = {"default": 140, "zh": 135, "ja": 140, "ko": 140}   # words per minute: slow-ish, for bedtime
@@ -235,7 +243,8 @@ def speech_text(code, text):
         text = text.replace("—", "、")
     if code == "zh":
         # characters with more than one reading, given the one meant here
-        for written, said in (("船长", "船掌"), ("一只", "一支")):
+        # (睡着 is "shuì zháo": the voice alone reads its 着 as the "zhe" of 等着)
+        for written, said in (("船长", "船掌"), ("一只", "一支"), ("睡着", "睡zhao2")):
             text = text.replace(written, said)
     text = text.replace("…", ", ").replace("—", ", ").replace("«", "").replace("»", "")
     return text
@@ -359,6 +368,7 @@ def wrap(text, width):
     if " " not in text.strip():
         # no spaces (Chinese): break after punctuation, else every `width` characters
         lines, cur = [], ""
+        text = text.strip()
         for ch in text:
             if not cur and lines and ch in "。，！？、：”）":
                 lines[-1] += ch      # no line starts with a closing mark
@@ -371,7 +381,11 @@ def wrap(text, width):
             lines.append(cur)
         return lines
     lines, cur = [], ""
+    words = []
     for word in text.split():
+        # a run without spaces wider than a line (Japanese) is broken as above
+        words += wrap(word, width) if len(word) > width else [word]
+    for word in words:
         if cur and len(cur) + 1 + len(word) > width:
             lines.append(cur)
             cur = word
@@ -395,9 +409,9 @@ def template_pictures(texts):
     for code in LANGS:
         title = texts["ui_app_title"][code]
         wide = sum(2 if ord(c) > 0x2e80 else 1 for c in title)
-        size = max(22, min(44, int(560 / max(wide, 1))))
+        size = max(22, min(44, int(480 / max(wide, 1))))
         out[f"title_{code}"] = (title_t.replace("@TITLE@", xml_escape(title)).replace("@SIZE@", str(size))
-                                .replace("@CODE@", code.upper()))
+                                .replace("@CODE@", xml_escape(OWN_NAMES[code])))
         width = 13 if code in ("zh", "ja", "ko") else 26
         lines, y = [], 320
         for para in texts["ui_credits"][code].split("— "):

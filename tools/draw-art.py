@@ -362,19 +362,22 @@ def pictures():
                            flower(200, 90, .8), bg=sky3)
     P["story_btn_4"] = svg(256, 256, sky_stars(256, 256, 10) + water(256, 256, 180) + boat(128, 186, 1.0, sail=True) +
                            nuko(104, 160, .32, "awake"), bg=sea)
-    # language button: the language's own name over its code
+    # language button: the language's own name under its code
     names = [("es", "Español"), ("en", "English"), ("pt", "Português"), ("zh", "中文"), ("ja", "にほんご"),
              ("ko", "한국어"), ("fr", "Français"), ("it", "Italiano"), ("de", "Deutsch"), ("ru", "Русский"),
              ("tk", "Türkçe")]
     hues = ["#e57373", "#64b5f6", "#81c784", "#ef5350", "#f06292", "#4db6ac", "#7986cb", "#aed581", "#ffb74d",
             "#9575cd", "#e35d5d"]
+    # The big letters are the ISO code a reader knows, not the table's code
+    # (the table calls Turkish "tk").
+    shown_code = {"tk": "tr"}
     for (code, name), hue in zip(names, hues):
         size = 30 if len(name) > 7 else 36
         P[f"lang_{code}"] = svg(
             160, 160,
             f'<circle cx="80" cy="80" r="74" fill="{hue}"/><circle cx="80" cy="80" r="64" fill="#fffaf0"/>'
             f'<text x="80" y="82" text-anchor="middle" font-family="DejaVu Sans, WenQuanYi Micro Hei" font-weight="bold" '
-            f'font-size="52" fill="{hue}">{code.upper()}</text>'
+            f'font-size="52" fill="{hue}">{shown_code.get(code, code).upper()}</text>'
             f'<text x="80" y="118" text-anchor="middle" font-family="DejaVu Sans, WenQuanYi Micro Hei" '
             f'font-size="{size * 0.6:.0f}" fill="#4b3b73">{name}</text>')
     # voice toggle

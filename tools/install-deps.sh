@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The one list of what Nuko needs from Debian. Installs only what is missing,
 # with sudo when not root, so it is cheap to run before every build.
+#   tools/install-deps.sh          what the build and the tests need
+#   tools/install-deps.sh fuzz     that, and clang with libFuzzer (tools/fuzz.sh)
 set -euo pipefail
+
+groups=("$@")
 
 packages=(
   # build and test
@@ -10,11 +14,25 @@ packages=(
   # libraries
   nlohmann-json3-dev libfmt-dev libutfcpp-dev libcli11-dev
   libsndfile1-dev libavformat-dev libcairo2-dev
+  # window front end: audio device, video frames
+  libsdl2-dev libavcodec-dev libswscale-dev
+  # window front end: text (DejaVu for Latin, Cyrillic and Turkish letters,
+  # WenQuanYi Micro Hei for Chinese, Japanese kana and kanji, Korean Hangul);
+  # a virtual display and a clicker for its tests
+  libsdl2-ttf-dev fonts-dejavu-core fonts-wqy-microhei xvfb xauth xdotool
   # independent easing reference, used by tests and benchmarks only
   libtweeny-dev
   # content build (tools/build-content.py): voices, sounds, pictures, video
   python3 espeak-ng sox librsvg2-bin ffmpeg fonts-dejavu-core fonts-wqy-microhei
 )
+
+for group in "${groups[@]}"; do
+  case "$group" in
+    # fuzzing (tools/fuzz.sh, the fuzz preset): clang 14 and its fuzzer runtime
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown group \"$group\" (known: fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -84,8 +84,10 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
     if video:
         components.append({"kind": "VideoPlayback", "Clip": video})
         definition["VideoImage"] = path + "/Video"
+        # The clip is 4:3 (320x240): shown at the frame's height, not
+        # stretched to the frame's 3:2.
         kids.append({"name": "Video", "active": False, "components": [
-            {"kind": "UiRect", "sizeDelta": [384, 256]},
+            {"kind": "UiRect", "sizeDelta": [round(256 * 4 / 3), 256]},
             {"kind": "ImageView", "sprite": "pictures/" + text_id}]})
     components.append(definition)
     kids.extend(children)

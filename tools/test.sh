@@ -4,6 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 python3 tools/build-content.py >/dev/null
+# The window's tests need a display: a virtual one of our own, for this run.
+if [ -z "${DISPLAY:-}" ]; then
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+  xvfb_pid=$!
+  read -r display_number <&3
+  export DISPLAY=":$display_number"
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+fi
 for preset in default sanitize; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

@@ -25,12 +25,23 @@ std::string SSaveLoad::encode() {
 void SSaveLoad::load() {
   Runtime& rt = Runtime::current();
   std::filesystem::path path = filePath();
-  if (!files::exists(path)) return;
+  // No file yet: the defaults, silently. Anything else in its place is read
+  // and, if it cannot be, reported.
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
   std::string error;
   auto text = files::read(path, error);
+  if (!text) {
+    // Unreadable is not damaged: the file may be whole, so say what happened.
+    rt.log().error(fmt::format("Settings file {} could not be opened ({}); using the defaults",
+                               path.string(), error));
+    return;
+  }
   std::optional<std::string> bytes;
   std::optional<std::string> json;
-  if (text) bytes = base64::decode(*text, error);
+  // A file edited by hand often ends with a line ending; it is not damage.
+  text->erase(text->find_last_not_of(" \t\r\n") + 1);
+  bytes = base64::decode(*text, error);
   if (bytes) json = utf8::decode(*bytes, error);
   if (!json || !JsonObjectCodec::read(*json, SGamePackageSave::GetInstance(), rt.log(), error,
                                       path.string())) {

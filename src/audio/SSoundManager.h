@@ -42,7 +42,7 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   std::array<AudioChannel*, maxAudioChannel> m_SourceFX{};
   AudioChannel* m_SourceMusic = nullptr;
 
-  static Ref<SSoundManager> instance;
+  static thread_local Ref<SSoundManager> instance;
   static const bool kReset;
 };
 

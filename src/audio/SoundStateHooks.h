@@ -49,9 +49,11 @@ class SoundStateHooks : public AnimationStateHooksOf<T> {
     }
   }
 
-  void onStateExit(AnimationController& c, const AnimationStateInfo& /*s*/) override {
-    // Drawn again: with one candidate it is the clip the state started.
-    if (stopSound || loop) SSoundManager::GetInstance().stopSFX(candidate(c));
+  void onStateExit(AnimationController& /*c*/, const AnimationStateInfo& /*s*/) override {
+    // The clip this visit started, not another draw: with two candidates a
+    // fresh draw could leave a loop playing on its channel for good.
+    if (stopSound || loop) SSoundManager::GetInstance().stopSFX(started_);
+    started_.reset();
   }
 
   float normalizedStart() const { return timeToStartNormalize; }
@@ -64,11 +66,13 @@ class SoundStateHooks : public AnimationStateHooksOf<T> {
     return soundData->getAudioClip(sound[static_cast<size_t>(i)]);
   }
   void playCandidate(AnimationController& c) {
-    SSoundManager::GetInstance().playSoundFX(candidate(c), loop);
+    started_ = candidate(c);
+    SSoundManager::GetInstance().playSoundFX(started_, loop);
   }
 
   float timeToStartNormalize = 0;
   bool isSoundLaunched = false;
+  std::shared_ptr<const AudioClip> started_;
 };
 
 }  // namespace nuko

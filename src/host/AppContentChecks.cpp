@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 
 #include "audio/TrSoundsData.h"
@@ -14,6 +15,7 @@
 #include "localization/TrText.h"
 #include "localization/Translation.h"
 #include "localization/TranslationData.h"
+#include "platform/animation/AnimationController.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ImageView.h"
@@ -45,9 +47,42 @@ std::string where(const CheckedScene& scene, const SceneNode& node, const Compon
   return fmt::format("{}: {} ({})", scene.file, node.path(), c.classInfo().name());
 }
 
+// The languages some narration bank of the scenes speaks.
+std::set<std::string> narrationLanguages(const std::vector<CheckedScene>& scenes) {
+  std::set<std::string> out;
+  eachComponent(scenes, [&](const CheckedScene&, SceneNode&, Component& c) {
+    auto* voice = dynamic_cast<UITrSound*>(&c);
+    if (!voice || !voice->soundData) return;
+    for (const auto& nar : voice->soundData->voicesCollection) out.insert(nar.languageId);
+  });
+  return out;
+}
+
 // Every string id the scenes ask for is in the strings as written and in
-// every language of the table (the components lower-case their ids).
+// every language of the table (the components lower-case their ids). A
+// language the content offers (it has narration, or other texts of the same
+// scene) would show the English text under its own voice: an error. A
+// language the content does not claim at all only gets a warning.
 void checkTexts(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckReport& report) {
+  struct Use {
+    const CheckedScene* scene;
+    std::string at;
+    std::string id;
+  };
+  std::vector<Use> uses;
+  bool localized = false;
+  eachComponent(scenes, [&](const CheckedScene& s, SceneNode& n, Component& c) {
+    auto use = [&](const std::string& rawId) {
+      if (!rawId.empty()) uses.push_back({&s, where(s, n, c), lower(rawId)});
+    };
+    if (auto* t = dynamic_cast<TrText*>(&c)) use(t->stringId);
+    if (auto* t = dynamic_cast<TrString*>(&c)) {
+      for (const auto& e : t->strings) use(e.stringId);
+    }
+    localized = localized || dynamic_cast<TrText*>(&c) || dynamic_cast<TrString*>(&c) ||
+                dynamic_cast<TrImage*>(&c) || dynamic_cast<UITrSound*>(&c);
+  });
+  if (!localized) return;  // nothing asks for the table
   std::string error;
   auto table = rt.resources().loadResource<TranslationData>("languages", error);
   if (!table) {
@@ -60,28 +95,34 @@ void checkTexts(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRepor
     }
     return false;
   };
-  std::set<std::string> reported;
-  auto checkId = [&](const std::string& at, const std::string& rawId) {
-    if (rawId.empty()) return;
-    std::string id = lower(rawId);
-    if (!reported.insert(id).second) return;
-    if (!has(table->OriginalText, id)) {
-      report.error(at, fmt::format("string id \"{}\" is not in the strings as written", id));
+  const std::set<std::string> spoken = narrationLanguages(scenes);
+  // Whether `lang` translates some text of `scene`.
+  auto claimsScene = [&](const TranslationData::Language& lang, const CheckedScene* scene) {
+    for (const Use& u : uses) {
+      if (u.scene == scene && has(lang, u.id)) return true;
     }
-    if (!table->Languages) return;
+    return false;
+  };
+  std::set<std::string> reported;
+  std::set<std::pair<std::string, std::string>> reportedMissing;
+  for (const Use& u : uses) {
+    if (reported.insert(u.id).second && !has(table->OriginalText, u.id)) {
+      report.error(u.at, fmt::format("string id \"{}\" is not in the strings as written", u.id));
+    }
+    if (!table->Languages) continue;
     for (const auto& lang : *table->Languages) {
-      if (!has(lang, id)) {
+      if (has(lang, u.id) || !reportedMissing.insert({u.id, lang.languageId}).second) continue;
+      if (spoken.count(lang.languageId) || claimsScene(lang, u.scene)) {
+        report.error(u.at, fmt::format("string id \"{}\" has no \"{}\" translation, though the "
+                                       "content offers \"{}\" (the child would read the text as "
+                                       "written)",
+                                       u.id, lang.languageId, lang.languageId));
+      } else {
         report.warning(
-            at, fmt::format("string id \"{}\" has no \"{}\" translation", id, lang.languageId));
+            u.at, fmt::format("string id \"{}\" has no \"{}\" translation", u.id, lang.languageId));
       }
     }
-  };
-  eachComponent(scenes, [&](const CheckedScene& s, SceneNode& n, Component& c) {
-    if (auto* t = dynamic_cast<TrText*>(&c)) checkId(where(s, n, c), t->stringId);
-    if (auto* t = dynamic_cast<TrString*>(&c)) {
-      for (const auto& e : t->strings) checkId(where(s, n, c), e.stringId);
-    }
-  });
+  }
 }
 
 // Every narration id has a clip in every language the translation table
@@ -122,14 +163,23 @@ void checkVoices(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRepo
 void checkStoryButtons(Runtime&, const std::vector<CheckedScene>& scenes, CheckReport& report) {
   static const Name kLoadStory("LoadStory");
   std::set<int> indices;
-  for (const CheckedScene& s : scenes) indices.insert(s.buildIndex);
+  std::map<int, std::string> failed;
+  for (const CheckedScene& s : scenes) {
+    indices.insert(s.buildIndex);
+    if (!s.built) failed[s.buildIndex] = s.file;
+  }
   eachComponent(scenes, [&](const CheckedScene& s, SceneNode& n, Component& c) {
     auto* button = dynamic_cast<ButtonControl*>(&c);
     if (!button) return;
     for (const EventBinding& b : button->onClick.bindings()) {
       const int32_t* arg = b.arg.get<int32_t>();
       if (b.method != kLoadStory || !arg) continue;
-      if (!indices.count(*arg)) {
+      if (auto f = failed.find(*arg); f != failed.end()) {
+        report.error(where(s, n, c),
+                     fmt::format("story button opens build index {}, whose scene {} failed to "
+                                 "load (see its error)",
+                                 *arg, f->second));
+      } else if (!indices.count(*arg)) {
         report.error(where(s, n, c), fmt::format("story button opens build index {}, which has no "
                                                  "scene in the manifest",
                                                  *arg));
@@ -154,10 +204,37 @@ void checkPictures(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRe
   });
 }
 
-const bool kRegistered = registerContentCheck({"texts", checkTexts}) &&
-                         registerContentCheck({"voices", checkVoices}) &&
-                         registerContentCheck({"story buttons", checkStoryButtons}) &&
-                         registerContentCheck({"pictures", checkPictures});
+// Animation cues name an operation of a component on the animated node that
+// takes the cue's argument, as scene event bindings must.
+void checkCues(Runtime&, const std::vector<CheckedScene>& scenes, CheckReport& report) {
+  eachComponent(scenes, [&](const CheckedScene& s, SceneNode& n, Component& c) {
+    auto* animator = dynamic_cast<AnimationController*>(&c);
+    if (!animator || !animator->Graph) return;
+    for (const AnimationState& state : animator->Graph->states) {
+      for (const AnimationCue& cue : state.cues) {
+        const size_t count = cue.arg.isNone() ? 0 : 1;
+        bool fits = false;
+        for (const auto& other : n.components()) {
+          const MethodInfo* m = other->classInfo().resolve(cue.method, count);
+          fits = fits || (m && (m->arity == 0 || valueKindFits(m->params[0], cue.arg.kind())));
+        }
+        if (fits) continue;
+        report.error(where(s, n, c),
+                     fmt::format("animation cue \"{}\" of state \"{}\" at {:g} s in {}: no "
+                                 "component on \"{}\" has an operation \"{}\" taking {}",
+                                 cue.method.str(), state.name.str(), cue.time,
+                                 animator->Graph->assetName(), n.path(), cue.method.str(),
+                                 count ? fmt::format("({})", valueKindName(cue.arg.kind()))
+                                       : std::string("no argument")));
+      }
+    }
+  });
+}
+
+const bool kRegistered =
+    registerContentCheck({"texts", checkTexts}) && registerContentCheck({"voices", checkVoices}) &&
+    registerContentCheck({"story buttons", checkStoryButtons}) &&
+    registerContentCheck({"pictures", checkPictures}) && registerContentCheck({"cues", checkCues});
 
 }  // namespace
 }  // namespace nuko

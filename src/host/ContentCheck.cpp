@@ -74,6 +74,9 @@ CheckReport checkContent(Runtime& runtime) {
     if (!doc ||
         !SceneBuilder::buildScene(*doc, scene.file, runtime.resources(), scene.roots, error)) {
       reportLoadError(report, error);
+      scene.built = false;
+      scene.roots.clear();
+      scenes.push_back(std::move(scene));
       continue;
     }
     scenes.push_back(std::move(scene));

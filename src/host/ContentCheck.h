@@ -41,6 +41,7 @@ class CheckReport {
 struct CheckedScene {
   int buildIndex = -1;
   std::string file;
+  bool built = true;  // false: the scene failed to load (reported), no roots
   std::vector<std::unique_ptr<SceneNode>> roots;
 };
 

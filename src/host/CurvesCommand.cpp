@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "host/HostCommand.h"
 #include "platform/tween/Easing.h"
@@ -79,15 +80,35 @@ int drawGrid(const std::string& file) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, left, y0 + kPad - 6);
     cairo_show_text(cr, std::string(c.name).c_str());
+
+    // The axis values: the value on the left, the time below.
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+    cairo_set_font_size(cr, 9);
+    auto label = [&](const char* text, double x, double y, bool alignRight) {
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr, text, &ext);
+      cairo_move_to(cr, alignRight ? x - ext.x_advance : x - ext.x_advance / 2, y);
+      cairo_show_text(cr, text);
+    };
+    for (auto [value, text] : {std::pair{1.5, "1.5"}, std::pair{1.0, "1"}, std::pair{0.0, "0"},
+                               std::pair{-0.5, "-0.5"}}) {
+      label(text, left - 2, yOf(value) + 3, true);
+    }
+    label("t 0", left, top + height + 10, false);
+    label("1", left + width, top + height + 10, false);
+    cairo_set_font_size(cr, 13);
   }
 
   cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
+  // Frees the font caches the labels filled (else reported as leaks).
+  cairo_debug_reset_static_data();
   if (status != CAIRO_STATUS_SUCCESS) {
     std::cerr << fmt::format("nuko: cannot write {}: {}\n", file, cairo_status_to_string(status));
     return 1;
   }
+  std::cout << fmt::format("nuko curves: wrote {} curves to {}\n", kCurves.size(), file);
   return 0;
 }
 

@@ -1,7 +1,9 @@
 #include "host/HostSession.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 
@@ -25,16 +27,49 @@ bool parseScreen(const std::string& text, int& w, int& h) {
   }
   return w > 0 && h > 0;
 }
+
+std::string lowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A language by name ("Spanish", "Chinese Simplified") or by the code people
+// type ("es", "pt-BR", "zh_CN"); "tk" is the app's own code for Turkish.
+std::optional<DeviceLanguage> hostLanguage(const std::string& text) {
+  if (auto named = parseDeviceLanguage(text)) return named;
+  if (lowered(text) == "tk") return DeviceLanguage::Turkish;
+  size_t part = text.find_first_of("_-");
+  size_t length = part == std::string::npos ? text.size() : part;
+  if (length < 2 || length > 3) return std::nullopt;
+  for (size_t i = 0; i < length; ++i) {
+    if (!std::isalpha(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  }
+  DeviceLanguage coded = deviceLanguageFromLocale(text);
+  if (coded == DeviceLanguage::Unknown) return std::nullopt;
+  return coded;
+}
+
+std::string languageNames() {
+  std::vector<std::string> names;
+  for (const EnumEntry& e : enumEntries(DeviceLanguage{})) {
+    if (static_cast<DeviceLanguage>(e.value) != DeviceLanguage::Unknown) names.push_back(e.name);
+  }
+  return fmt::format("{}", fmt::join(names, ", "));
+}
 }  // namespace
 
-void addHostOptions(CLI::App& cmd, HostOptions& o) {
+void addHostOptions(CLI::App& cmd, HostOptions& o, bool temporaryData) {
   cmd.add_option("--content", o.content, "Content folder")->check(CLI::ExistingDirectory);
   cmd.add_option("--data-dir", o.dataDir,
-                 "Persistent data folder (the settings file lives here); default: "
-                 "$XDG_DATA_HOME/nuko or ~/.local/share/nuko");
+                 temporaryData
+                     ? "Persistent data folder (the settings file lives here); default: a fresh "
+                       "temporary folder, removed afterwards, so a run leaves no settings behind"
+                     : "Persistent data folder (the settings file lives here); default: "
+                       "$XDG_DATA_HOME/nuko or ~/.local/share/nuko");
   cmd.add_option("--language", o.language,
-                 "Device language by name, e.g. English, Spanish, ChineseSimplified; "
-                 "default: from the process locale");
+                 "Device language by name (English, Spanish, ChineseSimplified, ...) or by "
+                 "two-letter code (en, es, zh, ...); default: from the process locale");
   cmd.add_option("--platform", o.platform,
                  "Platform to play: android, editor (the authoring editor on Windows) or desktop");
   cmd.add_option("--input", o.input, "Play the input script FILE (see docs/input-script.md)")
@@ -52,12 +87,13 @@ std::unique_ptr<Runtime> startHost(const HostOptions& o) {
   ro.seed = o.seed;
   if (o.language.empty()) {
     ro.device.language = deviceLanguageFromEnvironment();
-  } else if (auto lang = parseDeviceLanguage(o.language)) {
+  } else if (auto lang = hostLanguage(o.language)) {
     ro.device.language = *lang;
   } else {
     std::cerr << fmt::format(
-        "nuko: --language {}: not a language name (English, Spanish, ChineseSimplified, ...)\n",
-        o.language);
+        "nuko: --language {}: not a language; give a two-letter code (es, en, pt, zh, ja, ko, "
+        "fr, it, de, ru, tr, ...) or one of the names: {}\n",
+        o.language, languageNames());
     return nullptr;
   }
   if (auto platform = parseRunPlatform(o.platform)) {
@@ -77,10 +113,12 @@ std::unique_ptr<Runtime> startHost(const HostOptions& o) {
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
+  // As with a read-only folder, a data folder that cannot be made is no
+  // reason not to start: the app runs on the default settings.
+  std::string dataDirError;
   if (ec) {
-    std::cerr << fmt::format("nuko: cannot create the data folder {}: {}\n", dataDir.string(),
-                             ec.message());
-    return nullptr;
+    dataDirError = fmt::format("Data folder {} cannot be created ({}); using the default settings",
+                               dataDir.string(), ec.message());
   }
   std::optional<InputScript> script;
   if (!o.input.empty()) {
@@ -93,6 +131,7 @@ std::unique_ptr<Runtime> startHost(const HostOptions& o) {
   }
   auto runtime = std::make_unique<Runtime>(ro);
   runtime->log().setEcho(!o.quiet);
+  if (!dataDirError.empty()) runtime->log().error(dataDirError);
   if (!o.trace.empty() && !runtime->trace().openFile(o.trace)) {
     std::cerr << fmt::format("nuko: cannot write the trace file {}\n", o.trace);
     return nullptr;

@@ -26,7 +26,9 @@ struct HostOptions {
   bool quiet = false;
 };
 
-void addHostOptions(CLI::App& cmd, HostOptions& o);
+// With `temporaryData`, the help says that a run without --data-dir uses a
+// fresh temporary folder (the command makes it).
+void addHostOptions(CLI::App& cmd, HostOptions& o, bool temporaryData = false);
 
 // A runtime made from the options, with its trace file open and its input
 // script loaded. On a bad option: nothing, and one message printed.

@@ -2,9 +2,12 @@
 // would (or as an input script says), and prints a log a person can follow.
 
 #include <fmt/format.h>
+#include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "host/AutoChild.h"
@@ -12,6 +15,7 @@
 #include "host/HostSession.h"
 #include "host/MonkeyChild.h"
 #include "host/PlayLog.h"
+#include "host/WindowSession.h"
 
 namespace nuko {
 namespace {
@@ -24,7 +28,46 @@ struct PlayOptions {
   double maxSeconds = 3600;
   bool monkey = false;
   double seconds = 3600;  // of app time, for the monkey
+  bool window = false;
+  WindowCommandOptions windowOptions;
 };
+
+// A fresh data folder for one run, removed at the end: the demo child's
+// choices (voice off, a language) must not become the user's settings.
+struct TemporaryDataFolder {
+  std::filesystem::path path;
+  TemporaryDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nuko-play-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~TemporaryDataFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  TemporaryDataFolder(const TemporaryDataFolder&) = delete;
+  TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
+};
+
+// Every story asked for has a scene in the manifest; else one message.
+bool storiesExist(Runtime& rt, const std::vector<int>& stories) {
+  std::string error;
+  auto manifest = rt.resources().readJson("manifest.json", error);
+  if (!manifest || !manifest->is_object() || !(*manifest)["scenes"].is_object()) {
+    std::cerr << fmt::format("nuko play: the content has no readable manifest: {}\n", error);
+    return false;
+  }
+  std::vector<std::string> known;
+  for (auto& [key, value] : (*manifest)["scenes"].items()) known.push_back(key);
+  for (int story : stories) {
+    if (!(*manifest)["scenes"].contains(std::to_string(story))) {
+      std::cerr << fmt::format(
+          "nuko play: --story {}: the manifest has no scene {} (its scenes: {})\n", story, story,
+          fmt::join(known, ", "));
+      return false;
+    }
+  }
+  return true;
+}
 
 // The random child: plays for the given app time, relaunching the app each
 // time it is ended; on the first broken rule prints what broke and the input
@@ -62,11 +105,27 @@ int playMonkey(const PlayOptions& o) {
   return 0;
 }
 
-int play(const PlayOptions& o) {
+int play(PlayOptions o) {
+  std::optional<TemporaryDataFolder> temporary;
+  if (o.host.dataDir.empty()) {
+    temporary.emplace();
+    if (temporary->path.empty()) {
+      std::cerr << "nuko play: cannot make a temporary data folder\n";
+      return 2;
+    }
+    o.host.dataDir = temporary->path.string();
+  }
   if (o.monkey) return playMonkey(o);
+  std::unique_ptr<WindowFrontEnd> window;
+  if (o.window) {
+    int status = 0;
+    window = openWindow("play", o.windowOptions, o.host, status);
+    if (!window) return status;
+  }
   std::unique_ptr<Runtime> runtime = startHost(o.host);
   if (!runtime) return 2;
   Runtime& rt = *runtime;
+  if (!storiesExist(rt, o.stories)) return 2;
   PlayLog log(std::cout);
   rt.trace().addListener([&log](const nlohmann::ordered_json& r) { log.onRecord(r); });
   AutoChild* child = nullptr;
@@ -78,11 +137,16 @@ int play(const PlayOptions& o) {
     child->start(plan, log);
   }
   const auto wallStart = std::chrono::steady_clock::now();
+  if (window) window->attach(rt);
   if (!rt.openScene(0)) return 1;
   size_t errorsSeen = 0;
   while (!rt.quitRequested() && rt.clock().unscaledTime() < o.maxSeconds) {
-    rt.runFrame();
-    if (o.realtime) {
+    if (window) {
+      if (!window->step()) break;
+    } else {
+      rt.runFrame();
+    }
+    if (o.realtime && !window) {
       auto due = wallStart + std::chrono::duration<double>(rt.clock().unscaledTime());
       std::this_thread::sleep_until(due);
     }
@@ -100,6 +164,10 @@ int play(const PlayOptions& o) {
       t.clipsHeard, rt.clock().unscaledTime(), wall,
       rt.clock().unscaledTime() / std::max(wall, 1e-9),
       errorsSeen ? fmt::format(", {} error(s) in the log", errorsSeen) : "");
+  if (window && !window->error().empty()) {
+    std::cerr << "nuko play: " << window->error() << "\n";
+    return 1;
+  }
   if (child && child->failed()) {
     std::cerr << "nuko play: " << child->failure() << "\n";
     return 1;
@@ -115,10 +183,17 @@ const bool kRegistered = registerHostCommand(
     {"play", "Play the app headless: an automatic child taps, listens and chooses",
      [](CLI::App& cmd) {
        auto o = std::make_shared<PlayOptions>();
-       addHostOptions(cmd, o->host);
+       addHostOptions(cmd, o->host, true);
        cmd.add_option("--story", o->stories,
                       "Build index of a story to play (repeatable); "
                       "default: each demo story in turn")
+           ->check(CLI::Validator(
+               [](std::string& text) -> std::string {
+                 if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+                   return "expected a whole number, the build index of a story: " + text;
+                 return {};
+               },
+               "INDEX"))
            ->check(CLI::Range(2, 1000));
        cmd.add_option("--voice", o->voice, "Narrator's voice: on or off (default: as saved)")
            ->check(CLI::IsMember({"on", "off"}));
@@ -130,6 +205,9 @@ const bool kRegistered = registerHostCommand(
                     "every frame; prints an input script that reproduces a failure");
        cmd.add_option("--seconds", o->seconds, "With --monkey: app time to play (default 3600)")
            ->check(CLI::PositiveNumber);
+       cmd.add_flag("--window", o->window,
+                    "Show it in a window, in real time, for a person to watch");
+       addWindowOptions(cmd, o->windowOptions, o->host);
        return [o] { return play(*o); };
      }});
 

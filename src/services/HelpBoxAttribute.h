@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "tween/UINumberTween.h"
+
 namespace nuko {
 
 // A help box shown under a field by the authoring tools. It is field
@@ -28,10 +30,8 @@ struct HelpBoxAttribute {
 
 // The help box of a number label's format string.
 inline HelpBoxAttribute numberFormatHelp() {
-  return HelpBoxAttribute(
-      "With ForceInteger: \"{0:d}\" integer, \"{0:x4}\" hexadecimal.\n"
-      "Without it: \"{0:e}\" scientific, \"{0:f}\" fixed point.",
-      90);
+  return HelpBoxAttribute(std::string(UINumberTween::kStringFormatHelp),
+                          UINumberTween::kStringFormatHelpHeight);
 }
 
 }  // namespace nuko

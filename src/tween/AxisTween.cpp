@@ -44,9 +44,17 @@ void AxisTween::run(bool backward) {
 }
 
 void AxisTween::setAxis(int axis, float value) {
-  Vec3 v = readProperty();
+  Vec3 current = readProperty();
+  Vec3 v = wrote_ && current == readAfterWrite_ ? written_ : current;
   coordinate(v, axis) = value;
-  writeProperty(v);
+  write(v);
+}
+
+void AxisTween::write(Vec3 value) {
+  writeProperty(value);
+  wrote_ = true;
+  written_ = value;
+  readAfterWrite_ = readProperty();
 }
 
 }  // namespace nuko

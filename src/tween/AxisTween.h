@@ -14,9 +14,12 @@ namespace nuko {
 
 // What the three axis tweens share: one float tween per enabled axis, each
 // with its own timing and events, each writing only its own coordinate of
-// the property and reading the other two anew, so the axes (and anything
-// else moving the node) combine. Not a kind of its own; each member names
-// the property and its class-prefixed callbacks.
+// the property. The other two come from the triple this component last
+// wrote, unless something else has moved the node since, in which case they
+// are read anew, so the axes (and anything else moving the node) combine.
+// Keeping the triple matters where reading back is not the identity (Euler
+// angles past 90 degrees come back as another triple for the same turn). Not a kind of its own;
+// each member names the property and its class-prefixed callbacks.
 class AxisTween : public Component {
  public:
   bool AutoStart = false;
@@ -51,7 +54,7 @@ class AxisTween : public Component {
   void PlayTween() { run(false); }
   void ReverseTween() { run(true); }
 
-  void onFirstFrame() override { writeProperty(From); }
+  void onFirstFrame() override { write(From); }
   void onFrame() override;
 
   // The callbacks; each member registers them under its own names.
@@ -118,8 +121,14 @@ class AxisTween : public Component {
   // Starts the tween of every enabled axis, x then y then z, all at once.
   void run(bool backward);
   void setAxis(int axis, float value);
+  void write(Vec3 value);
 
   bool AutoLaunched = false;
+  // What this component last wrote, and what reading the property gave
+  // right after; a different read means the node was moved by another hand.
+  bool wrote_ = false;
+  Vec3 written_;
+  Vec3 readAfterWrite_;
 };
 
 }  // namespace nuko

@@ -5,9 +5,9 @@
 namespace nuko {
 
 // Tweens the node's local rotation as Euler angles in degrees, one axis at a
-// time: z, then x, then y about the parent's axes, read back in [0, 360) (see
-// Quat::fromEuler). Reading back may give another triple for the same
-// rotation, which then feeds the next update of the other axes.
+// time: z, then x, then y about the parent's axes (see Quat::fromEuler).
+// Reading back may give another triple for the same rotation, so while the
+// node is left to this component its own triple carries on.
 class RotationAxisTween : public ComponentOf<RotationAxisTween, AxisTween> {
  public:
   static constexpr AxisCallbacks kCallbacks{{

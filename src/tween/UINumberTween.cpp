@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/device/DeviceLanguage.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 #include "tween/NumberFormat.h"
@@ -18,11 +19,7 @@ void UINumberTween::describe(ClassBuilder<UINumberTween>& b) {
   b.field("StartValue", &UINumberTween::StartValue);
   b.field("ForceInteger", &UINumberTween::ForceInteger);
   b.field("StringFormat", &UINumberTween::StringFormat)
-      .help(
-          "Format of the text, the number standing for {0}.\n"
-          "With ForceInteger: {0:d} integer, {0:x4} hexadecimal.\n"
-          "Without it: {0:e} scientific, {0:f} fixed point.",
-          48);
+      .help(std::string(kStringFormatHelp), kStringFormatHelpHeight);
   b.field("Delay", &UINumberTween::Delay);
   b.field("Duration", &UINumberTween::Duration);
   b.field("Ease", &UINumberTween::Ease);
@@ -58,12 +55,13 @@ void UINumberTween::PlayTween(float endValue) {
 }
 
 std::string UINumberTween::format(float value) {
+  const std::string_view separator = decimalSeparator(runtime().device().language);
   const double number = ForceInteger ? std::floor(static_cast<double>(value)) : value;
   if (StringFormat.empty()) {
     return ForceInteger ? NumberFormat::floorDecimal(value)
-                        : NumberFormat::general(value, 7, kDecimalSeparator);
+                        : NumberFormat::general(value, 7, separator);
   }
-  if (auto text = NumberFormat::apply(StringFormat, number, kDecimalSeparator)) return *text;
+  if (auto text = NumberFormat::apply(StringFormat, number, separator)) return *text;
   // Never fails here, inside the engine's update: the plain number instead.
   if (!formatErrorLogged_) {
     formatErrorLogged_ = true;
@@ -71,7 +69,7 @@ std::string UINumberTween::format(float value) {
         "UINumberTween on \"{}\": the format \"{}\" cannot be applied to {}; showing the number",
         node().path(), StringFormat, NumberFormat::general(number)));
   }
-  return NumberFormat::general(number, 7, kDecimalSeparator);
+  return NumberFormat::general(number, 7, separator);
 }
 
 void UINumberTween::onUpdateTween(float value) {

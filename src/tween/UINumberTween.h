@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneEvent.h"
@@ -15,14 +16,19 @@ namespace nuko {
 // (`StartValue`) to a value given with the call; at the run's completion that
 // value becomes the standing one. Calls made while a run plays are dropped.
 // The text follows `StringFormat` (see NumberFormat.h); a pattern that cannot
-// be applied shows the general format instead and logs one error.
+// be applied shows the general format instead and logs one error. Numbers
+// take the decimal separator of the device's language ("2,5" in Spanish).
 class UINumberTween : public ComponentOf<UINumberTween> {
  public:
   static constexpr TweenCallbackNames kCallbacks{"UINumberTween_onstarttween",
                                                  "UINumberTween_onupdatetween",
                                                  "UINumberTween_oncompletedtween"};
-  // What the device's locale would give; the headless device sets none.
-  static constexpr std::string_view kDecimalSeparator = ".";
+  // The help box the authoring tools show under StringFormat.
+  static constexpr std::string_view kStringFormatHelp =
+      "Format of the text, the number standing for {0}.\n"
+      "With ForceInteger: {0:d} integer, {0:x4} hexadecimal.\n"
+      "Without it: {0:e} scientific, {0:f} fixed point.";
+  static constexpr float kStringFormatHelpHeight = 48;
 
   float StartValue = 0;
   bool ForceInteger = false;

@@ -135,15 +135,17 @@ TEST_F(DemoMainScreenTest, TheChildOpensTheDreamsChangesTheLanguageAndPicksAStor
   ASSERT_GE(seen.size(), 3u);
   EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 3), (std::vector<int>{0, 1, 5}));
   EXPECT_EQ(statesOf("Loading/Nuko"), std::vector<std::string>{"MainSleep"});
-  // Its label in the language chosen; then it moves on (to the story, or
-  // back to the main screen while the story is missing).
+  // Its label in the language chosen; then it opens the story picked.
   rt->runFor(5);
   std::vector<std::string> labels;
   for (auto& r : rt->trace().recordsOf("text")) {
     if (r["node"] == "Loading/Label") labels.push_back(r["text"].get<std::string>());
   }
   EXPECT_EQ(labels, std::vector<std::string>{"Carregando…"});
-  EXPECT_NE(rt->activeSceneIndex(), 5);
+  EXPECT_EQ(rt->activeSceneIndex(), 2);
+  seen = scenes();
+  EXPECT_EQ(std::vector<int>(seen.begin() + 3, seen.end()), std::vector<int>{2});
+  EXPECT_NE(rt->find("Story"), nullptr);
 }
 
 TEST_F(DemoMainScreenTest, NukoIdlesThroughHisVariantsAndWakesUpWhenTappedAgain) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/NukoInGameControl.h"
+#include "platform/ui/GroupAlpha.h"
+#include "platform/ui/UiRect.h"
 #include "support/MainScreenFixture.h"
 
 namespace nuko::test {
@@ -110,13 +112,31 @@ TEST_F(NukoInGameControlTest, BackAfterTheEndAsksAndKeepSleepingShowsTheSameFram
 
 TEST_F(NukoInGameControlTest, TheHappyEndWakesTheDayAndReturnsToTheMainScreen) {
   open();
+  auto alpha = [&](const char* path) { return get<GroupAlpha>(path).alpha(); };
+  auto nukoX = [&] { return get<UiRect>("Story/Nuko").anchoredPosition().x; };
+  // The character has slid aside while the story played.
+  get<UIPositionTween>("Story/Nuko").PlayTween(false);
+  runFor(1.1);
+  ASSERT_FLOAT_EQ(nukoX(), 300.0f);
   play("0 tap Story/StoryRoot/LastFrame");
-  runFor(0.7);  // the WakeUp cue: day in, night out, the character slides back
-  EXPECT_FALSE(get<UIPositionTween>("Story/Nuko").played());
-  runFor(0.5);
+  runFor(0.4);  // before the WakeUp cue: night, the character aside
+  EXPECT_FLOAT_EQ(alpha("Story/Night"), 1.0f);
+  EXPECT_FLOAT_EQ(alpha("Story/Day"), 0.0f);
+  EXPECT_FLOAT_EQ(nukoX(), 300.0f);
+  runFor(0.5);  // the WakeUp cue: day fading in, night out, the character sliding back
+  EXPECT_GT(alpha("Story/Day"), 0.1f);
+  EXPECT_LT(alpha("Story/Day"), 0.9f);
+  EXPECT_NEAR(alpha("Story/Day") + alpha("Story/Night"), 1.0f, 1e-4);
+  EXPECT_GT(nukoX(), 10.0f);
+  EXPECT_LT(nukoX(), 290.0f);
+  runFor(0.3);
   EXPECT_EQ(countSound("yuhu"), 1u);
   EXPECT_EQ(scenes(), std::vector<int>{3});
-  runFor(2.5);  // LoadMainScene at the end of "WakeUpHappy"
+  runFor(0.8);  // the turns have ended: day, and the slide back from its end
+  EXPECT_FLOAT_EQ(alpha("Story/Day"), 1.0f);
+  EXPECT_FLOAT_EQ(alpha("Story/Night"), 0.0f);
+  EXPECT_FLOAT_EQ(nukoX(), 0.0f);
+  runFor(1.5);  // LoadMainScene at the end of "WakeUpHappy"
   EXPECT_EQ(scenes(), (std::vector<int>{3, 1}));
   EXPECT_EQ(rt->activeSceneIndex(), 1);
   EXPECT_EQ(rt->log().count(LogLevel::Error), 0u);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/DontRemove.h"
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
@@ -60,6 +63,18 @@ TEST_F(SSaveLoadTest, AKnownFileIsDecoded) {
   EXPECT_TRUE(s.m_VoiceActive);
   EXPECT_TRUE(s.m_IsEnglishMode);
   EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(SSaveLoadTest, TrailingWhiteSpaceOfAFileEditedByHandIsAccepted) {
+  for (const char* end : {"\n", "\r\n", "  \n\n", "\t"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    rt.log().clear();
+    SGamePackageSave::GetInstance().setSave(nullptr);
+    writeFile(std::string(kEnglishDefaultsFile) + end);
+    SSaveLoad::load();
+    EXPECT_EQ(SGamePackageSave::GetInstance().m_Language, 2);
+    EXPECT_EQ(errors(), 0u);
+  }
 }
 
 TEST_F(SSaveLoadTest, AWrittenFileReadsBackWithEveryFieldEqual) {
@@ -136,6 +151,64 @@ TEST_F(SSaveLoadTest, AKeyOfTheWrongTypeIsSkippedWithOneErrorAndTheOthersRead) {
   EXPECT_TRUE(rt.log().contains("m_Language"));
 }
 
+TEST_F(SSaveLoadTest, WholeNumbersOutOfRangeAreSkippedWithOneErrorEach) {
+  // Past 2^63 the JSON reader holds numbers unsigned; they must not wrap.
+  for (const char* number :
+       {"2147483648", "18446744071562067970", "9223372036854775808", "-2147483649"}) {
+    SCOPED_TRACE(number);
+    rt.log().clear();
+    SGamePackageSave::GetInstance().setSave(nullptr);
+    writeJson(std::string(R"({"m_Language":)") + number + R"(,"m_VoiceActive":false})");
+    SSaveLoad::load();
+    EXPECT_EQ(SGamePackageSave::GetInstance().m_Language, 0);
+    EXPECT_FALSE(SGamePackageSave::GetInstance().m_VoiceActive);
+    EXPECT_EQ(errors(), 1u);
+    EXPECT_TRUE(rt.log().contains("out of range"));
+  }
+}
+
+TEST_F(SSaveLoadTest, AFileThatCannotBeOpenedIsReportedSoAndLeftAlone) {
+  // What is in the file's place cannot be opened as a file, even as root.
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a link to itself", [](const auto& p) { std::filesystem::create_symlink(p, p); }},
+      {"a dangling link",
+       [](const auto& p) { std::filesystem::create_symlink(p.string() + ".gone", p); }},
+      {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt.log().clear();
+    std::filesystem::path p = SSaveLoad::filePath();
+    c.make(p);
+    SSaveLoad::load();
+    EXPECT_EQ(SGamePackageSave::GetInstance().m_Language, 0);
+    ASSERT_EQ(errors(), 1u);
+    EXPECT_TRUE(rt.log().contains("could not be opened"));
+    EXPECT_FALSE(rt.log().contains("damaged"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(p)));
+    std::filesystem::remove(p);
+  }
+}
+
+TEST_F(SSaveLoadTest, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave) {
+  data.write(".SaveGame.dat.tmp-a1B2c3", "half a save");
+  data.write(".SaveGame.dat.tmp-Zz9yY8", "");
+  data.write(".Other.dat.tmp-a1B2c3", "not ours");
+  data.write("notes.txt", "not ours");
+  ASSERT_TRUE(SSaveLoad::save());
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(data.path())) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{".Other.dat.tmp-a1B2c3", "SaveGame.dat", "notes.txt"}));
+}
+
 TEST_F(SSaveLoadTest, NoFileKeepsTheDefaultsSilently) {
   SSaveLoad::load();
   EXPECT_EQ(SGamePackageSave::GetInstance().m_Language, 0);
@@ -151,7 +224,8 @@ struct DamagedCase {
 TEST_F(SSaveLoadTest, ADamagedFileKeepsTheDefaultsLogsOneErrorAndIsLeftAsItIs) {
   const DamagedCase cases[] = {
       {"not Base64", "this is not base64!"},
-      {"Base64 with a line ending", std::string(kEnglishDefaultsFile) + "\n"},
+      {"Base64 with a line ending inside", "eyJtX0xhbmd1YWdlIjoy\nLCJtX0ZYVm9sdW1lIjoxfQ=="},
+      {"only white space", " \n"},
       {"not UTF-8", base64::encode("{\"m_Language\":\xff\xfe}")},
       {"not a JSON object", base64::encode("[1,2,3]")},
       {"not JSON", base64::encode("{\"m_Language\":")},

@@ -125,6 +125,19 @@ TEST_F(SoundStateMachineTest, ALoopingSoundStartsInALaterPassAndStopsOnExit) {
   EXPECT_EQ(stopped(), std::vector<std::string>{"yawn"});
 }
 
+TEST_F(SoundStateMachineTest, ExitStopsTheLoopThatWasStartedAmongTwoCandidates) {
+  effectHook("Loop").sound = {4, 1};  // yawn or blink
+  for (int visit = 0; visit < 12; ++visit) {
+    SCOPED_TRACE(visit);
+    double entered = enter(3);
+    runUntil(entered + 2);
+    ASSERT_EQ(heard().size(), static_cast<size_t>(visit + 1));
+    enter(0);
+    ASSERT_EQ(stopped().size(), static_cast<size_t>(visit + 1));
+    EXPECT_EQ(stopped().back(), heard().back().clip);
+  }
+}
+
 TEST_F(SoundStateMachineTest, AZeroLengthStateStartsItsSoundAtItsFirstUpdate) {
   double entered = enter(2);
   EXPECT_EQ(effectHook("Zero").normalizedStart(), 0.0f);

@@ -14,6 +14,15 @@ int runNuko(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The exit code and what was printed on both streams.
+std::pair<int, std::string> runNukoSaying(const std::string& args, const std::string& env = "") {
+  TempDir out;
+  std::string file = (out.path() / "out.txt").string();
+  std::string cmd = env + " " + std::string(NUKO_BINARY) + " " + args + " >" + file + " 2>&1";
+  int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.read("out.txt")};
+}
+
 TEST(HostTest, RunsTheLaunchSceneAndWritesATrace) {
   TempDir dir;
   auto trace = (dir.path() / "trace.jsonl").string();
@@ -33,6 +42,13 @@ TEST(HostTest, ComponentsListsKindsAndRefusesAnUnknownOne) {
   EXPECT_NE(runNuko("components NoSuchKind"), 0);
 }
 
+TEST(HostTest, ComponentsShowsTheFieldsOfRecordsInsideDataAssets) {
+  auto [code, said] = runNukoSaying("components SoundsData");
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(said.find("list of record {name: string, audio: asset} sounds"), std::string::npos)
+      << said;
+}
+
 TEST(HostTest, AnInputScriptDrivesTheRun) {
   TempDir dir;
   dir.write("taps.input", "0.5 back\n");
@@ -50,6 +66,45 @@ TEST(HostTest, AnInputScriptDrivesTheRun) {
             2);
 }
 
+TEST(HostTest, ADataFolderThatCannotBeMadeStartsOnTheDefaultsWithOneError) {
+  TempDir dir;
+  dir.write("plain-file", "x");  // a folder cannot be made inside a file, even as root
+  auto out = (dir.path() / "out.txt").string();
+  std::string cmd = std::string(NUKO_BINARY) + " run --content " + NUKO_CONTENT_DIR +
+                    " --data-dir " + (dir.path() / "plain-file/data").string() + " --seconds 1 >" +
+                    out + " 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string text = dir.read("out.txt");
+  size_t first = text.find("cannot be created");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find("cannot be created", first + 1), std::string::npos) << text;
+  EXPECT_NE(text.find("using the default settings"), std::string::npos) << text;
+}
+
+TEST(HostTest, TheShippedInputScriptPlaysTheDemoAsTheReadmeSays) {
+  TempDir dir;
+  auto trace = (dir.path() / "trace.jsonl").string();
+  std::string root = std::string(NUKO_CONTENT_DIR) + "/..";
+  ASSERT_EQ(runNuko("run --content " + std::string(NUKO_CONTENT_DIR) + " --data-dir " +
+                    dir.path().string() + " --seconds 30 --quiet --input " + root +
+                    "/taps.txt --trace " + trace),
+            0);
+  std::vector<int> scenes;
+  std::vector<std::string> clicked;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    auto r = nlohmann::json::parse(line);
+    if (r["event"] == "scene") scenes.push_back(r["index"]);
+    if (r["event"] == "click") clicked.push_back(r["node"]);
+  }
+  // The story picked, then back to the main screen through the question.
+  EXPECT_EQ(scenes, (std::vector<int>{0, 1, 5, 2, 1}));
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Main/Nuko", "Main/Dreams/Clouds/Story2",
+                                               "Story/Popup/Yes"}));
+}
+
 TEST(HostTest, WrongOptionsAreRefusedClearly) {
   EXPECT_NE(runNuko("run --screen 10by20"), 0);
   EXPECT_NE(runNuko("run --language Klingon"), 0);
@@ -57,6 +112,58 @@ TEST(HostTest, WrongOptionsAreRefusedClearly) {
   EXPECT_NE(runNuko("run --input /no/such/script"), 0);
   EXPECT_NE(runNuko("run --content /no/such/folder"), 0);
   EXPECT_NE(runNuko("fly"), 0);
+}
+
+TEST(HostTest, BadWordsGetAMessageSayingWhatIsAccepted) {
+  const std::string content = " --content " + std::string(NUKO_CONTENT_DIR);
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"fly", "the subcommands are check, components, curves, play, run"},
+      {"run --language Klingon" + content, "ChineseSimplified, ChineseTraditional, Czech"},
+      {"play --story 9 --max-seconds 1" + content, "the manifest has no scene 9"},
+      {"play --story abc" + content, "expected a whole number"},
+  };
+  for (const Case& c : cases) {
+    auto [code, said] = runNukoSaying(c.args);
+    EXPECT_NE(code, 0) << c.args;
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.args << "\n" << said;
+  }
+}
+
+TEST(HostTest, LanguagesAreTakenByNameOrByTheCodesPeopleType) {
+  for (const char* language : {"es", "pt", "ja", "tr", "zh", "tk", "pt-BR", "Turkish", "Spanish"}) {
+    TempDir dir;
+    auto trace = (dir.path() / "trace.jsonl").string();
+    EXPECT_EQ(runNuko("run --content " + std::string(NUKO_CONTENT_DIR) + " --data-dir " +
+                      dir.path().string() + " --seconds 0.5 --quiet --language " + language),
+              0)
+        << language;
+  }
+}
+
+TEST(HostTest, PlayWithoutADataFolderLeavesTheUsersSettingsAlone) {
+  TempDir home;
+  auto [code, said] = runNukoSaying(
+      "play --content " + std::string(NUKO_CONTENT_DIR) + " --story 2 --voice off --quiet",
+      "XDG_DATA_HOME=" + home.path().string() + " HOME=" + home.path().string());
+  EXPECT_EQ(code, 0) << said;
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "nuko")) << said;
+  auto [helpCode, help] = runNukoSaying("play --help");
+  EXPECT_NE(help.find("temporary"), std::string::npos) << help;
+}
+
+TEST(HostTest, CurvesSaysWhereItDrewThePicture) {
+  TempDir dir;
+  std::string file = (dir.path() / "curves.png").string();
+  // Font configuration keeps caches for the life of the process, which the
+  // leak checker of the sanitizer build would count against the command.
+  auto [code, said] = runNukoSaying("curves --png " + file, "ASAN_OPTIONS=detect_leaks=0");
+  EXPECT_EQ(code, 0) << said;
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_NE(said.find(file), std::string::npos) << said;
 }
 
 }  // namespace

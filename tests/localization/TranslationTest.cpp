@@ -297,13 +297,18 @@ TEST(TranslationTest, ResetLanguageRunsTheInstalledWalk) {
   Runtime rt(withLanguage("French"));
   SceneNode& root = rt.createRoot("Main");
   Translation& t = Translation::GetInstance();
-  const Translation::RefreshWalk installed = Translation::refreshWalk();
+  // The walk is process-wide: the real one comes back whatever happens here.
+  struct RestoreWalk {
+    Translation::RefreshWalk walk = Translation::refreshWalk();
+    ~RestoreWalk() { Translation::setRefreshWalk(walk); }
+  } restore;
+  ASSERT_NE(restore.walk, nullptr);  // the localized components installed theirs
+  static SceneNode* walked = nullptr;
+  walked = nullptr;
   Translation::setRefreshWalk(nullptr);
   t.resetLanguage(root);  // nothing installed: nothing happens
-  static SceneNode* walked = nullptr;
   Translation::setRefreshWalk([](Translation&, SceneNode& r) { walked = &r; });
   t.resetLanguage(root);
-  Translation::setRefreshWalk(installed);  // the process's own walk, for the tests after
   EXPECT_EQ(walked, &root);
 }
 

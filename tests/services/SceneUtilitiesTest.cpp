@@ -449,11 +449,18 @@ const bool kAnnotatedLabelRegistered = registerKind<AnnotatedLabel>();
 TEST(FieldAnnotationTest, ToolsReadHelpBoxesAndReadOnlyFlagsFromTheClassDescription) {
   const ClassInfo* info = ClassInfo::find("TestAnnotatedLabel");
   ASSERT_NE(info, nullptr);
-  const FieldMeta& format = info->field("StringFormat")->meta;
-  EXPECT_EQ(format.helpHeight, 90);
+  // The counting label's own box, and the shared one marks the same.
+  const ClassInfo* counter = ClassInfo::find("UINumberTween");
+  ASSERT_NE(counter, nullptr);
+  const FieldMeta& real = counter->field("StringFormat")->meta;
+  EXPECT_GT(real.helpHeight, 0);
   for (const char* pattern : {"{0:d}", "{0:x4}", "{0:e}", "{0:f}", "ForceInteger"}) {
-    EXPECT_NE(format.help.find(pattern), std::string::npos) << pattern;
+    EXPECT_NE(real.help.find(pattern), std::string::npos) << pattern;
   }
+  EXPECT_FALSE(real.readOnly);
+  const FieldMeta& format = info->field("StringFormat")->meta;
+  EXPECT_EQ(format.help, real.help);
+  EXPECT_EQ(format.helpHeight, real.helpHeight);
   EXPECT_FALSE(format.readOnly);
   EXPECT_TRUE(info->field("stringId")->meta.readOnly);
   EXPECT_TRUE(info->field("stringId")->meta.help.empty());

@@ -42,8 +42,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// A content folder that shows the demo content through symbolic links, less
-// the files and folders named in `without` (content-relative).
+// A content folder that shows the demo content, less the files and folders
+// named in `without` (content-relative). Files are hard links (copies where
+// the file system has none): the resource store refuses symbolic links that
+// lead out of the content folder.
 inline void mirrorContent(const std::filesystem::path& from, const std::filesystem::path& to,
                           const std::vector<std::filesystem::path>& without,
                           const std::filesystem::path& rel = {}) {
@@ -51,17 +53,16 @@ inline void mirrorContent(const std::filesystem::path& from, const std::filesyst
   fs::create_directories(to / rel);
   for (const auto& entry : fs::directory_iterator(from / rel)) {
     fs::path item = rel / entry.path().filename();
-    bool dropped = false, above = false;
-    for (const fs::path& w : without) {
-      dropped |= w == item;
-      above |= w.string().starts_with(item.string() + "/");
-    }
+    bool dropped = false;
+    for (const fs::path& w : without) dropped |= w == item;
     if (dropped) continue;
-    if (above) {
+    if (entry.is_directory()) {
       mirrorContent(from, to, without, item);
-    } else {
-      fs::create_symlink(fs::absolute(entry.path()), to / item);
+      continue;
     }
+    std::error_code ec;
+    fs::create_hard_link(entry.path(), to / item, ec);
+    if (ec) fs::copy_file(entry.path(), to / item);
   }
 }
 

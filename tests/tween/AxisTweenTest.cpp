@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tween/PositionAxisTween.h"
 #include "tween/RotationAxisTween.h"
 #include "tween/ScaleAxisTween.h"
@@ -107,6 +109,65 @@ TEST_F(AxisTweenTest, RotationAxesCombineIntoTheLocalEulerAngles) {
   EXPECT_NEAR(e.x, 30, 0.01);
   EXPECT_NEAR(e.y, 60, 0.01);
   EXPECT_NEAR(e.z, 90, 0.01);
+}
+
+// Whether two rotations turn a few test vectors to the same places.
+::testing::AssertionResult sameTurn(Quat a, Quat b) {
+  for (Vec3 v : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) {
+    Vec3 d = a.rotate(v) - b.rotate(v);
+    if (std::abs(d.x) + std::abs(d.y) + std::abs(d.z) > 1e-3f)
+      return ::testing::AssertionFailure()
+             << "turns (" << v.x << "," << v.y << "," << v.z << ") elsewhere";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(AxisTweenTest, RotationOfAnySizeOnAnyAxisEndsWhereAskedWithoutFlipping) {
+  struct Case {
+    Vec3 to;
+    bool useX, useY, useZ;
+  };
+  const Case cases[] = {
+      {{180, 0, 0}, true, false, false},  {{110, 0, 0}, true, false, false},
+      {{120, 90, 0}, true, true, false},  {{0, 270, 0}, false, true, false},
+      {{200, 0, 300}, true, false, true}, {{135, 225, 315}, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "to " << c.to.x << "," << c.to.y << "," << c.to.z);
+    Runtime local;
+    local.clock().setTargetFrameRate(25);
+    auto& t = local.createRoot("Turner").addComponent<RotationAxisTween>();
+    t.To = c.to;
+    t.UseXAxis = c.useX;
+    t.UseYAxis = c.useY;
+    t.UseZAxis = c.useZ;
+    t.XDuration = t.YDuration = t.ZDuration = 1.0f;
+    local.runFrame();
+    t.PlayTween();
+    // Each frame turns a little, never to a mirrored rotation far away.
+    Quat previous = t.node().localRotation();
+    for (int i = 0; i < 30; ++i) {
+      local.runFrame();
+      Quat now = t.node().localRotation();
+      float dot = std::abs(previous.x * now.x + previous.y * now.y + previous.z * now.z +
+                           previous.w * now.w);
+      EXPECT_GT(dot, std::cos(40.0f * 3.14159265f / 360.0f)) << "frame " << i;  // under 40 degrees
+      previous = now;
+    }
+    EXPECT_TRUE(sameTurn(t.node().localRotation(), Quat::fromEuler(c.to)));
+  }
+}
+
+TEST_F(AxisTweenTest, RotationReadsBackWhenSomethingElseTurnedTheNode) {
+  auto& t = axisTween<RotationAxisTween>(rt.createRoot("Turner"));
+  t.To = {40, 0, 0};
+  t.UseYAxis = t.UseZAxis = false;
+  rt.runFrame();
+  t.PlayTween();
+  rt.runFrame();
+  t.node().setLocalEulerAngles({0, 0, 25});  // another hand turns z
+  rt.runFor(0.5);
+  EXPECT_TRUE(sameTurn(t.node().localRotation(), Quat::fromEuler({40, 0, 25})));
 }
 
 TEST_F(AxisTweenTest, AutoStartRunsOnceInALifeNotAgainAfterReactivation) {

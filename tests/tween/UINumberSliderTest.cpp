@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/device/DeviceLanguage.h"
 #include "platform/ui/SliderControl.h"
 #include "platform/ui/TextLabel.h"
 #include "tween/NumberFormat.h"
@@ -71,6 +72,29 @@ TEST_F(UINumberTweenTest, FormatsTheNumbersAsScenesAuthorThem) {
     EXPECT_EQ(textOf(t), c.shown) << "\"" << c.pattern << "\" " << c.value;
   }
   EXPECT_EQ(rt.log().count(LogLevel::Error), 0u);
+}
+
+TEST_F(UINumberTweenTest, NumbersTakeTheDecimalSeparatorOfTheDeviceLanguage) {
+  struct Case {
+    DeviceLanguage language;
+    const char* pattern;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {DeviceLanguage::Spanish, "", "2,5"},        {DeviceLanguage::French, "{0}", "2,5"},
+      {DeviceLanguage::German, "{0:f}", "2,50"},   {DeviceLanguage::Italian, "", "2,5"},
+      {DeviceLanguage::Portuguese, "", "2,5"},     {DeviceLanguage::Russian, "{0:f1}", "2,5"},
+      {DeviceLanguage::Turkish, "", "2,5"},        {DeviceLanguage::English, "", "2.5"},
+      {DeviceLanguage::Japanese, "{0:f}", "2.50"}, {DeviceLanguage::ChineseSimplified, "", "2.5"},
+      {DeviceLanguage::Korean, "", "2.5"},
+  };
+  auto& t = counter();
+  for (const Case& c : cases) {
+    rt.device().language = c.language;
+    t.StringFormat = c.pattern;
+    t.onUpdateTween(2.5f);
+    EXPECT_EQ(textOf(t), c.shown) << deviceLanguageName(c.language) << " \"" << c.pattern << "\"";
+  }
 }
 
 TEST_F(UINumberTweenTest, APatternThatCannotBeAppliedShowsTheGeneralFormatAndLogsOnce) {

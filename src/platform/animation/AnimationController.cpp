@@ -119,6 +119,9 @@ int64_t authoredNs(float seconds) {
   return std::llround(static_cast<double>(seconds) * 1e6) * 1000;
 }
 constexpr double kCueTolerance = 0.5e-6;
+// The same tolerance for a state's end: frames of whole nanoseconds (60 fps
+// is 16666666 ns) add up to a little less than the authored length.
+constexpr int64_t kEndToleranceNs = 500;
 }  // namespace
 
 float AnimationController::normalized(const AnimationState& s) const {
@@ -195,7 +198,7 @@ void AnimationController::deliver(const AnimationState& s, double from, double t
   if (!s.loop || length <= 0) {
     double end = std::max(length, 0.0);
     if (from < end || from < 0)
-      deliverCues(node(), s.cues, from, std::min(to, end + kCueTolerance));
+      deliverCues(node(), s.cues, from, std::min(to, end + kCueTolerance), s.name.str());
     return;
   }
   // A looping state delivers each pass's cues in turn; a pass begins with
@@ -208,7 +211,7 @@ void AnimationController::deliver(const AnimationState& s, double from, double t
     double segEnd = std::min(to, passEnd);
     double localFrom = start == base && start > 0 ? -1 : start - base;
     double localTo = segEnd == passEnd ? length + kCueTolerance : segEnd - base;
-    deliverCues(node(), s.cues, localFrom, localTo);
+    deliverCues(node(), s.cues, localFrom, localTo, s.name.str());
     if (serial_ != mine || !isActiveAndEnabled()) return;
     start = segEnd;
   }
@@ -253,12 +256,12 @@ int AnimationController::step(int64_t ns) {
 
   int64_t length = authoredNs(s.length);
   for (const AnimationTransition& t : s.transitions) {
-    if (t.atEnd && timeNs_ < length) continue;
+    if (t.atEnd && timeNs_ + kEndToleranceNs < length) continue;
     if (!t.parameter.empty() && !t.holds(getFloat(t.parameter))) continue;
     // Leaving at the end carries the time past it into the next state.
     carryNs_ = 0;
     if (t.atEnd && length > 0) {
-      carryNs_ = timeNs_ - length;
+      carryNs_ = std::max<int64_t>(timeNs_ - length, 0);
       if (s.loop) carryNs_ %= length;
     }
     return built_->indexOf(t.to);

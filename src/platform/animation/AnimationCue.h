@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "platform/core/Name.h"
 #include "platform/core/Value.h"
@@ -23,7 +24,8 @@ struct AnimationCue {
 // Delivers, in time order, the cues of a clip whose time lies in
 // (fromSeconds, toSeconds]; a cue at 0 is delivered when fromSeconds < 0.
 // The node may be destroyed or deactivated by a cue: delivery stops then.
+// `state` names the clip's state in the message of a call that fails.
 void deliverCues(SceneNode& node, std::span<const AnimationCue> cues, double fromSeconds,
-                 double toSeconds);
+                 double toSeconds, std::string_view state = {});
 
 }  // namespace nuko

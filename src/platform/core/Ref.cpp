@@ -14,16 +14,12 @@ struct SlotTable {
 };
 
 namespace {
-// Constant-initialized, so it is there before any object of any file and a
-// lookup needs no guard; never destroyed, so it outlives them all too.
-union Forever {
-  SlotTable table;
-  constexpr Forever() : table() {}
-  ~Forever() {}
-};
-constinit Forever gSlots;
+// One table per thread (runtimes on several threads each have their own
+// objects); constant-initialized, so it is there before any object of any
+// file and a lookup needs no construction guard.
+constinit thread_local SlotTable gSlots;
 SlotTable& slotTable() {
-  return gSlots.table;
+  return gSlots;
 }
 }  // namespace
 

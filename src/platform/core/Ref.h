@@ -31,9 +31,9 @@ class Tracked {
     uint32_t generation = 1;
   };
   friend struct SlotTable;
-  // A view of the table (Ref.cpp), refreshed whenever it grows.
-  static inline constinit const Slot* slots_ = nullptr;
-  static inline constinit uint32_t slotCount_ = 0;
+  // A view of this thread's table (Ref.cpp), refreshed whenever it grows.
+  static inline constinit thread_local const Slot* slots_ = nullptr;
+  static inline constinit thread_local uint32_t slotCount_ = 0;
 
   uint32_t slot_;
 };

@@ -19,6 +19,11 @@ class Trace {
 
   void setTimeSource(TimeSource source) { now_ = std::move(source); }
   bool openFile(const std::filesystem::path& path);
+  // Sends what was written so far to the file (a live front end does so
+  // every frame, so that the file can be followed while the app runs).
+  void flush() {
+    if (file_.is_open()) file_.flush();
+  }
   void setRecording(bool on) { recording_ = on; }
   // Extra listeners, for example the readable log of `nuko play`.
   void addListener(std::function<void(const nlohmann::ordered_json&)> listener) {

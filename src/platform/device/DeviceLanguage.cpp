@@ -164,6 +164,25 @@ DeviceLanguage deviceLanguageFromLocale(std::string_view locale) {
   return DeviceLanguage::Unknown;
 }
 
+std::string_view decimalSeparator(DeviceLanguage language) {
+  switch (language) {
+    case DeviceLanguage::English:
+    case DeviceLanguage::Chinese:
+    case DeviceLanguage::ChineseSimplified:
+    case DeviceLanguage::ChineseTraditional:
+    case DeviceLanguage::Japanese:
+    case DeviceLanguage::Korean:
+    case DeviceLanguage::Thai:
+    case DeviceLanguage::Hebrew:
+    case DeviceLanguage::Hindi:
+    case DeviceLanguage::Arabic:
+    case DeviceLanguage::Unknown:
+      return ".";
+    default:
+      return ",";
+  }
+}
+
 DeviceLanguage deviceLanguageFromEnvironment() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);

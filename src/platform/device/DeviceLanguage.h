@@ -70,6 +70,10 @@ std::optional<DeviceLanguage> parseDeviceLanguage(std::string_view name);
 // "pt-BR". "C", "POSIX" and an empty locale read as English; a language the
 // set does not hold reads as Unknown.
 DeviceLanguage deviceLanguageFromLocale(std::string_view locale);
+// The decimal separator numbers show with in the language: "," for the
+// languages that write 2,5 (Spanish, French, German, Russian, ...), "." for
+// the others.
+std::string_view decimalSeparator(DeviceLanguage language);
 // The process locale: the first of LC_ALL, LC_MESSAGES and LANG that is set.
 DeviceLanguage deviceLanguageFromEnvironment();
 

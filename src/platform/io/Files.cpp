@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "platform/core/ProcessReset.h"
@@ -16,7 +15,7 @@ namespace nuko::files {
 
 namespace {
 
-std::optional<size_t> gFailAfter;
+thread_local std::optional<size_t> gFailAfter;
 const bool kResetRegistered = registerProcessReset([] { gFailAfter.reset(); });
 
 std::string describeErrno(const char* what, const std::filesystem::path& path) {
@@ -45,6 +44,36 @@ bool writeAll(int fd, std::string_view bytes, std::string& error,
   return true;
 }
 
+// The name mkstemp gives a temporary file of `path`, without its six
+// random characters.
+std::string temporaryPrefix(const std::filesystem::path& path) {
+  return "." + path.filename().string() + ".tmp-";
+}
+
+// A write killed between mkstemp and the rename leaves its temporary file
+// behind; nothing else ever names one, so any found is stale.
+void removeStaleTemporaries(const std::filesystem::path& folder,
+                            const std::filesystem::path& path) {
+  std::string prefix = temporaryPrefix(path);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+      std::error_code ignored;
+      if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+    }
+  }
+}
+
+// Makes a rename in `folder` survive a power loss.
+void syncFolder(const std::filesystem::path& folder) {
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  ::fsync(dfd);
+  ::close(dfd);
+}
+
 }  // namespace
 
 void failWritesAfterBytesForTesting(std::optional<size_t> bytes) {
@@ -57,16 +86,32 @@ bool exists(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> read(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Non-blocking so that a pipe in the file's place cannot hang the reader.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
     error = describeErrno("cannot open", path);
     return std::nullopt;
   }
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read \"" + path.string() + "\"";
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "cannot open \"" + path.string() + "\": not a regular file";
+    ::close(fd);
     return std::nullopt;
   }
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = describeErrno("cannot read", path);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
   return data;
 }
 
@@ -75,7 +120,8 @@ bool write(const std::filesystem::path& path, std::string_view bytes, std::strin
   if (folder.empty()) folder = ".";
   // The temporary file sits beside the target so that the rename never
   // crosses file systems, which is what makes it atomic.
-  std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  removeStaleTemporaries(folder, path);
+  std::string pattern = (folder / (temporaryPrefix(path) + "XXXXXX")).string();
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
     error = describeErrno("cannot create a file in", folder);
@@ -104,6 +150,7 @@ bool write(const std::filesystem::path& path, std::string_view bytes, std::strin
     ::unlink(tmp.c_str());
     return false;
   }
+  syncFolder(folder);
   return true;
 }
 

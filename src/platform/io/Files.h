@@ -15,6 +15,8 @@ std::optional<std::string> read(const std::filesystem::path& path, std::string& 
 // the bytes go to a temporary file in the same folder, which is flushed to
 // disk and then renamed over the old one. On any failure the old file is left
 // whole, the temporary file is removed and `error` says what went wrong.
+// Temporary files of the same target left by a write that was killed are
+// removed first, and the folder is flushed after the rename.
 bool write(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 // Deletes the file; deleting a file that does not exist is not an error.
 bool remove(const std::filesystem::path& path, std::string& error);

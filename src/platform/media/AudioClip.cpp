@@ -59,6 +59,7 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(ResourceStore& store, const std:
   clip->length_ = static_cast<double>(facts->frames) / facts->sampleRate;
   clip->sampleRate_ = facts->sampleRate;
   clip->channels_ = facts->channels;
+  clip->path_ = *path;
   return clip;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ class AudioClip : public Asset {
   double length() const { return length_; }
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
+  // The file it was read from (empty for a made-up clip), for backends that
+  // play the samples.
+  const std::filesystem::path& path() const { return path_; }
 
   static std::shared_ptr<AudioClip> loadAsset(ResourceStore& store, const std::string& name,
                                               std::string& error);
@@ -36,6 +40,7 @@ class AudioClip : public Asset {
   double length_ = 0;
   int sampleRate_ = 0;
   int channels_ = 0;
+  std::filesystem::path path_;
 };
 
 }  // namespace nuko

@@ -11,27 +11,11 @@ namespace nuko {
 
 namespace {
 
-std::string avError(int code) {
-  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
-  return buf;
-}
-
 // The container's duration, or the longest stream's when the container has
 // none.
 bool probeLength(const std::string& path, double& seconds, std::string& why) {
-  AVFormatContext* ctx = nullptr;
-  int rc = avformat_open_input(&ctx, path.c_str(), nullptr, nullptr);
-  if (rc < 0) {
-    why = avError(rc);
-    return false;
-  }
-  rc = avformat_find_stream_info(ctx, nullptr);
-  if (rc < 0) {
-    why = avError(rc);
-    avformat_close_input(&ctx);
-    return false;
-  }
+  AVFormatContext* ctx = openVideoFile(path, why);
+  if (!ctx) return false;
   double best = -1;
   if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > 0) {
     best = static_cast<double>(ctx->duration) / AV_TIME_BASE;
@@ -42,7 +26,7 @@ bool probeLength(const std::string& path, double& seconds, std::string& why) {
       best = std::max(best, static_cast<double>(s->duration) * av_q2d(s->time_base));
     }
   }
-  avformat_close_input(&ctx);
+  closeVideoFile(ctx);
   if (best < 0) {
     why = "its length is unknown";
     return false;
@@ -68,7 +52,15 @@ std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std:
                                                 std::string& error) {
   auto description = describeMedia(store, name, true, error);
   if (!description) return nullptr;
-  if (description->length) return make(description->clipName, *description->length);
+  if (description->length) {
+    auto clip = make(description->clipName, *description->length);
+    if (description->file) {
+      std::string ignored;
+      auto path = store.resolve(*description->file, ignored);
+      if (path && std::filesystem::is_regular_file(*path)) clip->path_ = *path;
+    }
+    return clip;
+  }
   auto path = store.resolve(*description->file, error);
   if (!path) return nullptr;
   if (!std::filesystem::is_regular_file(*path)) {
@@ -81,7 +73,9 @@ std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std:
     error = "video clip \"" + name + "\": cannot read " + path->string() + ": " + why;
     return nullptr;
   }
-  return make(description->clipName, length);
+  auto clip = make(description->clipName, length);
+  clip->path_ = *path;
+  return clip;
 }
 
 }  // namespace nuko

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ class VideoClip : public Asset {
  public:
   const std::string& name() const { return name_; }
   double length() const { return length_; }
+  // The file behind it, when there is one (an authored length needs none),
+  // for backends that decode the pictures.
+  const std::filesystem::path& path() const { return path_; }
 
   static std::shared_ptr<VideoClip> loadAsset(ResourceStore& store, const std::string& name,
                                               std::string& error);
@@ -25,6 +29,7 @@ class VideoClip : public Asset {
  private:
   std::string name_;
   double length_ = 0;
+  std::filesystem::path path_;
 };
 
 }  // namespace nuko

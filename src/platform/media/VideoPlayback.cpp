@@ -39,4 +39,10 @@ bool VideoPlayback::isPlaying() const {
   return video && video->isPlaying(stream_);
 }
 
+const VideoPicture* VideoPlayback::picture() const {
+  if (stream_ == 0) return nullptr;
+  VideoSystem* video = runtime().findSystem<VideoSystem>();
+  return video ? video->picture(stream_) : nullptr;
+}
+
 }  // namespace nuko

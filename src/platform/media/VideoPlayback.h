@@ -23,6 +23,9 @@ class VideoPlayback : public ComponentOf<VideoPlayback> {
   void play();
   void stop();
   bool isPlaying() const;
+  VideoStreamId stream() const { return stream_; }
+  // The picture to draw now, or null when nothing shows.
+  const VideoPicture* picture() const;
   double clipLength() const { return Clip ? Clip->length() : 0.0; }
 
   void onDeactivated() override { stop(); }

@@ -28,6 +28,10 @@ class VideoSystem : public RuntimeSystem {
   VideoStreamId start(const VideoClip& clip, bool loop, const SceneNode& from);
   void stop(VideoStreamId stream);
   bool isPlaying(VideoStreamId stream) const { return stream != 0 && backend_->isPlaying(stream); }
+  const VideoPicture* picture(VideoStreamId stream) {
+    return stream != 0 ? backend_->picture(stream) : nullptr;
+  }
+  VideoBackend& backend() { return *backend_; }
 
   void update(Runtime& runtime) override;
 

@@ -56,7 +56,8 @@ class Component : public Reflected, public Tracked {
   bool hasTimedCall(Name method) const;
 
   // Starts a routine: it runs at once up to its first wait, then the runtime
-  // resumes it. It ends with the component or when its node is deactivated.
+  // resumes it. It ends with the component or when its node is deactivated;
+  // on a node that is inactive it does not start (0 is returned).
   RoutineId startRoutine(FrameRoutine routine);
   void stopRoutine(RoutineId id);
   void stopRoutines();

@@ -46,6 +46,11 @@ struct FieldCodec<int32_t> {
   static std::string typeName() { return "int"; }
   static bool read(int32_t& m, const Json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
+      // Numbers from 2^63 up are held unsigned and would wrap as int64_t.
+      if (j.is_number_unsigned() &&
+          j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+        return ctx.fail("whole number out of range");
+      }
       auto v = j.get<int64_t>();
       if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
         return ctx.fail("whole number out of range");
@@ -181,6 +186,10 @@ struct FieldCodec<E> {
       return ctx.fail("unknown name \"" + s + "\"");
     }
     if (j.is_number_integer()) {
+      if (j.is_number_unsigned() &&
+          j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        return ctx.fail("no value " + std::to_string(j.get<uint64_t>()));
+      }
       auto v = j.get<int64_t>();
       for (const EnumEntry& e : entries) {
         if (v == e.value) return m = static_cast<E>(e.value), true;
@@ -260,7 +269,16 @@ struct FieldCodec<std::array<T, N>> {
 // Plain records with a `describe(RecordBuilder<R>&)`: a JSON object.
 template <DescribedRecord R>
 struct FieldCodec<R> {
-  static std::string typeName() { return "record"; }
+  // "record {name: string, audio: asset}": the tools show what goes inside.
+  static std::string typeName() {
+    std::string out = "record {";
+    const auto& fields = recordFields<R>();
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i) out += ", ";
+      out += fields[i].name + ": " + fields[i].typeName;
+    }
+    return out + "}";
+  }
   static bool read(R& m, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) return ctx.fail("expected an object");
     const auto& fields = recordFields<R>();

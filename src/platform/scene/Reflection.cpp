@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 
@@ -14,6 +16,12 @@ namespace {
 std::map<std::string, const ClassInfo*, std::less<>>& classRegistry() {
   static std::map<std::string, const ClassInfo*, std::less<>> r;
   return r;
+}
+// A class first used in code registers itself then, possibly while runtimes
+// on other threads look kinds up.
+std::mutex& registryLock() {
+  static std::mutex m;
+  return m;
 }
 }  // namespace
 
@@ -71,20 +79,35 @@ void ClassInfo::finish() {
 }
 
 const ClassInfo* ClassInfo::find(std::string_view kindName) {
+  std::lock_guard<std::mutex> guard(registryLock());
   auto& r = classRegistry();
   auto it = r.find(kindName);
   return it == r.end() ? nullptr : it->second;
 }
 
 std::vector<const ClassInfo*> ClassInfo::all() {
+  std::lock_guard<std::mutex> guard(registryLock());
   std::vector<const ClassInfo*> out;
   for (auto& [name, info] : classRegistry()) out.push_back(info);
   return out;
 }
 
 void detail::registerClass(const ClassInfo& info) {
+  std::lock_guard<std::mutex> guard(registryLock());
   classRegistry()[info.name()] = &info;
 }
+
+namespace {
+// " on node \"Root/Label\", called by the scene event at ...": where the
+// failed call went and what made it.
+std::string callContext(Component& component) {
+  std::string out = fmt::format(" on node \"{}\"", component.node().path());
+  Runtime* rt = component.node().runtime();
+  if (!rt) rt = Runtime::currentOrNull();
+  if (rt && rt->callOrigin()) out += ", called by " + rt->callOrigin()->describe();
+  return out;
+}
+}  // namespace
 
 CallStatus callMethod(Component& component, Name name, std::span<const Value> args, Log* log) {
   return callMethod(component, component.classInfo(), name, args, log);
@@ -95,8 +118,8 @@ CallStatus callMethod(Component& component, const ClassInfo& info, Name name,
   const MethodInfo* m = info.resolve(name, args.size());
   if (!m) {
     if (log && info.hasMethod(name)) {
-      log->error(fmt::format("{}.{}: no overload takes {} argument(s); call skipped", info.name(),
-                             name.str(), args.size()));
+      log->error(fmt::format("{}.{}: no overload takes {} argument(s); call skipped{}", info.name(),
+                             name.str(), args.size(), callContext(component)));
       return CallStatus::ArgumentMismatch;
     }
     return CallStatus::NotFound;
@@ -108,8 +131,8 @@ CallStatus callMethod(Component& component, const ClassInfo& info, Name name,
         if (i) given += ", ";
         given += valueKindName(args[i].kind());
       }
-      log->error(
-          fmt::format("{}.{} cannot take ({}); call skipped", info.name(), m->signature(), given));
+      log->error(fmt::format("{}.{} cannot take ({}); call skipped{}", info.name(), m->signature(),
+                             given, callContext(component)));
     }
     return CallStatus::ArgumentMismatch;
   }

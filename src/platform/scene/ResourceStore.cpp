@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/scene/LoadContext.h"
@@ -26,6 +28,21 @@ std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view nam
       error = fmt::format("\"{}\": content names may not leave the content folder", name);
       return std::nullopt;
     }
+  }
+  // A symbolic link inside the folder could point anywhere: the file actually
+  // opened must still lie inside the content folder.
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::weakly_canonical(root_, ec);
+  std::filesystem::path full;
+  if (!ec) full = std::filesystem::weakly_canonical(root_ / rel, ec);
+  if (ec) {
+    error = fmt::format("\"{}\": cannot be resolved: {}", name, ec.message());
+    return std::nullopt;
+  }
+  auto [baseEnd, fullIt] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+  if (baseEnd != base.end() && !(std::next(baseEnd) == base.end() && baseEnd->empty())) {
+    error = fmt::format("\"{}\": links to {}, outside the content folder", name, full.string());
+    return std::nullopt;
   }
   return root_ / rel;
 }
@@ -54,10 +71,19 @@ std::optional<std::string> ResourceStore::readText(std::string_view name,
 std::optional<Json> ResourceStore::readJson(std::string_view name, std::string& error) const {
   auto text = readText(name, error);
   if (!text) return std::nullopt;
+  return parseJson(*text, name, error);
+}
+
+std::optional<Json> ResourceStore::parseJson(std::string_view text, std::string_view name,
+                                             std::string& error) {
   try {
-    return Json::parse(*text);
+    return Json::parse(text);
   } catch (const Json::parse_error& e) {
     error = fmt::format("{}: not valid JSON (byte {}): {}", name, e.byte, e.what());
+    return std::nullopt;
+  } catch (const Json::exception& e) {
+    // A well-formed number the reader cannot hold (1e400) lands here.
+    error = fmt::format("{}: cannot be read as JSON: {}", name, e.what());
     return std::nullopt;
   }
 }

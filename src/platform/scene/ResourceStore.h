@@ -35,6 +35,9 @@ class ResourceStore {
   bool exists(std::string_view name) const;
   std::optional<std::string> readText(std::string_view name, std::string& error) const;
   std::optional<Json> readJson(std::string_view name, std::string& error) const;
+  // The JSON text of the file `name`; any failure is one error naming it.
+  static std::optional<Json> parseJson(std::string_view text, std::string_view name,
+                                       std::string& error);
 
   // An asset by name, loaded once. A type loads itself through a static
   // `loadAsset(ResourceStore&, const std::string& name, std::string& error)`;

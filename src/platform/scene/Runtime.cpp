@@ -9,7 +9,7 @@
 namespace nuko {
 
 namespace {
-Runtime* gCurrent = nullptr;
+thread_local Runtime* gCurrent = nullptr;
 }  // namespace
 
 const char* framePhaseName(FramePhase phase) {
@@ -60,7 +60,7 @@ Runtime& Runtime::current() {
   if (!gCurrent) {
     // Services may be reached before a host made its runtime (tools, tests
     // of plain code): give them one with the defaults.
-    static Runtime fallback;
+    static thread_local Runtime fallback;
     return fallback;
   }
   return *gCurrent;
@@ -125,7 +125,7 @@ bool Runtime::openScene(int buildIndex) {
     log_.error(error);
     return false;
   }
-  activateScene(buildIndex, doc->value("scene", file), std::move(built));
+  activateScene(buildIndex, SceneBuilder::sceneName(*doc, file), std::move(built));
   return true;
 }
 
@@ -351,6 +351,14 @@ void Runtime::runTimedCalls() {
 
 RoutineId Runtime::startRoutine(Component& owner, FrameRoutine routine) {
   if (!routine.valid()) return 0;
+  // Deactivation is what ends routines; one started on an inactive node
+  // would otherwise run on, unseen.
+  if (!owner.node().activeInHierarchy()) {
+#ifndef NDEBUG
+    log_.info(fmt::format("Routine not started: \"{}\" is inactive", owner.node().path()));
+#endif
+    return 0;
+  }
   auto entry = std::make_unique<RoutineEntry>();
   entry->id = nextRoutineId_++;
   entry->owner = Ref<Component>(owner);

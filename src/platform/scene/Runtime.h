@@ -15,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
 #include "platform/device/Device.h"
+#include "platform/scene/CallOrigin.h"
 #include "platform/scene/ResourceStore.h"
 #include "platform/scene/RuntimeSystem.h"
 #include "platform/scene/SceneLoader.h"
@@ -56,6 +57,26 @@ class Runtime {
   // Runs frames until `seconds` of unscaled time have passed or quit().
   void runFor(double seconds);
   FramePhase phase() const { return phase_; }
+
+  // What is calling by name now (nothing outside scene events and cues).
+  const CallOrigin* callOrigin() const { return callOrigin_; }
+  // Names `origin` as the caller of the calls made while it lives.
+  class CallOriginScope {
+   public:
+    CallOriginScope(Runtime* rt, const CallOrigin& origin)
+        : rt_(rt), outer_(rt ? rt->callOrigin_ : nullptr) {
+      if (rt_) rt_->callOrigin_ = &origin;
+    }
+    ~CallOriginScope() {
+      if (rt_) rt_->callOrigin_ = outer_;
+    }
+    CallOriginScope(const CallOriginScope&) = delete;
+    CallOriginScope& operator=(const CallOriginScope&) = delete;
+
+   private:
+    Runtime* rt_;
+    const CallOrigin* outer_;
+  };
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -168,6 +189,7 @@ class Runtime {
 
   Clock clock_;
   Log log_;
+  const CallOrigin* callOrigin_ = nullptr;
   Trace trace_;
   Random random_;
   Device device_;

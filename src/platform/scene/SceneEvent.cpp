@@ -18,6 +18,7 @@ bool SceneEventBase::readBindings(const Json& json, LoadContext& ctx) {
     const Json& b = json[i];
     if (!b.is_object()) return ctx.fail("expected {\"target\", \"method\"}");
     EventBinding& out = bindings_[i];
+    out.origin = ctx.file() + ", " + ctx.pointer();
     for (auto it = b.begin(); it != b.end(); ++it) {
       const std::string& key = it.key();
       LoadContext::Scope k(ctx, key);
@@ -116,12 +117,16 @@ void SceneEventBase::invokeBindings(std::span<const Value> args) const {
     std::span<const Value> callArgs;
     if (b.mode == EventBinding::Mode::EventArgs) callArgs = args;
     if (b.mode == EventBinding::Mode::Fixed && !b.arg.isNone()) callArgs = std::span(&b.arg, 1);
+    const CallOrigin origin{CallOrigin::Kind::SceneEvent, b.origin};
     if (!b.kindName.empty()) {
       Component* c = b.component.get();
       if (!c) continue;
       Runtime* rt = Runtime::currentOrNull();
+      Runtime::CallOriginScope scope(rt, origin);
       callMethod(*c, b.method, callArgs, rt ? &rt->log() : nullptr);
     } else if (SceneNode* n = b.node.get()) {
+      Runtime::CallOriginScope scope(n->runtime() ? n->runtime() : Runtime::currentOrNull(),
+                                     origin);
       n->callByName(b.method, callArgs);
     }
   }

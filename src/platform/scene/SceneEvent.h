@@ -30,6 +30,7 @@ struct EventBinding {
   Value arg;
   std::string targetPath;  // as authored, for messages and the tools
   std::string kindName;
+  std::string origin;  // the binding's file and JSON path, for messages
 };
 
 // The part of an event that does not depend on its argument types.

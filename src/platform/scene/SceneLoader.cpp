@@ -9,7 +9,11 @@ namespace nuko {
 
 namespace {
 
-bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out);
+// Far deeper than any authored scene, and shallow enough that reading,
+// walking and destroying the tree never runs out of stack.
+constexpr int kMaxNodeDepth = 256;
+
+bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out, int depth = 0);
 
 bool readComponents(const Json& list, LoadContext& ctx, SceneNode& node) {
   if (!list.is_array()) return ctx.fail("expected a list of components");
@@ -42,8 +46,11 @@ bool readComponents(const Json& list, LoadContext& ctx, SceneNode& node) {
   return true;
 }
 
-bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out) {
+bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out, int depth) {
   if (!j.is_object()) return ctx.fail("expected a node object");
+  if (depth >= kMaxNodeDepth) {
+    return ctx.fail(fmt::format("nodes nest more than {} levels deep", kMaxNodeDepth));
+  }
   static const char* const kKeys[] = {"name",  "active",     "position", "rotation",
                                       "scale", "components", "children"};
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -96,7 +103,7 @@ bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out) 
     for (size_t i = 0; i < kids.size(); ++i) {
       LoadContext::Scope k(ctx, i);
       std::unique_ptr<SceneNode> child;
-      if (!readNode(kids[i], ctx, child)) return false;
+      if (!readNode(kids[i], ctx, child, depth + 1)) return false;
       node->adoptChild(std::move(child));
     }
   }
@@ -166,6 +173,10 @@ bool SceneBuilder::buildScene(const Json& document, const std::string& file, Res
         ctx.fail("a scene has no \"" + it.key() + "\"");
       }
     }
+    if (!ctx.failed() && document.contains("scene") && !document["scene"].is_string()) {
+      LoadContext::Scope s(ctx, "scene");
+      ctx.fail("expected the scene's name as a string");
+    }
     if (!ctx.failed() && (!document.contains("nodes") || !document["nodes"].is_array())) {
       ctx.fail("a scene lists its \"nodes\"");
     }
@@ -190,6 +201,15 @@ bool SceneBuilder::buildScene(const Json& document, const std::string& file, Res
   }
   roots = std::move(built);
   return true;
+}
+
+std::string SceneBuilder::sceneName(const Json& document, const std::string& file) {
+  if (document.is_object()) {
+    if (auto it = document.find("scene"); it != document.end() && it->is_string()) {
+      return it->get<std::string>();
+    }
+  }
+  return file;
 }
 
 std::unique_ptr<SceneNode> SceneBuilder::buildTemplate(const Json& document,
@@ -277,7 +297,7 @@ void SceneLoader::update() {
       std::vector<std::shared_ptr<SceneLoadOperation>> orphans(pending_.begin() + 1,
                                                                pending_.end());
       pending_.erase(pending_.begin() + 1, pending_.end());
-      runtime_.activateScene(op->buildIndex_, op->document_.value("scene", op->file_),
+      runtime_.activateScene(op->buildIndex_, SceneBuilder::sceneName(op->document_, op->file_),
                              std::move(op->roots_));
       for (auto& orphan : orphans) {
         orphan->error_ = fmt::format("dropped: scene {} was activated first", op->buildIndex_);

@@ -47,6 +47,8 @@ struct SceneBuilder {
   // returns false with one error naming the file and the JSON path.
   static bool buildScene(const Json& document, const std::string& file, ResourceStore& store,
                          std::vector<std::unique_ptr<SceneNode>>& roots, std::string& error);
+  // The scene's own name ("scene"), or its file name when it has none.
+  static std::string sceneName(const Json& document, const std::string& file);
   // Builds one node tree from a template document ({"template": node}).
   static std::unique_ptr<SceneNode> buildTemplate(const Json& document, const std::string& file,
                                                   ResourceStore& store, std::string& error);

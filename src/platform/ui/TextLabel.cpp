@@ -10,6 +10,9 @@ const bool kTextLabelRegistered = registerKind<TextLabel>();
 void TextLabel::describe(ClassBuilder<TextLabel>& b) {
   b.kind("TextLabel");
   b.field("text", &TextLabel::text_);
+  b.field("fontSize", &TextLabel::fontSize_);
+  b.field("alignment", &TextLabel::alignment_);
+  b.field("wrap", &TextLabel::wrap_);
   b.method<&TextLabel::setText>("setText");
 }
 

@@ -6,7 +6,10 @@
 
 namespace nuko {
 
-// A text on screen. A change of text is traced as "text".
+// A text on screen. A change of text is traced as "text". How a front end
+// sets it inside the node's rectangle: `fontSize` in design pixels,
+// `alignment` "left", "center" or "right" (lines are centred vertically),
+// `wrap` to break lines at the rectangle's width.
 class TextLabel : public ComponentOf<TextLabel, UiGraphic> {
  public:
   static void describe(ClassBuilder<TextLabel>& b);
@@ -14,10 +17,17 @@ class TextLabel : public ComponentOf<TextLabel, UiGraphic> {
   const std::string& text() const { return text_; }
   void setText(std::string text);
 
+  float fontSize() const { return fontSize_; }
+  const std::string& alignment() const { return alignment_; }
+  bool wrap() const { return wrap_; }
+
   void onActivated() override;
 
  private:
   std::string text_;
+  float fontSize_ = 40;
+  std::string alignment_ = "center";
+  bool wrap_ = true;
 };
 
 }  // namespace nuko

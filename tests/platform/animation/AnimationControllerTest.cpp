@@ -70,7 +70,10 @@ class AnimationTest : public ::testing::Test {
            {{"name", "Nod"}, {"length", 0.4}},
            {{"name", "LieDown"},
             {"length", 0.2},
-            {"cues", {{{"time", 0.2}, {"method", "SetText"}, {"arg", "LieDownEnd"}}}}}}}});
+            {"cues", {{{"time", 0.2}, {"method", "SetText"}, {"arg", "LieDownEnd"}}}}},
+           {{"name", "Stumble"},
+            {"length", 1},
+            {"cues", {{{"time", 0.4}, {"method", "SetText"}, {"arg", 3}}}}}}}});
     content.writeJson("scenes/a.json",
                       {{"scene", "A"},
                        {"nodes",
@@ -130,6 +133,24 @@ TEST_F(AnimationTest, AParameterConditionMovesOnAndTheEndComesBack) {
   EXPECT_FLOAT_EQ(anim->getFloat("Idle"), 2.5f);
 }
 
+TEST_F(AnimationTest, AStateEndsOnTheFrameOfItsEndCueAtEveryFrameRate) {
+  for (int fps : {25, 60}) {
+    SCOPED_TRACE(testing::Message() << fps << " fps");
+    rt.clock().setTargetFrameRate(fps);
+    anim->play("Yawn");  // 2 s, its end cue at 2, then back to Idle
+    rec->lastText.clear();
+    rt.runFrame();  // the state begins here
+    int frames = 0;
+    while (rec->lastText != "YawnEnd" && frames < 1000) {
+      rt.runFrame();
+      ++frames;
+      if (rec->lastText != "YawnEnd") EXPECT_EQ(anim->currentState(), Name("Yawn"));
+    }
+    EXPECT_EQ(frames, 2 * fps);
+    EXPECT_EQ(anim->currentState(), Name("Idle"));
+  }
+}
+
 TEST_F(AnimationTest, HooksHearEntryUpdatesAndExitWithNormalizedTime) {
   anim->play("Yawn");  // 2-second state, the probe fires at 0.5
   double playedAt = rt.clock().time();
@@ -171,6 +192,16 @@ TEST_F(AnimationTest, CuesCanPlayOtherStatesAndStatesArePlayedByName) {
   rt.runFrames(100);  // holds: the end cue comes once
   EXPECT_EQ(rec->hits, 0);
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "nuko:SetText"), 1);
+}
+
+TEST_F(AnimationTest, ACueThatCannotBeTakenNamesTheNodeTheStateAndTheTime) {
+  anim->play("Stumble");
+  rt.runFrames(20);
+  ASSERT_EQ(rt.log().count(LogLevel::Error), 1u);
+  const std::string& said = rt.log().entries().back().text;
+  EXPECT_NE(said.find("cannot take (int); call skipped"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Nuko\""), std::string::npos) << said;
+  EXPECT_NE(said.find("state \"Stumble\" at 0.4 s"), std::string::npos) << said;
 }
 
 TEST_F(AnimationTest, AnUnknownStateIsLoggedAndChangesNothing) {

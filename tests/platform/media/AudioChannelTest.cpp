@@ -248,14 +248,20 @@ TEST_F(AudioTest, AMissingClipInASceneIsOneWarningWithItsPathAndTheSceneLoads) {
 class VideoTest : public AudioTest {};
 
 TEST_F(VideoTest, LengthFromTheFileOrAuthored) {
-  // Any container libavformat reads will do; a sound track is one.
-  writeSound(content.path() / "videos/intro.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 12000);
+  // Videos are MP4 with H.264, as the content ships them (4 seconds); a
+  // sound track is not a video.
+  std::filesystem::create_directories(content.path() / "videos");
+  std::filesystem::copy_file(NUKO_CONTENT_DIR "/video/s2_f0.mp4",
+                             content.path() / "videos/intro.mp4");
+  writeSound(content.path() / "videos/track.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 12000);
   content.writeJson("videos/frame1.json", {{"file", "videos/frame1.mp4"}, {"length", 2.5}});
   content.write("videos/junk.mp4", "not a movie");
   std::string error;
-  auto a = rt.resources().load<VideoClip>("videos/intro.wav", error);
+  auto a = rt.resources().load<VideoClip>("videos/intro.mp4", error);
   ASSERT_TRUE(a) << error;
-  EXPECT_NEAR(a->length(), 1.5, 1e-3);
+  EXPECT_NEAR(a->length(), 4.0, 1e-3);
+  EXPECT_FALSE(rt.resources().load<VideoClip>("videos/track.wav", error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
   auto b = rt.resources().load<VideoClip>("videos/frame1", error);
   ASSERT_TRUE(b) << error;
   EXPECT_EQ(b->length(), 2.5);

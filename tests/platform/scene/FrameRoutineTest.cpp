@@ -71,6 +71,21 @@ TEST_F(FrameRoutineTest, EndsWhenItsNodeIsDeactivatedAndIsNotResumedLater) {
   EXPECT_EQ(s->marks.size(), 3u);
 }
 
+TEST_F(FrameRoutineTest, DoesNotStartOnAnInactiveNodeNorOnAChildOfOne) {
+  SceneNode& child = node->createChild("Child");
+  Stepper& inChild = child.addComponent<Stepper>();
+  for (SceneNode* off : {node, &child}) {
+    node->setActive(true);
+    child.setActive(true);
+    off->setActive(false);
+    EXPECT_EQ(inChild.startRoutine(inChild.perFrame(100)), 0u) << off->name();
+    rt.runFrames(2);
+    off->setActive(true);
+    rt.runFrames(2);
+    EXPECT_TRUE(inChild.marks.empty()) << off->name();
+  }
+}
+
 TEST_F(FrameRoutineTest, DisablingTheComponentAloneKeepsItRunning) {
   s->startRoutine(s->perFrame(100));
   s->setEnabled(false);

@@ -66,6 +66,53 @@ TEST(ResourceStoreTest, ADamagedAssetGivesOneErrorWithItsPath) {
   EXPECT_EQ(error, "data/k.json: /kind: \"Elsewhere\" is not a kind of TestTable");
 }
 
+TEST(ResourceStoreTest, NumbersTheReaderCannotHoldAreOneErrorNamingTheFile) {
+  TempDir dir;
+  ResourceStore store(dir.path());
+  for (const char* text :
+       {R"({"scenes":{"1":1e400}})", R"({"position":[1e400,0,0]})", R"([-1e400])"}) {
+    SCOPED_TRACE(text);
+    dir.write("x.json", text);
+    std::string error;
+    EXPECT_FALSE(store.readJson("x.json", error));
+    EXPECT_TRUE(error.starts_with("x.json: ")) << error;
+  }
+}
+
+TEST(ResourceStoreTest, AManifestNumberPastTheDoubleRangeFailsTheSceneOpenWithOneError) {
+  TempDir dir;
+  dir.write("manifest.json", R"({"scenes":{"0":1e400}})");
+  Runtime rt({dir.path()});
+  EXPECT_FALSE(rt.openScene(0));
+  ASSERT_EQ(rt.log().count(LogLevel::Error), 1u);
+  EXPECT_TRUE(rt.log().contains("manifest.json"));
+}
+
+TEST(ResourceStoreTest, LinksThatLeaveTheContentFolderAreRefused) {
+  TempDir outside;
+  outside.write("secret.json", R"({"kind":"TestTable"})");
+  outside.write("en/hello.wav", "RIFF");
+  TempDir dir;
+  dir.write("data/own.json", R"({"kind":"TestTable"})");
+  std::filesystem::create_symlink(outside.path() / "secret.json", dir.path() / "data/t.json");
+  std::filesystem::create_directories(dir.path() / "voice");
+  std::filesystem::create_directory_symlink(outside.path() / "en", dir.path() / "voice/en");
+  std::filesystem::create_symlink(dir.path() / "data/own.json", dir.path() / "data/inside.json");
+  ResourceStore store(dir.path());
+  std::string error;
+  for (const char* name : {"data/t.json", "voice/en/hello.wav", "voice/en"}) {
+    SCOPED_TRACE(name);
+    error.clear();
+    EXPECT_FALSE(store.resolve(name, error));
+    EXPECT_NE(error.find("outside the content folder"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(store.readText("voice/en/hello.wav", error));
+  EXPECT_FALSE(store.load<Table>("data/t", error));
+  EXPECT_NE(error.find("outside the content folder"), std::string::npos) << error;
+  // A link that stays inside is an ordinary name.
+  EXPECT_TRUE(store.load<Table>("data/inside", error)) << error;
+}
+
 TEST(TemplateTest, InstantiatesANamedTemplateAsARoot) {
   TempDir dir;
   dir.writeJson("resources/Thing.json",

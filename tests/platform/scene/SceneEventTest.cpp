@@ -48,6 +48,43 @@ TEST_F(SceneEventTest, ABindingThatCannotTakeTheArgumentsFailsTheLoad) {
   EXPECT_TRUE(rt.log().contains("scenes/s.json: /nodes/0/components/0/counted/0"));
 }
 
+// Takes a number where the recorder takes a text, under the same name.
+class NumberSink : public ComponentOf<NumberSink> {
+ public:
+  static void describe(ClassBuilder<NumberSink>& b) {
+    b.kind("TestNumberSink");
+    b.method<&NumberSink::SetText>("SetText");
+  }
+  void SetText(int32_t) {}
+};
+const bool kNumberSinkRegistered = registerKind<NumberSink>();
+
+TEST_F(SceneEventTest, ACallThatCannotTakeItsArgumentNamesTheNodeAndTheBinding) {
+  // The binding fits one component of the node (the load accepts it) and
+  // not the other, which logs.
+  ASSERT_TRUE(load(nlohmann::json::array(
+      {{{"name", "Source"},
+        {"components",
+         {{{"kind", "Recorder"}, {"counted", {{{"target", "Box/Sink"}, {"method", "SetText"}}}}}}}},
+       {{"name", "Box"},
+        {"children",
+         {{{"name", "Sink"},
+           {"components",
+            {{{"kind", "Recorder"}, {"tag", "sink"}}, {{"kind", "TestNumberSink"}}}}}}}}})))
+      << rt.log().entries().back().text;
+  rt.find("Source")->getComponent<Recorder>()->counted.invoke(7);
+  ASSERT_EQ(rt.log().count(LogLevel::Error), 1u);
+  const std::string& said = rt.log().entries().back().text;
+  EXPECT_NE(said.find("Recorder.SetText(string) cannot take (int); call skipped"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("\"Box/Sink\""), std::string::npos) << said;
+  EXPECT_NE(said.find("scenes/s.json, /nodes/0/components/0/counted/0"), std::string::npos) << said;
+  rt.log().clear();
+  rt.find("Box/Sink")->callByName(Name("SetText"), Value(int32_t{1}));  // from code: no origin
+  EXPECT_EQ(rt.log().entries().back().text.find("called by"), std::string::npos);
+}
+
 TEST_F(SceneEventTest, CodeListenersMayLeaveAndJoinWhileTheEventRuns) {
   SceneEvent<int32_t> ev;
   std::vector<int> seen;

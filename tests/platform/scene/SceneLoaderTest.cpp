@@ -91,6 +91,29 @@ json scene(json node) {
   return {{"nodes", json::array({std::move(node)})}};
 }
 
+std::string nested(int depth) {
+  std::string text = R"({"nodes": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_F(SceneLoaderTest, OpeningASceneWhoseNameIsNotAStringFailsWithOneError) {
+  content.write("scenes/bad.json", R"({"scene": ["B"], "nodes": [{"name": "NewRoot"}]})");
+  rt.log().clear();
+  EXPECT_FALSE(rt.openScene(2));
+  ASSERT_EQ(rt.log().count(LogLevel::Error), 1u);
+  EXPECT_TRUE(rt.log().contains("scenes/bad.json: /scene: expected the scene's name as a string"));
+  EXPECT_EQ(rt.find("NewRoot"), nullptr);
+  EXPECT_NE(rt.find("OldRoot"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, NodesNestedToTheLimitStillLoad) {
+  content.write("scenes/b.json", nested(256));
+  EXPECT_TRUE(rt.openScene(1));
+  EXPECT_NE(rt.find("n"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneTest,
     ::testing::Values(
@@ -121,7 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad transform", scene({{"name", "N"}, {"position", {1, 2}}}).dump(),
                  "/nodes/0/position: expected [x, y, z]"},
         BadScene{"unknown node key", scene({{"name", "N"}, {"colour", 1}}).dump(),
-                 "/nodes/0/colour: a node has no \"colour\""}),
+                 "/nodes/0/colour: a node has no \"colour\""},
+        BadScene{"number past the double range",
+                 R"({"nodes": [{"name": "N", "position": [1e400, 0, 0]}]})",
+                 "scenes/bad.json: cannot be read as JSON"},
+        BadScene{"scene name not a string", R"({"scene": 5, "nodes": []})",
+                 "scenes/bad.json: /scene: expected the scene's name as a string"},
+        BadScene{"nodes nested too deep", nested(30000), "nodes nest more than 256 levels deep"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n) {

@@ -1,0 +1,119 @@
+// The window front end: drawing the main screen with the dreams panel open
+// (software renderer, under the test command's virtual display), against
+// the 40 ms frame budget; and the peak memory of `nuko open`.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "host/HostSession.h"
+#include "platform/input/InputSystem.h"
+#include "window/WindowFrontEnd.h"
+
+namespace nuko::bench {
+namespace {
+
+constexpr double kBudgetMs = 40;
+
+void DrawMainScreenWithDreamsOpen(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under a virtual one (xvfb-run)");
+    return;
+  }
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  WindowOptions wo;
+  wo.width = static_cast<int>(state.range(0));
+  wo.height = static_cast<int>(state.range(1));
+  wo.unpaced = true;
+  std::string error;
+  auto window = WindowFrontEnd::open(wo, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto dataDir = std::filesystem::temp_directory_path() / "nuko-bench-window";
+  std::filesystem::remove_all(dataDir);
+  HostOptions o;
+  o.content = NUKO_CONTENT_DIR;
+  o.dataDir = dataDir.string();
+  o.language = "English";
+  o.quiet = true;
+  std::unique_ptr<Runtime> rt = startHost(o);
+  window->attach(*rt);
+  rt->openScene(0);
+  rt->runFor(3);
+  if (SceneNode* nuko = rt->find("Main/Nuko")) rt->system<InputSystem>().tap(*nuko);
+  rt->runFor(4);   // lies down, the panel fades in
+  window->draw();  // loads the pictures and texts once
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    window->draw();
+    SDL_RenderPresent(&window->renderer());
+  }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["ms_per_frame"] = ms;
+  state.counters["budget_ratio"] = ms / kBudgetMs;
+  rt.reset();
+  std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(DrawMainScreenWithDreamsOpen)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Runs `nuko open` unpaced to an end time and reads its peak resident size.
+double peakMegabytesOfOpen(const std::string& script, double seconds) {
+  auto dir = std::filesystem::temp_directory_path() / "nuko-bench-open";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "input.txt") << script;
+  const std::string cmd = "SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software exec " +
+                          std::string(NUKO_BINARY) + " open --quiet --unpaced --content " +
+                          NUKO_CONTENT_DIR + " --data-dir " + (dir / "data").string() +
+                          " --input " + (dir / "input.txt").string() + " --seconds " +
+                          std::to_string(seconds) + " >/dev/null 2>&1";
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  std::filesystem::remove_all(dir);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss / 1024.0 : -1;
+}
+
+void PeakMemoryOfOpen(benchmark::State& state, const std::string& script, double seconds) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under a virtual one (xvfb-run)");
+    return;
+  }
+  double peak = 0;
+  for (auto _ : state) peak = std::max(peak, peakMegabytesOfOpen(script, seconds));
+  if (peak < 0) state.SkipWithError("nuko open failed");
+  state.counters["peak_MB"] = peak;
+  state.counters["goal_ratio"] = peak / 150.0;
+}
+BENCHMARK_CAPTURE(PeakMemoryOfOpen, MainScreenWithDreams, std::string("3 tap Main/Nuko\n"), 8.0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(PeakMemoryOfOpen, Story2,
+                  std::string("3 tap Main/Nuko\n8 tap Main/Dreams/Clouds/Story2\n"), 20.0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace nuko::bench

@@ -1,0 +1,35 @@
+// libFuzzer's entry for one target, chosen by NUKO_FUZZ_TARGET at build time.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzTargets.h"
+
+namespace {
+
+nuko::fuzz::FuzzEntry entry() {
+  static const nuko::fuzz::FuzzTarget* target = nuko::fuzz::findFuzzTarget(NUKO_FUZZ_TARGET);
+  if (!target) {
+    std::fprintf(stderr, "no fuzz target \"%s\"\n", NUKO_FUZZ_TARGET);
+    std::abort();
+  }
+  return target->entry;
+}
+
+}  // namespace
+
+// With NUKO_FUZZ_PRINT_SEEDS set, prints the target's seed folders (from the
+// source root), one a line, and exits: tools/fuzz.sh passes them on.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (std::getenv("NUKO_FUZZ_PRINT_SEEDS")) {
+    entry();  // a target missing from the table stops here
+    const nuko::fuzz::FuzzTarget* target = nuko::fuzz::findFuzzTarget(NUKO_FUZZ_TARGET);
+    for (const std::string& folder : target->seedFolders) std::printf("%s\n", folder.c_str());
+    std::exit(0);
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return entry()(data, size);
+}

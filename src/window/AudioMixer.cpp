@@ -1,0 +1,64 @@
+#include "window/AudioMixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace nuko {
+
+void AudioMixer::add(VoiceId voice, std::shared_ptr<const AudioSamples> samples, bool loop,
+                     float volume) {
+  Voice v;
+  v.samples = std::move(samples);
+  v.loop = loop;
+  v.volume = volume;
+  voices_[voice] = std::move(v);
+}
+
+void AudioMixer::remove(VoiceId voice) {
+  voices_.erase(voice);
+}
+
+void AudioMixer::setPaused(VoiceId voice, bool paused) {
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = paused;
+}
+
+void AudioMixer::setVolume(VoiceId voice, float volume) {
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+}
+
+void AudioMixer::setLoop(VoiceId voice, bool loop) {
+  // Turning it off lets the current pass play out: the position stays.
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.loop = loop;
+}
+
+bool AudioMixer::isSounding(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !it->second.samples) return false;
+  const Voice& v = it->second;
+  size_t n = v.samples->frameCount();
+  return n > 0 && (v.loop || v.position < n);
+}
+
+void AudioMixer::mix(float* out, int frames) {
+  if (frames <= 0) return;
+  const size_t values = static_cast<size_t>(frames) * AudioSamples::kChannels;
+  std::memset(out, 0, values * sizeof(float));
+  for (auto& [id, v] : voices_) {
+    if (v.paused || !v.samples) continue;
+    const size_t n = v.samples->frameCount();
+    if (n == 0) continue;
+    const float* src = v.samples->data.data();
+    for (int f = 0; f < frames; ++f) {
+      if (v.position >= n) {
+        if (!v.loop) break;
+        v.position = 0;
+      }
+      out[2 * f] += src[2 * v.position] * v.volume;
+      out[2 * f + 1] += src[2 * v.position + 1] * v.volume;
+      ++v.position;
+    }
+  }
+  for (size_t i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace nuko

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "platform/media/AudioBackend.h"
+#include "window/AudioSamples.h"
+
+namespace nuko {
+
+// Sums the playing voices into the output, sample by sample. A voice plays
+// its samples from the start at its volume; while paused it neither sounds
+// nor advances; looping, it wraps to the start; not looping, it falls
+// silent at the end of its samples and stays until removed. Not thread-safe:
+// the owner guards it (the device's audio callback calls mix).
+class AudioMixer {
+ public:
+  void add(VoiceId voice, std::shared_ptr<const AudioSamples> samples, bool loop, float volume);
+  void remove(VoiceId voice);
+  void setPaused(VoiceId voice, bool paused);
+  void setVolume(VoiceId voice, float volume);
+  void setLoop(VoiceId voice, bool loop);
+  // Writes `frames` stereo frames (interleaved) to `out`, advancing the
+  // voices; values are clamped to [-1, 1].
+  void mix(float* out, int frames);
+  // Whether the voice still has samples to play (false once a non-looping
+  // voice has reached its end, or for an unknown voice).
+  bool isSounding(VoiceId voice) const;
+  size_t voiceCount() const { return voices_.size(); }
+
+ private:
+  struct Voice {
+    std::shared_ptr<const AudioSamples> samples;
+    size_t position = 0;  // next frame to play
+    float volume = 1;
+    bool loop = false;
+    bool paused = false;
+  };
+  std::unordered_map<VoiceId, Voice> voices_;
+};
+
+}  // namespace nuko

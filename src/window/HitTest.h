@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/scene/Runtime.h"
+
+namespace nuko {
+
+// What a press at a design point reaches: the top-most thing the child sees
+// there (a drawn image, raw image or text, or a control), then the control
+// on it or on its nearest ancestor that has one: a button, a toggle, a
+// slider, a PointerEventRelay or a plain Collider. What the groups above a
+// node refuse (not interactable, or faded out of sight) and what is drawn
+// invisible neither takes the press nor hides what is under it.
+struct PointerHit {
+  SceneNode* node = nullptr;  // the control's node; null: nothing takes it
+  Vec3 world;                 // the point in the world of the node's tree
+  Vec2 local;                 // the point in the node's own space
+  Rect rect;                  // the node's rectangle in its own space
+};
+
+PointerHit hitTest(Runtime& runtime, Vec2 design);
+// Whether a node carries something that takes presses.
+bool takesPresses(const SceneNode& node);
+
+}  // namespace nuko

@@ -1,0 +1,105 @@
+#include "window/PictureCache.h"
+
+#include <cairo.h>
+#include <fmt/format.h>
+
+#include <vector>
+
+namespace nuko {
+
+PictureCache::~PictureCache() {
+  for (auto& [name, t] : pictures_) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  }
+  for (auto& [id, v] : videos_) {
+    if (v.texture.texture) SDL_DestroyTexture(v.texture.texture);
+  }
+}
+
+const CachedTexture& PictureCache::picture(const std::string& name) {
+  auto it = pictures_.find(name);
+  if (it == pictures_.end()) it = pictures_.emplace(name, load(name)).first;
+  return it->second;
+}
+
+CachedTexture PictureCache::load(const std::string& name) {
+  const std::filesystem::path file = contentDir_ / name;
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    log_.info(fmt::format("window: picture {}: {}; it shows nothing", name,
+                          cairo_status_to_string(cairo_surface_status(surface))));
+    cairo_surface_destroy(surface);
+    return {};
+  }
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface);
+  const int h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  // Cairo keeps colours multiplied by alpha; SDL's blending (in every
+  // renderer, the software one included) wants them straight.
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = row[x];
+      uint32_t a = p >> 24;
+      if (a != 0 && a != 255) {
+        auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+      }
+      pixels[static_cast<size_t>(y) * w + x] = p;
+    }
+  }
+  cairo_surface_destroy(surface);
+  SDL_Texture* t =
+      SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) {
+    log_.info(fmt::format("window: picture {}: {}", name, SDL_GetError()));
+    return {};
+  }
+  SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return {t, w, h};
+}
+
+const CachedTexture& PictureCache::video(VideoStreamId stream, const VideoPicture& picture) {
+  VideoTexture& v = videos_[stream];
+  v.used = true;
+  if (v.texture.texture &&
+      (v.texture.width != picture.width || v.texture.height != picture.height)) {
+    SDL_DestroyTexture(v.texture.texture);
+    v.texture = {};
+  }
+  if (!v.texture.texture && picture.width > 0 && picture.height > 0) {
+    SDL_Texture* t = SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height);
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      v.texture = {t, picture.width, picture.height};
+      v.version = picture.version - 1;
+    }
+  }
+  if (v.texture.texture && v.version != picture.version &&
+      picture.rgba.size() >= static_cast<size_t>(picture.width) * picture.height * 4) {
+    SDL_UpdateTexture(v.texture.texture, nullptr, picture.rgba.data(), picture.width * 4);
+    v.version = picture.version;
+  }
+  return v.texture;
+}
+
+void PictureCache::endFrame() {
+  for (auto it = videos_.begin(); it != videos_.end();) {
+    if (!it->second.used) {
+      if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+      it = videos_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
+}  // namespace nuko

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/media/VideoBackend.h"
+
+namespace nuko {
+
+// A texture and its size in pixels; a null texture draws nothing.
+struct CachedTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+// The pictures of the content as textures of one renderer, each loaded once
+// (a missing or broken file logs one line and shows nothing), and one
+// streaming texture per video stream, uploaded again only when the stream's
+// picture changes.
+class PictureCache {
+ public:
+  PictureCache(SDL_Renderer& renderer, std::filesystem::path contentDir, Log& log)
+      : renderer_(renderer), contentDir_(std::move(contentDir)), log_(log) {}
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  // A picture by content name, e.g. "pictures/moon.png".
+  const CachedTexture& picture(const std::string& name);
+  const CachedTexture& video(VideoStreamId stream, const VideoPicture& picture);
+  // Drops the video textures of streams not drawn since the last call.
+  void endFrame();
+
+  size_t pictureCount() const { return pictures_.size(); }
+
+ private:
+  struct VideoTexture {
+    CachedTexture texture;
+    uint64_t version = 0;
+    bool used = false;
+  };
+  CachedTexture load(const std::string& name);
+
+  SDL_Renderer& renderer_;
+  std::filesystem::path contentDir_;
+  Log& log_;
+  std::unordered_map<std::string, CachedTexture> pictures_;
+  std::unordered_map<VideoStreamId, VideoTexture> videos_;
+};
+
+}  // namespace nuko

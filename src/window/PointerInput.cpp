@@ -1,0 +1,84 @@
+#include "window/PointerInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Collider.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/PointerEventRelay.h"
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/SliderControl.h"
+#include "platform/ui/ToggleControl.h"
+#include "window/DesignSpace.h"
+#include "window/HitTest.h"
+
+namespace nuko {
+
+namespace {
+bool tappable(const SceneNode& n) {
+  return n.getComponent<ButtonControl>() || n.getComponent<ToggleControl>() ||
+         n.getComponent<Collider>();
+}
+
+Vec3 worldOf(SceneNode& node, Vec2 design) {
+  SceneNode* root = &node;
+  while (root->parent()) root = root->parent();
+  return DesignSpace::designToWorld(*root, design);
+}
+}  // namespace
+
+void PointerInput::press(Vec2 design) {
+  PointerHit hit = hitTest(runtime_, design);
+  pressed_ = hit.node;
+  downAt_ = design;
+  dragging_ = false;
+  if (!hit.node) return;
+  auto& input = runtime_.system<InputSystem>();
+  input.setPointerPosition({hit.world.x, hit.world.y});
+  if (hit.node->getComponent<SliderControl>()) slideTo(*hit.node, design);
+}
+
+void PointerInput::move(Vec2 design) {
+  SceneNode* node = pressed_.get();
+  if (!node) return;
+  if (node->getComponent<SliderControl>()) {
+    slideTo(*node, design);
+    return;
+  }
+  if (node->getComponents<PointerEventRelay>().empty()) return;
+  if (!dragging_ && std::hypot(design.x - downAt_.x, design.y - downAt_.y) < kDragStart) return;
+  dragging_ = true;
+  runtime_.system<InputSystem>().drag(*node, worldOf(*node, design).x, false);
+}
+
+void PointerInput::release(Vec2 design) {
+  SceneNode* node = pressed_.get();
+  pressed_.reset();
+  if (!node) return;
+  auto& input = runtime_.system<InputSystem>();
+  if (dragging_) {
+    dragging_ = false;
+    input.drag(*node, worldOf(*node, design).x, true);
+    return;
+  }
+  if (node->getComponent<SliderControl>()) return;
+  // A press lifted off the control it began on is no tap, as on any button.
+  if (hitTest(runtime_, design).node != node) return;
+  if (tappable(*node)) {
+    input.tap(*node);
+  } else if (!node->getComponents<PointerEventRelay>().empty()) {
+    input.drag(*node, worldOf(*node, design).x, true);
+  }
+}
+
+void PointerInput::slideTo(SceneNode& node, Vec2 design) {
+  auto* slider = node.getComponent<SliderControl>();
+  auto rect = DesignSpace::nodeRect(node);
+  if (!slider || !rect || rect->width <= 0) return;
+  Vec3 p = node.inverseTransformPoint(worldOf(node, design));
+  const float f = std::clamp((p.x - rect->x) / rect->width, 0.0f, 1.0f);
+  runtime_.system<InputSystem>().slide(
+      node, slider->minValue() + f * (slider->maxValue() - slider->minValue()));
+}
+
+}  // namespace nuko

@@ -1,0 +1,165 @@
+#include "window/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/media/VideoPlayback.h"
+#include "platform/ui/GroupAlpha.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/RawImageView.h"
+#include "platform/ui/TextLabel.h"
+
+namespace nuko {
+
+namespace {
+SDL_Color toSdl(Color c, float alpha) {
+  auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha)};
+}
+
+int ttfAlign(const std::string& a) {
+  if (a == "left") return TTF_WRAPPED_ALIGN_LEFT;
+  if (a == "right") return TTF_WRAPPED_ALIGN_RIGHT;
+  return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+// The picture a video playback on the parent shows in this image, if any.
+const VideoPlayback* videoOf(const SceneNode& node) {
+  if (node.getComponent<VideoPlayback>() || !node.parent()) return nullptr;
+  auto* v = node.parent()->getComponent<VideoPlayback>();
+  return v && v->isActiveAndEnabled() ? v : nullptr;
+}
+}  // namespace
+
+SceneDrawer::SceneDrawer(SDL_Renderer& renderer, Runtime& runtime)
+    : renderer_(renderer),
+      runtime_(runtime),
+      pictures_(renderer, runtime.resources().root(), runtime.log()),
+      texts_(renderer, runtime.log()) {}
+
+void SceneDrawer::draw(const Letterbox& box) {
+  box_ = box;
+  SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(&renderer_);
+  for (size_t i = 0; i < runtime_.roots().size(); ++i) {
+    runtime_.roots()[i]->walk([this](SceneNode& n) {
+      drawNode(n);
+      return true;
+    });
+  }
+  pictures_.endFrame();
+  texts_.endFrame();
+}
+
+void SceneDrawer::drawNode(SceneNode& node) {
+  auto* graphic = node.getComponent<UiGraphic>();
+  if (!graphic || !graphic->isActiveAndEnabled()) return;
+  const float alpha = effectiveGroupAlpha(node);
+  if (alpha <= 0) return;
+  const SDL_Color color = toSdl(graphic->color(), alpha);
+  if (color.a == 0) return;
+  const auto rect = DesignSpace::nodeRect(node);
+  if (!rect || rect->width == 0 || rect->height == 0) return;
+  const DesignQuad quad = DesignQuad::of(node, *rect);
+
+  if (auto* image = dynamic_cast<ImageView*>(graphic)) {
+    image->clearDirty();
+    if (const VideoPlayback* video = videoOf(node)) {
+      if (const VideoPicture* pic = video->picture()) {
+        drawTexture(pictures_.video(video->stream(), *pic), quad, 0, 0, 1, 1, color);
+        return;
+      }
+    }
+    const auto& sprite = image->displayedSprite();
+    if (!sprite || sprite->picture().empty()) return;
+    const CachedTexture& t = pictures_.picture(sprite->picture());
+    if (!t.texture) return;
+    // The sprite's rectangle of its picture, y upwards from the bottom row.
+    Rect r = sprite->rect();
+    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+    drawTexture(t, quad, r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h, color);
+  } else if (auto* raw = dynamic_cast<RawImageView*>(graphic)) {
+    if (!raw->texture() || raw->texture()->picture().empty()) return;
+    drawTiled(pictures_.picture(raw->texture()->picture()), quad, raw->uvRect(), color);
+  } else if (auto* label = dynamic_cast<TextLabel*>(graphic)) {
+    if (label->text().empty()) return;
+    TextStyle style;
+    style.size = std::max(1, static_cast<int>(std::lround(label->fontSize())));
+    style.wrapWidth = label->wrap() ? std::max(1, static_cast<int>(rect->width)) : 0;
+    style.align = ttfAlign(label->alignment());
+    const CachedTexture& t = texts_.text(label->text(), style);
+    if (!t.texture) return;
+    // The text's box inside the rectangle: aligned across, centred up and
+    // down (it may stand out of a rectangle too small for it).
+    const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+    float x0 = rect->x + (rect->width - tw) / 2;
+    if (style.align == TTF_WRAPPED_ALIGN_LEFT) x0 = rect->x;
+    if (style.align == TTF_WRAPPED_ALIGN_RIGHT) x0 = rect->x + rect->width - tw;
+    const float y0 = rect->y + (rect->height - th) / 2;
+    drawTexture(t, DesignQuad::of(node, {x0, y0, tw, th}), 0, 0, 1, 1, color);
+  }
+}
+
+// u, v: fractions of the texture, v upwards from its bottom row.
+void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float u0, float v0,
+                              float u1, float v1, SDL_Color color) {
+  if (!t.texture) return;
+  auto clampUv = [](float f) { return std::clamp(f, 0.0f, 1.0f); };
+  // A rectangle (turned or not, unmirrored) goes through the renderer's
+  // blitter, far quicker in software than general triangles.
+  Vec2 w[4];
+  for (int i = 0; i < 4; ++i) w[i] = box_.toWindow(q.corner[i]);
+  const Vec2 ex = w[1] - w[0], ey = w[3] - w[0];
+  const float cross = ex.x * ey.y - ex.y * ey.x;
+  if (std::fabs(ex.x * ey.x + ex.y * ey.y) < 1e-3f * (1 + std::fabs(cross)) && cross < 0) {
+    const float width = std::hypot(ex.x, ex.y), height = std::hypot(ey.x, ey.y);
+    const Vec2 c = (w[0] + w[2]) * 0.5f;
+    const SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
+    const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+    const float su0 = clampUv(u0) * tw, su1 = clampUv(u1) * tw;
+    const float sv0 = (1 - clampUv(v1)) * th, sv1 = (1 - clampUv(v0)) * th;
+    const SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)),
+                       std::max(1, static_cast<int>(std::lround(su1 - su0))),
+                       std::max(1, static_cast<int>(std::lround(sv1 - sv0)))};
+    const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
+    SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t.texture, color.a);
+    SDL_RenderCopyExF(&renderer_, t.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    return;
+  }
+  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  const float us[4] = {u0, u1, u1, u0};
+  const float vs[4] = {v0, v0, v1, v1};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p = box_.toWindow(q.corner[i]);
+    v[i].position = {p.x, p.y};
+    v[i].color = color;
+    v[i].tex_coord = {clampUv(us[i]), clampUv(1 - vs[i])};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(&renderer_, t.texture, v, 4, indices, 6);
+}
+
+// A UV rectangle past 0..1 repeats the texture: one piece per tile it spans.
+void SceneDrawer::drawTiled(const CachedTexture& t, const DesignQuad& q, Rect uv, SDL_Color color) {
+  if (!t.texture || uv.width <= 0 || uv.height <= 0) return;
+  const float uEnd = uv.x + uv.width, vEnd = uv.y + uv.height;
+  // A scroll far from the origin still draws a handful of pieces.
+  if (uv.width > 16 || uv.height > 16) return;
+  for (float u = uv.x; u < uEnd;) {
+    const float uNext = std::min(uEnd, std::floor(u) + 1);
+    for (float v = uv.y; v < vEnd;) {
+      const float vNext = std::min(vEnd, std::floor(v) + 1);
+      const DesignQuad piece = q.part((u - uv.x) / uv.width, (v - uv.y) / uv.height,
+                                      (uNext - uv.x) / uv.width, (vNext - uv.y) / uv.height);
+      const float tu = std::floor(u), tv = std::floor(v);
+      drawTexture(t, piece, u - tu, v - tv, uNext - tu, vNext - tv, color);
+      v = vNext;
+    }
+    u = uNext;
+  }
+}
+
+}  // namespace nuko

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/scene/Runtime.h"
+#include "window/DesignSpace.h"
+#include "window/Letterbox.h"
+#include "window/PictureCache.h"
+#include "window/TextCache.h"
+
+namespace nuko {
+
+class SceneNode;
+
+// Draws every shown widget of the world in scene order (roots in order, a
+// node before its children, earlier siblings first): images with their
+// sprite's rectangle of the picture, raw images through their UV rectangle
+// (repeating), texts, and the video picture of a VideoPlayback in the image
+// of its node's children. Colours are the widgets' own, multiplied by the
+// group alphas above them; positions, rotations and scales are the nodes'
+// transforms as they stand.
+class SceneDrawer {
+ public:
+  SceneDrawer(SDL_Renderer& renderer, Runtime& runtime);
+
+  // Clears the window (the letterbox bars stay black) and draws the world.
+  void draw(const Letterbox& box);
+
+  PictureCache& pictures() { return pictures_; }
+  TextCache& texts() { return texts_; }
+
+ private:
+  void drawNode(SceneNode& node);
+  void drawTexture(const CachedTexture& t, const DesignQuad& q, float u0, float v0, float u1,
+                   float v1, SDL_Color color);
+  void drawTiled(const CachedTexture& t, const DesignQuad& q, Rect uv, SDL_Color color);
+
+  SDL_Renderer& renderer_;
+  Runtime& runtime_;
+  PictureCache pictures_;
+  TextCache texts_;
+  Letterbox box_;
+};
+
+}  // namespace nuko

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/media/VideoBackend.h"
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+namespace nuko {
+
+// Decodes the pictures of one H.264 video in an MP4 file into RGBA. Only
+// that container is opened, by name (no probing: playlists, concat lists or
+// other protocols are never followed), only from a local file.
+class VideoDecoder {
+ public:
+  // Null with `error` set when the file cannot be opened or holds no H.264
+  // video.
+  static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& file, std::string& error);
+  ~VideoDecoder();
+  VideoDecoder(const VideoDecoder&) = delete;
+  VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+  // The picture shown `seconds` into the video: the last one whose time is
+  // not after it (the first picture before that). Going back rewinds. Null
+  // when no picture could be decoded.
+  const VideoPicture* pictureAt(double seconds);
+  double length() const { return length_; }
+
+ private:
+  VideoDecoder() = default;
+  bool rewind();
+  // Decodes the next picture into next_; false at the end or on an error.
+  bool decodeNext();
+  void convert();
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  SwsContext* sws_ = nullptr;
+  int stream_ = -1;
+  double timeBase_ = 0;
+  double length_ = 0;
+  bool draining_ = false;
+  bool ended_ = false;
+  bool hasNext_ = false;   // frame_ holds a decoded picture not yet shown
+  double nextTime_ = 0;    // its time
+  double shownTime_ = -1;  // time of the picture in picture_, -1 for none
+  VideoPicture picture_;
+  uint64_t versions_ = 0;
+};
+
+}  // namespace nuko

@@ -1,0 +1,203 @@
+#include "window/WindowFrontEnd.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/input/InputSystem.h"
+#include "window/Letterbox.h"
+#include "window/MediaDevices.h"
+#include "window/WindowSnapshot.h"
+
+namespace nuko {
+
+namespace {
+constexpr auto kLongestFrame = std::chrono::milliseconds(250);
+
+bool isBackKey(SDL_Scancode s) {
+  return s == SDL_SCANCODE_ESCAPE || s == SDL_SCANCODE_BACKSPACE || s == SDL_SCANCODE_AC_BACK;
+}
+}  // namespace
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& options,
+                                                     std::string& error) {
+  // Touch and pen arrive as mouse events too, so one path handles them all.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+#ifdef __linux__
+  // Without a display SDL would fall back on drawing off screen, where no
+  // one sees the app: say so instead.
+  if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error = "only an off-screen video driver was found";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(options.width, 1), std::max(options.height, 1), flags);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(options, window, renderer));
+}
+
+WindowFrontEnd::WindowFrontEnd(WindowOptions options, SDL_Window* window, SDL_Renderer* renderer)
+    : options_(std::move(options)), window_(window), renderer_(renderer) {
+  std::stable_sort(options_.shots.begin(), options_.shots.end(),
+                   [](const WindowShot& a, const WindowShot& b) { return a.at < b.at; });
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+  pointer_.reset();
+  drawer_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowFrontEnd::attach(Runtime& runtime) {
+  runtime_ = &runtime;
+  // What the child hears and the video pictures come from the devices.
+  useDeviceMedia(runtime);
+  drawer_ = std::make_unique<SceneDrawer>(*renderer_, runtime);
+  pointer_ = std::make_unique<PointerInput>(runtime);
+  if (!options_.recordDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.recordDir, ec);
+  }
+}
+
+void WindowFrontEnd::handleEvents() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const Letterbox box = Letterbox::fit(w, h);
+  // Mouse events come in window points; the renderer may have more pixels.
+  auto design = [&](int x, int y) {
+    const float sx = ww > 0 ? static_cast<float>(w) / ww : 1;
+    const float sy = wh > 0 ? static_cast<float>(h) / wh : 1;
+    return box.toDesign({x * sx, y * sy});
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && isBackKey(e.key.keysym.scancode)) {
+          runtime_->system<InputSystem>().pressBack();
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          Vec2 d = design(e.button.x, e.button.y);
+          if (Letterbox::onScreen(d)) pointer_->press(d);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.state & SDL_BUTTON_LMASK) pointer_->move(design(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) pointer_->release(design(e.button.x, e.button.y));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WindowFrontEnd::pace() {
+  using namespace std::chrono;
+  const auto interval = nanoseconds(runtime_->clock().frameIntervalNs());
+  auto now = steady_clock::now();
+  if (!started_) {
+    started_ = true;
+    lastFrame_ = now - interval;
+    due_ = now;
+  }
+  if (options_.unpaced || !options_.recordDir.empty()) {
+    runtime_->runFrame(interval.count());
+    return;
+  }
+  if (now < due_) {
+    std::this_thread::sleep_until(due_);
+    now = steady_clock::now();
+  }
+  auto delta = std::clamp<steady_clock::duration>(now - lastFrame_, nanoseconds(1), kLongestFrame);
+  lastFrame_ = now;
+  // The next frame is due one interval after this one was: a late frame
+  // does not make the following ones hurry to catch up.
+  due_ = std::max(due_ + interval, now);
+  runtime_->runFrame(duration_cast<nanoseconds>(delta).count());
+}
+
+void WindowFrontEnd::draw() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  drawer_->draw(Letterbox::fit(w, h));
+}
+
+bool WindowFrontEnd::saveShots() {
+  const double now = runtime_->clock().unscaledTime() + 1e-4;
+  while (nextShot_ < options_.shots.size() && options_.shots[nextShot_].at <= now) {
+    std::string err;
+    if (!saveWindowPng(*renderer_, options_.shots[nextShot_].file, err)) {
+      error_ = fmt::format("cannot write the screenshot {}: {}",
+                           options_.shots[nextShot_].file.string(), err);
+      return false;
+    }
+    ++nextShot_;
+  }
+  if (!options_.recordDir.empty()) {
+    std::string err;
+    auto file = options_.recordDir / fmt::format("frame-{:06}.png", ++recorded_);
+    if (!saveWindowPng(*renderer_, file, err)) {
+      error_ = fmt::format("cannot write the frame {}: {}", file.string(), err);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WindowFrontEnd::step() {
+  handleEvents();
+  if (closed_) {
+    runtime_->quit();
+    return false;
+  }
+  pace();
+  runtime_->trace().flush();
+  draw();
+  if (!saveShots()) return false;
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+}  // namespace nuko

@@ -1,0 +1,152 @@
+// The checks of `nuko check` on small content folders made for each case.
+
+#include <gtest/gtest.h>
+
+#include "host/ContentCheck.h"
+#include "platform/scene/Runtime.h"
+#include "support/TestContent.h"
+
+namespace nuko::test {
+namespace {
+
+using nlohmann::json;
+
+class ContentCheckTest : public ::testing::Test {
+ protected:
+  // Scene files by build index; each is {"nodes": ...}.
+  void scenes(const std::map<int, json>& nodesByIndex) {
+    json manifest = {{"scenes", json::object()}};
+    for (const auto& [index, nodes] : nodesByIndex) {
+      std::string file = "scenes/s" + std::to_string(index) + ".json";
+      manifest["scenes"][std::to_string(index)] = file;
+      content.writeJson(file, {{"nodes", nodes}});
+    }
+    content.writeJson("manifest.json", manifest);
+  }
+  static json language(const char* code, std::vector<const char*> ids) {
+    json t = json::array();
+    for (const char* id : ids) t.push_back({{"stringId", id}, {"translation", id}});
+    return {{"languageId", code}, {"translations", t}};
+  }
+  static json text(const char* name, const char* id) {
+    return {{"name", name}, {"components", {{{"kind", "TrText"}, {"stringId", id}}}}};
+  }
+  CheckReport check() {
+    Runtime rt{{content.path()}};
+    return checkContent(rt);
+  }
+  static std::vector<std::string> messages(const CheckReport& r, CheckFinding::Level level) {
+    std::vector<std::string> out;
+    for (const CheckFinding& f : r.findings()) {
+      if (f.level == level) out.push_back(f.where + ": " + f.message);
+    }
+    return out;
+  }
+  static bool says(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& l : lines) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  TempDir content;
+};
+
+TEST_F(ContentCheckTest, AMissingTranslationIsAnErrorWhereTheLanguageIsOfferedElseAWarning) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> narrated;  // languages a narration bank speaks
+    bool frError, deError;
+  };
+  const Case cases[] = {
+      {"no narration", {}, true, false},
+      {"German narration", {"de"}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // French translates the scene's other text; German translates nothing.
+    content.writeJson(
+        "resources/languages.json",
+        {{"kind", "TranslationData"},
+         {"OriginalText", language("en", {"hello", "bye"})},
+         {"Languages",
+          {language("es", {"hello", "bye"}), language("fr", {"hello"}), language("de", {})}}});
+    json bank = {{"kind", "TrSoundsData"}, {"voicesCollection", json::array()}};
+    for (const char* code : c.narrated)
+      bank["voicesCollection"].push_back({{"languageId", code}, {"narrations", json::array()}});
+    content.writeJson("data/voices.json", bank);
+    json nodes = {text("Hello", "hello"), text("Bye", "bye")};
+    nodes.push_back({{"name", "Voice"},
+                     {"components", {{{"kind", "UITrSound"}, {"soundData", "data/voices"}}}}});
+    scenes({{0, nodes}});
+    CheckReport r = check();
+    auto errors = messages(r, CheckFinding::Level::Error);
+    auto warnings = messages(r, CheckFinding::Level::Warning);
+    EXPECT_EQ(says(errors, "\"bye\" has no \"fr\" translation"), c.frError)
+        << testing::PrintToString(errors);
+    EXPECT_EQ(says(errors, "\"hello\" has no \"de\" translation"), c.deError)
+        << testing::PrintToString(errors);
+    EXPECT_EQ(says(warnings, "\"hello\" has no \"de\" translation"), !c.deError)
+        << testing::PrintToString(warnings);
+    EXPECT_FALSE(says(errors, "\"es\""));
+  }
+}
+
+TEST_F(ContentCheckTest, ContentWithoutLocalizedComponentsNeedsNoTranslationTable) {
+  scenes({{0, json::array({{{"name", "Plain"}, {"components", {{{"kind", "TextLabel"}}}}}})}});
+  CheckReport r = check();
+  EXPECT_EQ(r.errors(), 0u) << testing::PrintToString(messages(r, CheckFinding::Level::Error));
+}
+
+TEST_F(ContentCheckTest, AStoryButtonToAScenThatFailedToLoadSaysSo) {
+  json button = {
+      {"name", "Story"},
+      {"components",
+       {{{"kind", "MainStory"}},
+        {{"kind", "ButtonControl"},
+         {"onClick",
+          {{{"target", "Story"}, {"kind", "MainStory"}, {"method", "LoadStory"}, {"arg", 2}}}}}}}};
+  scenes({{0, json::array({button})},
+          {2, json::array({{{"name", "Broken"}, {"components", {{{"kind", "NoSuchKind"}}}}}})}});
+  CheckReport r = check();
+  auto errors = messages(r, CheckFinding::Level::Error);
+  EXPECT_TRUE(says(errors, "scenes/s2.json")) << testing::PrintToString(errors);
+  EXPECT_TRUE(says(errors, "opens build index 2, whose scene scenes/s2.json failed to load"))
+      << testing::PrintToString(errors);
+  EXPECT_FALSE(says(errors, "no scene in the manifest")) << testing::PrintToString(errors);
+}
+
+TEST_F(ContentCheckTest, AnimationCuesAreCheckedLikeEventBindings) {
+  struct Case {
+    json cue;
+    const char* says;  // nothing: the cue is sound
+  };
+  const Case cases[] = {
+      {{{"time", 0.5}, {"method", "setText"}, {"arg", "hi"}}, nullptr},
+      {{{"time", 0.5}, {"method", "setTxet"}, {"arg", "hi"}}, "\"setTxet\" taking (string)"},
+      {{{"time", 0.5}, {"method", "setText"}, {"arg", 3}}, "\"setText\" taking (int)"},
+      {{{"time", 0.25}, {"method", "setText"}}, "state \"Talk\" at 0.25 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cue.dump());
+    content.writeJson("animations/talk.json",
+                      {{"kind", "AnimationGraph"},
+                       {"states", {{{"name", "Talk"}, {"length", 1}, {"cues", {c.cue}}}}}});
+    scenes({{0, json::array(
+                    {{{"name", "Talker"},
+                      {"components",
+                       {{{"kind", "TextLabel"}},
+                        {{"kind", "AnimationController"}, {"Graph", "animations/talk"}}}}}})}});
+    CheckReport r = check();
+    auto errors = messages(r, CheckFinding::Level::Error);
+    if (!c.says) {
+      EXPECT_EQ(r.errors(), 0u) << testing::PrintToString(errors);
+    } else {
+      ASSERT_EQ(r.errors(), 1u) << testing::PrintToString(errors);
+      EXPECT_TRUE(says(errors, c.says)) << errors[0];
+      EXPECT_TRUE(says(errors, "Talker")) << errors[0];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nuko::test

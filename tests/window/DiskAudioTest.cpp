@@ -1,0 +1,168 @@
+// Sound leaves the app: the demo's main screen on the device backend with
+// SDL's disk driver, whose file is then measured with sox as an ear would.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "platform/device/DeviceLanguage.h"
+#include "platform/input/InputSystem.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/AudioSystem.h"
+#include "platform/scene/Runtime.h"
+#include "support/TestContent.h"
+#include "window/DeviceAudioBackend.h"
+
+namespace nuko::test {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr size_t kBytesPerSecond = kRate * 2 * sizeof(float);
+
+// Sets an environment variable for the test's lifetime.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The RMS amplitude sox measures in raw stereo float samples.
+double rmsOf(const std::filesystem::path& raw) {
+  std::string cmd = "sox -t raw -r " + std::to_string(kRate) + " -e floating-point -b 32 -c 2 '" +
+                    raw.string() + "' -n stat 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::string out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  auto at = out.find("RMS     amplitude:");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "sox said: " << out;
+    return -1;
+  }
+  return std::stod(out.substr(at + 18));
+}
+
+class DiskAudioTest : public ::testing::Test {
+ protected:
+  DiskAudioTest()
+      : driver("SDL_AUDIODRIVER", "disk"),
+        file("SDL_DISKAUDIOFILE", (out.path() / "device.raw").string()),
+        // Faster than real time: 5 ms of wall time for each 1024-frame buffer.
+        delay("SDL_DISKAUDIODELAY", "5") {}
+
+  // Launches the demo on the device backend and runs it until the main
+  // screen has started its sounds; the runtime then stands still while the
+  // device plays `seconds` of them. Returns what was heard from the moment
+  // the main screen's first sounds started.
+  std::filesystem::path listenToTheMainScreen(const std::string& name, double seconds) {
+    RuntimeOptions o;
+    o.contentDir = NUKO_CONTENT_DIR;
+    o.device.dataDir = data.path();
+    o.device.language = DeviceLanguage::English;
+    auto rt = std::make_unique<Runtime>(o);
+    rt->trace().setRecording(true);
+    auto backend = std::make_unique<DeviceAudioBackend>(
+        rt->clock(), rt->log(), DeviceAudioOptions{.sampleRate = kRate, .bufferFrames = 1024});
+    EXPECT_TRUE(backend->hasDevice());
+    rt->system<AudioSystem>().setBackend(std::move(backend));
+    EXPECT_TRUE(rt->openScene(0));
+    while (rt->activeSceneIndex() != 1 && rt->clock().unscaledTime() < 5) rt->runFrame();
+    EXPECT_EQ(rt->activeSceneIndex(), 1);
+    rt->runFrame();  // the main screen's opening
+    auto device = out.path() / "device.raw";
+    auto start = std::filesystem::file_size(device);
+    auto want = start + static_cast<size_t>(seconds * kBytesPerSecond);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The device writes on its own thread: wait for its output, not a time.
+    while (std::filesystem::file_size(device) < want &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    started = rt->trace().recordsOf("sound started");
+    voiceOff = !rt->find("Main/UI/VoiceButton/On")->activeSelf();
+    if (!voiceOff) {
+      // The child turns the voice off; it is saved for the next launch.
+      EXPECT_TRUE(rt->system<InputSystem>().tap(*rt->find("Main/UI/VoiceButton")));
+      rt->runFrame();
+    }
+    rt.reset();
+    std::ifstream in(device, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(start));
+    std::string bytes(want - start, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EQ(static_cast<size_t>(in.gcount()), bytes.size());
+    auto heard = out.path() / (name + ".raw");
+    std::ofstream(heard, std::ios::binary) << bytes;
+    return heard;
+  }
+  bool welcomeStarted() const {
+    for (auto& r : started) {
+      std::string clip = r["clip"];
+      if (clip.rfind("iface_welcome", 0) == 0) return true;
+    }
+    return false;
+  }
+
+  TempDir out;
+  TempDir data;
+  ScopedEnv driver, file, delay;
+  std::vector<nlohmann::ordered_json> started;
+  bool voiceOff = false;
+};
+
+TEST_F(DiskAudioTest, TheWelcomeIsHeardAndNothingWithTheVoiceOff) {
+  auto withVoice = listenToTheMainScreen("voice", 1.0);
+  EXPECT_FALSE(voiceOff);
+  EXPECT_TRUE(welcomeStarted());
+  EXPECT_GT(rmsOf(withVoice), 0.01);
+
+  auto withoutVoice = listenToTheMainScreen("silent", 1.0);
+  EXPECT_TRUE(voiceOff);
+  EXPECT_FALSE(welcomeStarted());
+  EXPECT_LT(rmsOf(withoutVoice), 0.0005);
+}
+
+TEST(NoAudioDeviceTest, OneLineAndTheAppGoesOnSilentOnTheClock) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-audio-driver");
+  TempDir data;
+  RuntimeOptions o;
+  o.contentDir = NUKO_CONTENT_DIR;
+  o.device.dataDir = data.path();
+  Runtime rt(o);
+  DeviceAudioBackend backend(rt.clock(), rt.log());
+  EXPECT_FALSE(backend.hasDevice());
+  EXPECT_EQ(rt.log().countContaining("no audio device"), 1u);
+  std::string error;
+  auto clip = rt.resources().load<AudioClip>("sounds/chime.wav", error);
+  ASSERT_TRUE(clip) << error;
+  VoiceId v = backend.start(*clip, false, 1);
+  EXPECT_TRUE(backend.isAlive(v));
+  rt.runFor(clip->length() + 0.1);
+  EXPECT_FALSE(backend.isAlive(v));
+  EXPECT_EQ(rt.log().countContaining("no audio device"), 1u);
+}
+
+}  // namespace
+}  // namespace nuko::test

@@ -1,0 +1,254 @@
+// The app in a real window under the test command's virtual display: what
+// a screenshot shows, and real clicks sent by the X server.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "support/TestContent.h"
+
+namespace nuko::test {
+namespace {
+
+bool hasDisplay() {
+  return std::getenv("DISPLAY") != nullptr;
+}
+constexpr const char* kNoDisplay =
+    "no display: tools/test.sh runs this under its own virtual display";
+
+// Under the sanitizers, the X, D-Bus and driver libraries that SDL loads keep
+// a few allocations to the end of the process; the leak check is for our code
+// and the headless tests hold it.
+const std::string kEnv =
+    "SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 ";
+
+std::string openCommand(const TempDir& dir, const std::string& args) {
+  return kEnv + NUKO_BINARY + " open --quiet --content " + NUKO_CONTENT_DIR + " --data-dir " +
+         dir.path().string() + " " + args;
+}
+
+int run(const std::string& cmd) {
+  int status = std::system((cmd + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string output(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+// A PNG's pixels, for counting.
+class Picture {
+ public:
+  explicit Picture(const std::filesystem::path& file)
+      : s_(cairo_image_surface_create_from_png(file.c_str())) {}
+  ~Picture() { cairo_surface_destroy(s_); }
+  bool ok() const { return cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
+  int width() const { return cairo_image_surface_get_width(s_); }
+  int height() const { return cairo_image_surface_get_height(s_); }
+  uint32_t at(int x, int y) const {
+    auto* row = cairo_image_surface_get_data(s_) + y * cairo_image_surface_get_stride(s_);
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+  // Pixels of a box (window pixels) for which `pick` holds.
+  int count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& pick) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, height()); ++y) {
+      for (int x = std::max(x0, 0); x < std::min(x1, width()); ++x) {
+        uint32_t p = at(x, y);
+        n += pick(p >> 16, (p >> 8) & 255, p & 255);
+      }
+    }
+    return n;
+  }
+  int distinctColours() const {
+    std::set<uint32_t> seen;
+    for (int y = 0; y < height(); y += 3)
+      for (int x = 0; x < width(); x += 3) seen.insert(at(x, y));
+    return static_cast<int>(seen.size());
+  }
+
+ private:
+  cairo_surface_t* s_;
+};
+
+// Nuko's lavender fur, and the near-white glyphs of a text.
+bool fur(int r, int g, int b) {
+  return r > 170 && g > 150 && b > 210 && r < 235;
+}
+bool ink(int r, int g, int b) {
+  return r > 215 && g > 215 && b > 215;
+}
+
+// The 1080x1920 design in a 540x960 window: half size.
+struct Box {
+  int x0, y0, x1, y1;
+};
+constexpr Box kNuko{130, 532, 410, 812};  // 560x560 around (540, 1344)
+constexpr Box kTitle{45, 90, 495, 170};   // 900x160 around (540, 260)
+
+TEST(WindowTest, TheMainScreenShowsNukoAndTheTitleInEveryScript) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  std::map<std::string, int> titleInk;
+  for (const char* language : {"English", "Japanese"}) {
+    SCOPED_TRACE(language);
+    auto shot = dir.path() / (std::string(language) + ".png");
+    ASSERT_EQ(run(openCommand(dir, std::string("--unpaced --language ") + language +
+                                       " --screenshot " + shot.string() + " --at 3")),
+              0);
+    Picture p(shot);
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(p.width(), 540);
+    EXPECT_GT(p.distinctColours(), 100) << "the window is blank";
+    const int area = (kNuko.x1 - kNuko.x0) * (kNuko.y1 - kNuko.y0);
+    const int inside = p.count(kNuko.x0, kNuko.y0, kNuko.x1, kNuko.y1, fur);
+    const int everywhere = p.count(0, 0, p.width(), p.height(), fur);
+    EXPECT_GT(inside, area / 8) << "Nuko is not drawn in his rectangle";
+    EXPECT_GT(inside, everywhere * 9 / 10) << "Nuko's fur shows outside his rectangle";
+    titleInk[language] = p.count(kTitle.x0, kTitle.y0, kTitle.x1, kTitle.y1, ink);
+  }
+  EXPECT_GT(titleInk["English"], 500);
+  // The kana of the Japanese title really were drawn, not left out.
+  EXPECT_GT(titleInk["Japanese"], titleInk["English"] / 3);
+}
+
+TEST(WindowTest, ALandscapeWindowKeepsTheWholeDesignBetweenBars) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  auto shot = dir.path() / "landscape.png";
+  ASSERT_EQ(run(openCommand(dir, "--unpaced --language English --screen 960x540 --screenshot " +
+                                     shot.string() + " --at 3")),
+            0);
+  Picture p(shot);
+  ASSERT_TRUE(p.ok());
+  ASSERT_EQ(p.width(), 960);
+  // 1080x1920 at 540/1920 is 303.75 pixels wide, centred: 328 to 632.
+  auto black = [](int r, int g, int b) { return r + g + b == 0; };
+  EXPECT_EQ(p.count(0, 0, 326, 540, black), 326 * 540);
+  EXPECT_EQ(p.count(634, 0, 960, 540, black), 326 * 540);
+  EXPECT_LT(p.count(330, 0, 630, 540, black), 300 * 540 / 100);
+  // Nuko, scaled down, still stands in his rectangle: x 401..559, y 299..457.
+  EXPECT_GT(p.count(401, 299, 559, 457, fur), 158 * 158 / 8);
+}
+
+// A run of `nuko open` in the background, in real time, with its trace.
+class OpenApp {
+ public:
+  OpenApp(const TempDir& dir, const std::string& args) : trace_(dir.path() / "trace.jsonl") {
+    std::string cmd =
+        openCommand(dir, "--language English --seconds 60 --trace " + trace_.string() + " " + args);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      execl("/bin/sh", "sh", "-c", ("exec env " + cmd + " >/dev/null 2>&1").c_str(), nullptr);
+      _exit(127);
+    }
+  }
+  ~OpenApp() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::string trace() const {
+    std::ifstream in(trace_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Waits (for real: the app runs on the wall clock) until the trace holds `text`.
+  bool waitFor(const std::string& text, double seconds = 20) const {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (trace().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  std::string window() const {
+    // By the process: other tests may have windows of the same name open.
+    std::string id = output("xdotool search --sync --onlyvisible --pid " + std::to_string(pid_) +
+                            " 2>/dev/null");
+    return id.substr(0, id.find('\n'));
+  }
+
+ private:
+  std::filesystem::path trace_;
+  pid_t pid_ = -1;
+};
+
+void click(const std::string& window, int x, int y) {
+  // Raised first: other tests' windows may stand over it (there is no
+  // window manager on the virtual display).
+  ASSERT_EQ(run("xdotool windowraise " + window + " mousemove --window " + window + " " +
+                std::to_string(x) + " " + std::to_string(y) + " click 1"),
+            0);
+}
+
+TEST(WindowTest, RealClicksLayNukoDownAndOpenAStoryInAnyWindowShape) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  OpenApp app(dir, "--screen 540x960");
+  ASSERT_TRUE(app.waitFor("\"name\":\"Main\""));
+  const std::string window = app.window();
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+  click(window, 270, 672);  // Nuko's middle
+  EXPECT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Nuko\""));
+  EXPECT_TRUE(app.waitFor("\"state\":\"LieDown\""));
+  ASSERT_TRUE(app.waitFor("\"node\":\"Main/Dreams\",\"alpha\":1.0"));
+  // Turned to landscape, the design shrinks between bars; the first
+  // story's button (design (200, 500)) is still where the eye finds it.
+  ASSERT_EQ(run("xdotool windowsize --sync " + window + " 960 540"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  click(window, 328 + 200 * 9 / 32, 500 * 9 / 32);
+  EXPECT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Dreams/Clouds/Story2\""));
+  EXPECT_TRUE(app.waitFor("\"name\":\"Story2\"", 30));
+}
+
+TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  auto a = dir.path() / "a.png", b = dir.path() / "b.png";
+  // The child opens story 2 at once; its first frame's video runs from 3 s to 7 s.
+  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --content " +
+                NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
+                " --max-seconds 6 --screenshot " + a.string() + " --at 4 --screenshot " +
+                b.string() + " --at 5"),
+            1);  // given up at 6 s, before the story's end
+  Picture first(a), second(b);
+  ASSERT_TRUE(first.ok() && second.ok());
+  // The current frame: 384x256 around design (850, 910), half size here.
+  int changed = 0;
+  for (int y = 391; y < 519; ++y) {
+    for (int x = 329; x < 521; ++x) changed += first.at(x, y) != second.at(x, y);
+  }
+  EXPECT_GT(changed, 192 * 128 / 10);
+}
+
+TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {
+  TempDir dir;
+  std::string out = output("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(NUKO_BINARY) +
+                           " open --content " + NUKO_CONTENT_DIR + " --data-dir " +
+                           (dir.path() / "data").string() + " 2>&1; echo status=$?");
+  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  EXPECT_NE(out.find("nuko play"), std::string::npos) << out;
+  EXPECT_NE(out.find("status=2"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "data")) << "nothing else changes";
+}
+
+}  // namespace
+}  // namespace nuko::test
