@@ -1,5 +1,8 @@
 #include "app/MainStory.h"
 
+#include <fmt/format.h>
+
+#include "app/Bedtime.h"
 #include "app/Loading.h"
 #include "app/SGamePackageSave.h"
 #include "app/SSaveLoad.h"
@@ -18,6 +21,13 @@ void MainStory::describe(ClassBuilder<MainStory>& b) {
 }
 
 void MainStory::LoadStory(int _story_idx) {
+  // The evening is over: Nuko sleeps, and no story opens tonight.
+  if (Bedtime::GetInstance().over(runtime().clock().unscaledTime()) ||
+      Bedtime::GetInstance().asleep()) {
+    runtime().log().info(
+        fmt::format("MainStory {}: LoadStory: no story after bedtime", node().path()));
+    return;
+  }
   Loading::NextSceneIdx = _story_idx;
   auto op = runtime().sceneLoader().loadAsync(kLoadingSceneIndex);
   op->allowSceneActivation = true;

@@ -49,6 +49,29 @@ void SSoundManager::playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop
   }
 }
 
+void SSoundManager::playSoundFXSegment(std::shared_ptr<const AudioClip> fx, double from,
+                                       double to) {
+  if (!fx) return;
+  for (AudioChannel* c : m_SourceFX) {
+    if (c->isPlaying()) continue;
+    c->setClip(std::move(fx));
+    c->setLoop(false);
+    c->setVolume(1.0f);
+    c->playSegment(from, to);
+    return;
+  }
+}
+
+AudioChannel* SSoundManager::channelOf(const AudioClip& clip) {
+  AudioChannel* paused = nullptr;
+  for (AudioChannel* c : m_SourceFX) {
+    if (c->clip().get() != &clip || !c->time()) continue;
+    if (!c->isPaused()) return c;
+    if (!paused) paused = c;
+  }
+  return paused;
+}
+
 void SSoundManager::stopSFX(std::shared_ptr<const AudioClip> sound) {
   if (!sound) return;
   for (AudioChannel* c : m_SourceFX) {

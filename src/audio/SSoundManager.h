@@ -24,6 +24,12 @@ class SSoundManager : public ComponentOf<SSoundManager> {
 
   // On the first effect channel that is not playing; dropped when all are.
   void playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop);
+  // Only the part from `from` to `to` seconds, on the first effect channel
+  // that is not playing; dropped when all are.
+  void playSoundFXSegment(std::shared_ptr<const AudioClip> fx, double from, double to);
+  // The effect channel that has `clip` sounding, one that plays before one
+  // that is paused; none when the clip does not sound.
+  AudioChannel* channelOf(const AudioClip& clip);
   // Stops the first playing effect channel whose clip has the same name.
   void stopSFX(std::shared_ptr<const AudioClip> sound);
   void stopAllSFX();

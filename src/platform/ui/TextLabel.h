@@ -1,23 +1,56 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "platform/core/Ref.h"
 #include "platform/ui/UiGraphic.h"
 
 namespace nuko {
 
 // A text on screen. A change of text is traced as "text".
+//
+// A label may light up one range of its text (read-along): a byte offset and
+// length into the UTF-8 text, which a front end draws in another colour. A
+// new text clears it. The label does not know what the range means; code
+// that moves it also says what a tap on a word does (`tapWord`, by the
+// index that code gave the word).
 class TextLabel : public ComponentOf<TextLabel, UiGraphic> {
  public:
+  // Who hears a tap on a word: one component and one of its operations.
+  using WordTapOperation = void (*)(Component&, int32_t);
+
   static void describe(ClassBuilder<TextLabel>& b);
 
   const std::string& text() const { return text_; }
   void setText(std::string text);
 
+  // The lit range; length 0 when nothing is lit.
+  int32_t highlightOffset() const { return highlightOffset_; }
+  int32_t highlightLength() const { return highlightLength_; }
+  bool hasHighlight() const { return highlightLength_ > 0; }
+  // A range outside the text is clipped to it.
+  void setHighlight(int32_t offset, int32_t length);
+  void clearHighlight() { setHighlight(0, 0); }
+
+  // The word listener; none (or a listener that is gone) ignores taps.
+  template <auto F, class C>
+  void setWordTapListener(C& target) {
+    wordTapTarget_ = Ref<Component>(static_cast<Component*>(&target));
+    wordTapOperation_ = [](Component& c, int32_t i) { (static_cast<C&>(c).*F)(i); };
+  }
+  void clearWordTapListener(const Component& target);
+  // A tap on word `index` of the text, as the listener numbers them.
+  void tapWord(int32_t index);
+
   void onActivated() override;
 
  private:
   std::string text_;
+  int32_t highlightOffset_ = 0;
+  int32_t highlightLength_ = 0;
+  Ref<Component> wordTapTarget_;
+  WordTapOperation wordTapOperation_ = nullptr;
 };
 
 }  // namespace nuko
