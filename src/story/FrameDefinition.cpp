@@ -114,6 +114,7 @@ void FrameDefinition::CurrentFrameChanged(int32_t currentFrame) {
     SubtitleString->UseIndex(0);
     if (TextLabel* label = subtitleLabel()) {
       label->setWordTapListener<&FrameDefinition::WordTapped>(*this);
+      offerWords(*label);
     }
   } else if (isActiveFrame) {
     startSizeChange(kWaitingScale);
@@ -185,6 +186,18 @@ void FrameDefinition::playNarration() {
   } else {
     readAlong_.stop();
   }
+}
+
+// The words of the line a tap can hit, for a front end that finds the one
+// under the pointer; none with read-along off or without timings.
+void FrameDefinition::offerWords(TextLabel& label) {
+  std::shared_ptr<const AudioClip> clip = readAlongOn() ? narrationClip() : nullptr;
+  auto timings = clip ? WordTimings::of(*clip) : nullptr;
+  std::vector<TextLabel::TextRange> words;
+  if (timings && timings->text == label.text()) {
+    for (const WordTiming& w : timings->words) words.push_back({w.offset, w.length});
+  }
+  label.setWords(std::move(words));
 }
 
 TextLabel* FrameDefinition::subtitleLabel() const {

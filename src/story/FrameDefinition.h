@@ -81,6 +81,7 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   // The clip of the frame's line in the language in use, played or not.
   std::shared_ptr<const AudioClip> narrationClip() const;
   TextLabel* subtitleLabel() const;
+  void offerWords(TextLabel& label);
 
   SameNodePart<TrString> SubtitleString{*this};
   SameNodePart<UITrSound> NarratorAudio{*this};

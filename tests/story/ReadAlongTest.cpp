@@ -209,6 +209,8 @@ TEST_F(ReadAlongTest, TappingAWordSaysJustThatWordAndLightsIt) {
   }
   EXPECT_TRUE(narrationStopped);
   EXPECT_EQ(lit(), words[4]["text"].get<std::string>());
+  // A front end finds the same word from a byte of it.
+  EXPECT_EQ(subtitle().wordAtByte(words[4]["offset"].get<int32_t>()), 4);
   double length = words[4]["end"].get<double>() - words[4]["start"].get<double>();
   rt->runFor(length + 0.1);
   EXPECT_FALSE(subtitle().hasHighlight());

@@ -20,6 +20,7 @@ void TextLabel::setText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   highlightOffset_ = highlightLength_ = 0;
+  words_.clear();
   if (isActiveAndEnabled()) traceWidget(*this, "text", {{"text", text_}});
 }
 
@@ -29,6 +30,15 @@ void TextLabel::setHighlight(int32_t offset, int32_t length) {
   length = std::clamp(length, 0, size - offset);
   highlightOffset_ = length > 0 ? offset : 0;
   highlightLength_ = length;
+}
+
+int32_t TextLabel::wordAtByte(int32_t offset) const {
+  for (size_t i = 0; i < words_.size(); ++i) {
+    if (offset >= words_[i].offset && offset < words_[i].offset + words_[i].length) {
+      return static_cast<int32_t>(i);
+    }
+  }
+  return -1;
 }
 
 void TextLabel::clearWordTapListener(const Component& target) {

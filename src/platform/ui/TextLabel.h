@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/ui/UiGraphic.h"
@@ -19,6 +20,11 @@ class TextLabel : public ComponentOf<TextLabel, UiGraphic> {
  public:
   // Who hears a tap on a word: one component and one of its operations.
   using WordTapOperation = void (*)(Component&, int32_t);
+  // A run of the text, in bytes.
+  struct TextRange {
+    int32_t offset = 0;
+    int32_t length = 0;
+  };
 
   static void describe(ClassBuilder<TextLabel>& b);
 
@@ -32,6 +38,14 @@ class TextLabel : public ComponentOf<TextLabel, UiGraphic> {
   // A range outside the text is clipped to it.
   void setHighlight(int32_t offset, int32_t length);
   void clearHighlight() { setHighlight(0, 0); }
+
+  // The words a tap can hit, in order, as the listener numbers them (a front
+  // end finds the word under the pointer with wordAtByte); a new text has
+  // none until they are given again.
+  const std::vector<TextRange>& words() const { return words_; }
+  void setWords(std::vector<TextRange> words) { words_ = std::move(words); }
+  // The word holding byte `offset` of the text, or -1.
+  int32_t wordAtByte(int32_t offset) const;
 
   // The word listener; none (or a listener that is gone) ignores taps.
   template <auto F, class C>
@@ -49,6 +63,7 @@ class TextLabel : public ComponentOf<TextLabel, UiGraphic> {
   std::string text_;
   int32_t highlightOffset_ = 0;
   int32_t highlightLength_ = 0;
+  std::vector<TextRange> words_;
   Ref<Component> wordTapTarget_;
   WordTapOperation wordTapOperation_ = nullptr;
 };
