@@ -32,9 +32,6 @@ void BedtimeNight::onFrame() {
   Bedtime& bedtime = Bedtime::GetInstance();
   double now = runtime().clock().unscaledTime();
   if (bedtime.asleep()) {
-    // Whatever tries to sound now is not heard.
-    SSoundManager::GetInstance().setVolumeFX(0);
-    SSoundManager::GetInstance().setVolumeMusic(0);
     return;
   }
   if (!fading_) {
@@ -79,6 +76,7 @@ void BedtimeNight::startFade() {
 void BedtimeNight::apply(float t) {
   Dim->setAlpha(t);
   SSoundManager& sound = SSoundManager::GetInstance();
+  sound.setNightLevel(1 - t);
   sound.setVolumeFX(1 - t);
   sound.setVolumeMusic(1 - t);
 }

@@ -39,6 +39,11 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   void stopMusic();
   void setVolumeMusic(float volume);
   void setVolumeFX(float volume);
+  // The night's level (bedtime fade): what new sounds start at instead of
+  // full volume, so nothing started during or after the fade is louder
+  // than the fade has come to. 1 by day.
+  void setNightLevel(float level);
+  float nightLevel() const { return nightLevel_; }
 
   AudioChannel& effectChannel(int index) { return *m_SourceFX[static_cast<size_t>(index)]; }
   AudioChannel& musicChannel() { return *m_SourceMusic; }
@@ -47,6 +52,7 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   // Components of this node; they live exactly as long as the manager.
   std::array<AudioChannel*, maxAudioChannel> m_SourceFX{};
   AudioChannel* m_SourceMusic = nullptr;
+  float nightLevel_ = 1;
 
   static Ref<SSoundManager> instance;
   static const bool kReset;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -201,6 +202,11 @@ void expectNightFell(const Played& p) {
     }
   }
   EXPECT_TRUE(goodNight);
+  // Nothing started during the fade is louder than the fade has come to.
+  for (auto& r : p.of("sound started")) {
+    double t = r["t"], into = t - fade.front()["t"].get<double>();
+    if (into > 0.05) EXPECT_LE(r["volume"].get<double>(), std::max(0.0, 1 - into / 30) + 0.01) << r;
+  }
   // On the main screen, and no story opened after it.
   double fell = fade.front()["t"];
   for (auto& r : p.of("scene")) {
