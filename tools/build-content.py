@@ -786,7 +786,6 @@ def main(argv):
             manifest.save(set(manifest.items))
             raise
         manifest.record(words_out, words_key, info)
-        made += 1
         if args.verbose:
             print(f"  made {rel(words_out)}")
 
