@@ -453,7 +453,8 @@ def make_words(code, sid, text, clip_length, out):
     import wave
     speech, origin = speech_text_mapped(code, text)
     if speech != speech_text(code, text):
-        raise BuildError(f"{rel(out)}: the subtitle-to-speech map no longer matches speech_text")
+        raise BuildError(f"{rel(out)}: the subtitle-to-speech map no longer matches speech_text "
+                         "(speech_text_mapped must make the same replacements)")
     samples, rate, events, ends = espeak_words(code, speech)
     with tempfile.TemporaryDirectory() as tmp:
         raw, trimmed = os.path.join(tmp, "raw.wav"), os.path.join(tmp, "trimmed.wav")
