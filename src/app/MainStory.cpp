@@ -28,9 +28,19 @@ void MainStory::LoadStory(int _story_idx) {
         fmt::format("MainStory {}: LoadStory: no story after bedtime", node().path()));
     return;
   }
+  // A second tap (on the same or another story) while the loading screen is
+  // on its way would load it twice; the first one counts.
+  if ((load_ && !load_->failed()) || runtime().sceneLoader().busy()) {
+    runtime().log().info(
+        fmt::format("MainStory.LoadStory({}) on \"{}\": a load is under way; ignored", _story_idx,
+                    node().path()));
+    return;
+  }
   Loading::NextSceneIdx = _story_idx;
-  auto op = runtime().sceneLoader().loadAsync(kLoadingSceneIndex);
-  op->allowSceneActivation = true;
+  // A loading screen that fails to build keeps the main screen: the child
+  // may try again.
+  load_ = runtime().sceneLoader().loadAsync(kLoadingSceneIndex);
+  load_->allowSceneActivation = true;
 }
 
 void MainStory::languageChanged(int langIndex) {

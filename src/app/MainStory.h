@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace nuko {
 
@@ -17,10 +19,13 @@ class MainStory : public ComponentOf<MainStory> {
   static void describe(ClassBuilder<MainStory>& b);
 
   // Remembers the story for the loading screen and opens it; nothing waits
-  // for the load here.
+  // for the load here. Once a load is under way, further calls do nothing.
   void LoadStory(int _story_idx);
   // The language button's handler: `langIndex` is its picture position.
   void languageChanged(int langIndex);
+
+ private:
+  std::shared_ptr<SceneLoadOperation> load_;
 };
 
 }  // namespace nuko

@@ -6,6 +6,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/GroupAlpha.h"
 
 namespace nuko {
 
@@ -40,6 +41,15 @@ void MainUI::onFirstFrame() {
     UICallToAction->Restart();
   }
   SPermanetVariables::HasWelcomedInSession = true;
+  setDreamsTouchable(IsDreaming);
+}
+
+void MainUI::setDreamsTouchable(bool on) {
+  // The closed panel keeps its story buttons out of reach even while it
+  // still fades out.
+  if (GroupAlpha* group = DreamAlphaControl->node().getComponent<GroupAlpha>()) {
+    group->setInteractable(on);
+  }
 }
 
 void MainUI::onFrame() {
@@ -63,6 +73,7 @@ void MainUI::ToggleDreams() {
     if (SGamePackageSave::GetInstance().m_VoiceActive) UICallToAction->Restart();
   }
   IsDreaming = !IsDreaming;
+  setDreamsTouchable(IsDreaming);
 }
 
 void MainUI::ToggleVoice(bool isOn) {

@@ -36,6 +36,8 @@ class MainUI : public ComponentOf<MainUI> {
   bool isDreaming() const { return IsDreaming; }
 
  private:
+  void setDreamsTouchable(bool on);
+
   bool IsDreaming = false;
 };
 

@@ -23,12 +23,21 @@ FrameRoutine loadSceneRoutine(Runtime& runtime, int buildIndex, Ref<ImageLerp> p
         fmt::format("Scene load: no scene {} ({}); loading the main screen", buildIndex, error));
     buildIndex = kMainSceneIndex;
   }
-  auto op = runtime.sceneLoader().loadAsync(buildIndex);
-  op->allowSceneActivation = false;
-  // A scene that fails to build never reports done; the loader has logged it.
-  while (!op->isDone() && !op->failed()) {
-    if (showLoadProgress(op->progress(), picture.get())) op->allowSceneActivation = true;
-    co_await nextFrame();
+  for (;;) {
+    auto op = runtime.sceneLoader().loadAsync(buildIndex);
+    op->allowSceneActivation = false;
+    // A scene that fails to build never reports done; the loader has logged it.
+    while (!op->isDone() && !op->failed()) {
+      if (showLoadProgress(op->progress(), picture.get())) op->allowSceneActivation = true;
+      co_await nextFrame();
+    }
+    // A story that cannot be built would leave the child on the loading
+    // screen for good: go home instead. The main screen itself has nowhere
+    // else to go.
+    if (!op->failed() || op->dropped() || buildIndex == kMainSceneIndex) co_return;
+    runtime.log().info(fmt::format(
+        "Scene load: scene {} could not be built; loading the main screen", buildIndex));
+    buildIndex = kMainSceneIndex;
   }
 }
 

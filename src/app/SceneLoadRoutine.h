@@ -15,7 +15,8 @@ inline constexpr int kMainSceneIndex = 1;
 // the story's way back: waits one frame, loads `buildIndex` in single mode
 // with activation held back, shows the progress on `picture` (optional) each
 // frame and allows activation once the progress holds at 0.9. An index with
-// no scene in the build manifest logs one error and loads the main screen.
+// no scene in the build manifest logs one error and loads the main screen;
+// so does a scene that fails to build (the loader logs its error).
 FrameRoutine loadSceneRoutine(Runtime& runtime, int buildIndex, Ref<ImageLerp> picture = {});
 
 // One step of that routine: shows clamp(progress / 0.9, 0, 1) on `picture`

@@ -10,6 +10,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/ButtonControl.h"
+#include "platform/ui/GroupAlpha.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ToggleControl.h"
 #include "story/FrameDefinition.h"
@@ -120,7 +121,8 @@ void AutoChild::onMainScreen(double now) {
       failure_ = fmt::format("the dreams panel has no story button for scene {}", index);
       return;
     }
-    if (!button->activeInHierarchy()) return;
+    // Only once the panel shows it: what the child cannot see takes no tap.
+    if (!button->activeInHierarchy() || !groupsAllowInput(*button)) return;
     ++nextStory_;
     tap(*button, fmt::format("picks the story of scene {}", index), now);
     nextActAt_ = now + 30;  // the loading screen takes over

@@ -26,9 +26,11 @@ int run(const Options& o) {
   ro.contentDir = o.content;
   Runtime runtime(ro);
   CheckReport report = checkContent(runtime);
-  // Errors the runtime logged while building (assets that would not load).
+  // Errors and warnings the runtime logged while building (assets that would
+  // not load): a missing clip or picture plays as silence for the child, but
+  // the author must see it.
   for (const LogEntry& e : runtime.log().entries()) {
-    if (e.level == LogLevel::Error) report.error("log", e.text);
+    if (e.level != LogLevel::Info) report.error("log", e.text);
   }
   for (const CheckFinding& f : report.findings()) {
     std::cout << fmt::format("{}: {}: {}\n",

@@ -11,6 +11,7 @@
 #include "host/AutoChild.h"
 #include "host/HostCommand.h"
 #include "host/HostSession.h"
+#include "host/MonkeyChild.h"
 #include "host/PlayLog.h"
 
 namespace nuko {
@@ -24,9 +25,48 @@ struct PlayOptions {
   double maxSeconds = 3600;
   int bedtimeStories = -1;  // -1: as the bedtime file says
   int bedtimeMinutes = -1;
+  bool monkey = false;
+  double seconds = 3600;  // of app time, for the monkey
 };
 
+// The random child: plays for the given app time, relaunching the app each
+// time it is ended; on the first broken rule prints what broke and the input
+// script that leads there.
+int playMonkey(const PlayOptions& o) {
+  if (!o.host.input.empty()) {
+    std::cerr << "nuko play: --monkey plays its own input; leave out --input\n";
+    return 2;
+  }
+  auto launch = [&o]() {
+    std::unique_ptr<Runtime> rt = startHost(o.host);
+    // Only what matters: ignored taps would fill the terminal for hours.
+    if (rt && !o.host.quiet) rt->log().setEcho(true, LogLevel::Warning);
+    return rt;
+  };
+  reportMonkeyCrashes();
+  MonkeyOptions mo;
+  mo.seed = o.host.seed;
+  mo.seconds = o.seconds;
+  const auto wallStart = std::chrono::steady_clock::now();
+  MonkeyResult r = runMonkey(launch, mo);
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::cout << fmt::format(
+      "monkey: seed {}, {:.1f} s of app time in {:.2f} s ({:.0f}x real time), {} launch(es), {} "
+      "action(s), resident set {:.1f} MiB at 1 min and {:.1f} MiB at the end\n",
+      o.host.seed, r.seconds, wall, r.seconds / std::max(wall, 1e-9), r.launches, r.actions,
+      r.residentAtMinute / 1048576.0, r.residentAtEnd / 1048576.0);
+  if (!r.ok) {
+    std::cerr << "nuko play: the monkey child broke the app " << r.failure;
+    std::cout << r.script;
+    return 1;
+  }
+  std::cout << "monkey: every rule held\n";
+  return 0;
+}
+
 int play(const PlayOptions& o) {
+  if (o.monkey) return playMonkey(o);
   std::unique_ptr<Runtime> runtime = startHost(o.host);
   if (!runtime) return 2;
   Runtime& rt = *runtime;
@@ -97,6 +137,11 @@ const bool kRegistered = registerHostCommand(
            ->check(CLI::IsMember({0, 10, 20, 30}));
        cmd.add_flag("--realtime", o->realtime, "Pace the frames to the wall clock, for watching");
        cmd.add_option("--max-seconds", o->maxSeconds, "Give up after this much app time")
+           ->check(CLI::PositiveNumber);
+       cmd.add_flag("--monkey", o->monkey,
+                    "A random child (seeded by --seed) taps anything it can see, checked "
+                    "every frame; prints an input script that reproduces a failure");
+       cmd.add_option("--seconds", o->seconds, "With --monkey: app time to play (default 3600)")
            ->check(CLI::PositiveNumber);
        return [o] { return play(*o); };
      }});

@@ -38,9 +38,23 @@ void FiestaStory::open(const Ref<SceneNode>& branch, const Ref<SceneNode>& optio
   option->setActive(false);
 }
 
+void FiestaStory::onFrame() {
+  if (!branchEndPending_) return;
+  auto* camera = runtime().findFirst<MovieCameraAnimation>();
+  if (camera && camera->isLerping()) return;
+  branchEndPending_ = false;
+  OnBranchEnded();
+}
+
 void FiestaStory::OnBranchEnded() {
   // The scene's one frame camera; a story without one has nothing to move.
   auto* camera = runtime().findFirst<MovieCameraAnimation>();
+  // The camera drops a jump while it glides, and the strip would rest where
+  // no frame is shown: the end waits for the glide, and counts once.
+  if (camera && camera->isLerping()) {
+    branchEndPending_ = true;
+    return;
+  }
   if (Option_A->activeSelf() || Option_B->activeSelf() || Option_C->activeSelf()) {
     if (camera) camera->JumpTo(ReturnFrameIndex);
     Branch_A->setActive(false);

@@ -1,7 +1,10 @@
 #include "story/MovieCameraAnimation.h"
 
+#include <fmt/format.h>
+
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
+#include "story/FrameDefinition.h"
 #include "story/StoryClock.h"
 
 namespace nuko {
@@ -44,7 +47,27 @@ void MovieCameraAnimation::announce(int32_t frame) {
 }
 
 void MovieCameraAnimation::GotoNext() {
-  if (!_isLerping) StartLerping();
+  if (_isLerping) return;
+  // A press on the frame before the current one also asks to go on; at the
+  // end of the strip or of a branch not yet opened that would leave the
+  // child looking at no frame, with nothing left to press.
+  int32_t next = currentFramePosition + 1;
+  if (!stripShows(next)) {
+    runtime().log().info(fmt::format(
+        "MovieCameraAnimation.GotoNext on \"{}\": no shown frame {} on the strip; stays",
+        node().path(), next));
+    return;
+  }
+  StartLerping();
+}
+
+bool MovieCameraAnimation::stripShows(int32_t frame) const {
+  std::vector<FrameDefinition*> all = node().getComponentsInChildren<FrameDefinition>(true);
+  if (all.empty()) return true;  // a strip of plain pictures: nothing to hold it to
+  for (const FrameDefinition* f : all) {
+    if (f->frameIndex == frame && f->node().activeInHierarchy()) return true;
+  }
+  return false;
 }
 
 void MovieCameraAnimation::StartLerping() {

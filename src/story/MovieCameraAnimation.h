@@ -12,7 +12,8 @@ namespace nuko {
 // The frame camera: sits on the story strip's UiRect and moves the strip so
 // that the current frame stands in view, gliding to the next frame or
 // jumping at once, and announces every change of the current frame through
-// the class-wide OnCurrentFrameChange.
+// the class-wide OnCurrentFrameChange. It glides on only onto a frame the
+// strip shows.
 class MovieCameraAnimation : public ComponentOf<MovieCameraAnimation> {
  public:
   static constexpr float kFramePitch = 520;
@@ -39,6 +40,9 @@ class MovieCameraAnimation : public ComponentOf<MovieCameraAnimation> {
 
  private:
   void StartLerping();
+  // Whether a shown frame of the strip carries `frame` (always, on a strip
+  // without frames).
+  bool stripShows(int32_t frame) const;
   void announce(int32_t frame);
   UiRect& strip();
 

@@ -1,10 +1,14 @@
 #include "story/SelectionClickedQuad.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "app/SGamePackageSave.h"
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneNode.h"
+#include "story/FrameDefinition.h"
 
 namespace nuko {
 
@@ -24,12 +28,43 @@ void SelectionClickedQuad::onFirstFrame() {
   Subtitle = node().getComponent<TrString>();
 }
 
+bool SelectionClickedQuad::frameChoiceWaits() const {
+  // The choices of the same frame: under the nearest frame above, else the
+  // siblings, else this one alone.
+  const SceneNode* group = node().parent();
+  for (const SceneNode* n = group; n; n = n->parent()) {
+    if (n->getComponent<FrameDefinition>()) {
+      group = n;
+      break;
+    }
+  }
+  if (!group) return waiting_;
+  for (const SelectionClickedQuad* c : group->getComponentsInChildren<SelectionClickedQuad>()) {
+    if (c->waiting_) return true;
+  }
+  return false;
+}
+
+void SelectionClickedQuad::onDeactivated() {
+  // Its routine stops with it: the frame takes touches again.
+  waiting_ = false;
+}
+
 void SelectionClickedQuad::MouseDown() {
+  // One choice at a time: a second touch while one is read out would follow
+  // two branches and move the strip past the frames it shows.
+  if (frameChoiceWaits()) {
+    runtime().log().info(fmt::format(
+        "SelectionClickedQuad.MouseDown on \"{}\": a choice of this frame waits; ignored",
+        node().path()));
+    return;
+  }
   if (!NarratorVoice || !Subtitle) {
     clicked.invoke();
     return;
   }
   pre_audio.invoke();
+  waiting_ = true;
   startRoutine(PlayAndFollow());
 }
 
@@ -39,6 +74,7 @@ FrameRoutine SelectionClickedQuad::PlayAndFollow() {
   Subtitle->UseIndex(0);
   // The voice just started (0 when off or not found), but at least 5 s.
   co_await waitSeconds(std::max(static_cast<double>(NarratorVoice->AudioClipLength), kMinimumWait));
+  waiting_ = false;
   clicked.invoke();
 }
 

@@ -10,7 +10,8 @@ namespace nuko {
 
 // A choice of a decision frame: a touch reads the choice out with its
 // subtitle, waits until it has been heard (at least 5 seconds), then raises
-// `clicked` so the story follows the choice.
+// `clicked` so the story follows the choice. While a choice of the frame
+// waits, touches of any choice of that frame are ignored.
 class SelectionClickedQuad : public ComponentOf<SelectionClickedQuad> {
  public:
   static constexpr double kMinimumWait = 5;
@@ -21,14 +22,20 @@ class SelectionClickedQuad : public ComponentOf<SelectionClickedQuad> {
   static void describe(ClassBuilder<SelectionClickedQuad>& b);
 
   void onFirstFrame() override;
+  void onDeactivated() override;
   void MouseDown();
+
+  // Whether it is reading its choice out, before `clicked`.
+  bool isWaiting() const { return waiting_; }
 
  private:
   FrameRoutine PlayAndFollow();
+  bool frameChoiceWaits() const;
 
   // Those of the same node; either may be missing.
   Ref<UITrSound> NarratorVoice;
   Ref<TrString> Subtitle;
+  bool waiting_ = false;
 };
 
 }  // namespace nuko

@@ -177,5 +177,30 @@ TEST(PlayTest, TheDemoContentPassesTheCheckWithNoWarning) {
       << dir.read("out.txt");
 }
 
+TEST(PlayTest, TheCheckReportsAMissingClipAsAnErrorThatPlayingOnlyWarnsOf) {
+  if (!contentBuilt()) GTEST_SKIP() << "pictures and voices are built by tools/build-content.py";
+  TempDir content, dir;
+  mirrorContent(NUKO_CONTENT_DIR, content.path(), {"voice/en/prompt_next.wav"});
+  std::string cmd = std::string(NUKO_BINARY) + " check " + content.path().string() + " >" +
+                    (dir.path() / "out.txt").string() + " 2>&1";
+  int status = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << dir.read("out.txt");
+  EXPECT_NE(dir.read("out.txt").find("voice/en/prompt_next.wav"), std::string::npos)
+      << dir.read("out.txt");
+  EXPECT_EQ(dir.read("out.txt").find("0 error(s)"), std::string::npos) << dir.read("out.txt");
+}
+
+TEST(PlayTest, TheMonkeyPlaysForItsSecondsAndSaysEveryRuleHeld) {
+  TempDir dir;
+  std::string cmd = std::string(NUKO_BINARY) + " play --monkey --seed 3 --seconds 300 --content " +
+                    NUKO_CONTENT_DIR + " --data-dir " + (dir.path() / "data").string() + " >" +
+                    (dir.path() / "out.txt").string() + " 2>&1";
+  int status = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << dir.read("out.txt");
+  EXPECT_NE(dir.read("out.txt").find("monkey: seed 3, 300."), std::string::npos)
+      << dir.read("out.txt");
+  EXPECT_NE(dir.read("out.txt").find("every rule held"), std::string::npos) << dir.read("out.txt");
+}
+
 }  // namespace
 }  // namespace nuko::test

@@ -153,17 +153,23 @@ TEST_F(FiestaTest, EveryOrderOfTheOptionsReturnsTwiceThenGlidesIntoTheFinalBranc
   } while (std::next_permutation(order.begin(), order.end()));
 }
 
-TEST_F(FiestaTest, BranchEndedDuringAGlideDropsTheJumpButHidesTheBranches) {
+TEST_F(FiestaTest, BranchEndedDuringAGlideWaitsForItsEndThenReturnsOnce) {
   fiesta().OpenB();
   s.camera().JumpTo(2);
   s.camera().GotoNext();  // gliding to 3
   s.runtime().runFor(0.4);
+  s.runtime().trace().clear();
   fiesta().OnBranchEnded();
-  EXPECT_EQ(s.camera().currentFramePosition, 3) << "the jump back was dropped";
-  for (const char* b : {"A", "B", "C"}) EXPECT_FALSE(shown(b)) << b;
-  EXPECT_FALSE(shown("Final"));
+  fiesta().OnBranchEnded();  // pressed twice
+  EXPECT_EQ(s.camera().currentFramePosition, 3) << "the strip glides on";
+  EXPECT_TRUE(shown("B")) << "the branch stays shown while the strip glides onto it";
   s.runtime().runFor(1);
-  EXPECT_EQ(s.stripAt(), (Vec2{-1560, 50}));
+  EXPECT_EQ(s.camera().currentFramePosition, 1) << "back at the decision frame";
+  EXPECT_EQ(s.stripAt(), (Vec2{-520, 50}));
+  for (const char* b : {"A", "B", "C", "Final"}) EXPECT_FALSE(shown(b)) << b;
+  std::vector<int> frames;
+  for (auto& r : s.runtime().trace().recordsOf("frame")) frames.push_back(r["frame"]);
+  EXPECT_EQ(frames, (std::vector<int>{1})) << "the branch end is done once";
 }
 
 class CircleMarkTest : public ::testing::Test {

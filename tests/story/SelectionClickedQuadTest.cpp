@@ -93,19 +93,19 @@ TEST_F(ChoiceTest, ClickedComesAfterTheLongerOfTheVoiceAndFiveSeconds) {
   }
 }
 
-TEST_F(ChoiceTest, ASecondTouchDuringTheWaitStartsTheVoiceAgainAndClickedComesOncePerTouch) {
+TEST_F(ChoiceTest, ASecondTouchDuringTheWaitIsIgnoredAndClickedComesOnce) {
   s.play("1 tap Long\n3 tap Long\n");
   s.runtime().runFor(12);
   std::vector<std::string> what;
   for (auto& e : events()) what.push_back(e.what);
-  EXPECT_EQ(what, (std::vector<std::string>{"pre_audio", "pre_audio", "clicked", "clicked"}));
-  EXPECT_NEAR(events()[2].t, events()[0].t + 8, 0.041);
-  EXPECT_NEAR(events()[3].t, events()[1].t + 8, 0.041);
-  EXPECT_EQ(clipsStarted(s.runtime()), (std::vector<std::string>{"c_Long", "c_Long"}));
-  std::vector<std::string> stops;
-  for (auto& r : s.runtime().trace().recordsOf("sound stopped")) stops.push_back(r["reason"]);
-  EXPECT_EQ(stops, (std::vector<std::string>{"stopped", "ended"}))
-      << "the second touch stops the first voice before it starts again";
+  EXPECT_EQ(what, (std::vector<std::string>{"pre_audio", "clicked"}));
+  EXPECT_NEAR(events()[1].t, events()[0].t + 8, 0.041);
+  EXPECT_EQ(clipsStarted(s.runtime()), (std::vector<std::string>{"c_Long"}))
+      << "the voice is not started again";
+  // Once heard, the choice takes a touch again.
+  s.play(std::to_string(s.runtime().clock().unscaledTime() + 0.5) + " tap Long\n");
+  s.runtime().runFor(1);
+  EXPECT_EQ(events().size(), 3u);
 }
 
 TEST_F(ChoiceTest, AChoiceWithoutNarratorOrSubtitleRaisesClickedAtOnceWithoutPreAudio) {

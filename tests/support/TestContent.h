@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace nuko::test {
 
@@ -40,5 +41,28 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A content folder that shows the demo content through symbolic links, less
+// the files and folders named in `without` (content-relative).
+inline void mirrorContent(const std::filesystem::path& from, const std::filesystem::path& to,
+                          const std::vector<std::filesystem::path>& without,
+                          const std::filesystem::path& rel = {}) {
+  namespace fs = std::filesystem;
+  fs::create_directories(to / rel);
+  for (const auto& entry : fs::directory_iterator(from / rel)) {
+    fs::path item = rel / entry.path().filename();
+    bool dropped = false, above = false;
+    for (const fs::path& w : without) {
+      dropped |= w == item;
+      above |= w.string().starts_with(item.string() + "/");
+    }
+    if (dropped) continue;
+    if (above) {
+      mirrorContent(from, to, without, item);
+    } else {
+      fs::create_symlink(fs::absolute(entry.path()), to / item);
+    }
+  }
+}
 
 }  // namespace nuko::test

@@ -7,7 +7,10 @@ namespace nuko {
 
 void Log::add(LogLevel level, std::string text) {
   if (echo_ && level >= echoMinimum_) {
-    std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "error:" : "info: ", text.c_str());
+    const char* tag = level == LogLevel::Error     ? "error:"
+                      : level == LogLevel::Warning ? "warning:"
+                                                   : "info: ";
+    std::fprintf(stderr, "%s %s\n", tag, text.c_str());
   }
   entries_.push_back({level, std::move(text)});
 }

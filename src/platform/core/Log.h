@@ -6,7 +6,7 @@
 
 namespace nuko {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 struct LogEntry {
   LogLevel level;
@@ -18,6 +18,8 @@ struct LogEntry {
 class Log {
  public:
   void info(std::string text) { add(LogLevel::Info, std::move(text)); }
+  // Something is wrong but the app goes on (a missing picture shows nothing).
+  void warning(std::string text) { add(LogLevel::Warning, std::move(text)); }
   void error(std::string text) { add(LogLevel::Error, std::move(text)); }
 
   const std::vector<LogEntry>& entries() const { return entries_; }

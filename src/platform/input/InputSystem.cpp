@@ -6,6 +6,7 @@
 #include "platform/input/PointerEventRelay.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/ButtonControl.h"
+#include "platform/ui/GroupAlpha.h"
 #include "platform/ui/SliderControl.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/ToggleControl.h"
@@ -90,6 +91,14 @@ void InputSystem::perform(const InputAction& a) {
   }
 }
 
+bool InputSystem::groupsRefuse(SceneNode& node, const char* action) {
+  // What the child cannot see (or a group holds back), the child cannot touch.
+  if (groupsAllowInput(node)) return false;
+  runtime_.log().info(
+      fmt::format("input: {}: \"{}\" is hidden or held back by its group", action, node.path()));
+  return true;
+}
+
 bool InputSystem::tap(SceneNode& node) {
   Vec3 at = node.position();
   pointer_ = {at.x, at.y};
@@ -98,6 +107,7 @@ bool InputSystem::tap(SceneNode& node) {
     runtime_.log().info(fmt::format("input: tap: \"{}\" is not shown", node.path()));
     return false;
   }
+  if (groupsRefuse(node, "tap")) return false;
   if (auto* button = node.getComponent<ButtonControl>()) return button->press();
   if (auto* toggle = node.getComponent<ToggleControl>()) return toggle->press();
   Collider* collider = nullptr;
@@ -125,6 +135,7 @@ bool InputSystem::toggle(SceneNode& node) {
     runtime_.log().error(fmt::format("input: toggle: \"{}\" has no toggle", node.path()));
     return false;
   }
+  if (groupsRefuse(node, "toggle")) return false;
   return t->press();
 }
 
@@ -142,6 +153,7 @@ bool InputSystem::drag(SceneNode& node, float x, bool release) {
     return false;
   }
   if (dragged_.get() != &node) {
+    if (groupsRefuse(node, "drag")) return false;
     // A new gesture starts where the node is.
     if (dragged_) this->release(*dragged_);
     Vec3 at = node.position();
@@ -191,6 +203,7 @@ bool InputSystem::slide(SceneNode& node, float value) {
     return false;
   }
   if (!s->interactable() || !s->isActiveAndEnabled()) return false;
+  if (groupsRefuse(node, "slide")) return false;
   s->setValue(value);
   return true;
 }

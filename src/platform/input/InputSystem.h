@@ -40,7 +40,8 @@ class InputSystem : public RuntimeSystem {
   void pressBack() { backQueued_ = true; }
 
   // Deliveries, at once. Each reports a problem (no such node, nothing to
-  // press) as one line of the runtime log and returns false.
+  // press) as one line of the runtime log and returns false. A node that
+  // its GroupAlphas hide or hold back (groupsAllowInput) takes no touch.
   bool tap(SceneNode& node);
   bool toggle(SceneNode& node);
   // Presses on `node` (at its position), drags the pointer to x; `release`
@@ -54,6 +55,8 @@ class InputSystem : public RuntimeSystem {
  private:
   void perform(const InputAction& action);
   SceneNode* findNode(const std::string& path, const char* action);
+  // Whether the GroupAlphas above `node` keep it from touches (logged).
+  bool groupsRefuse(SceneNode& node, const char* action);
   bool relayTo(SceneNode& node, PointerEventKind kind, Vec2 delta);
 
   Runtime& runtime_;

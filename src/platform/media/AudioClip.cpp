@@ -13,6 +13,10 @@ std::shared_ptr<AudioClip> AudioClip::make(std::string name, double lengthSecond
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::standIn(const std::string& name) {
+  return make(std::filesystem::path(name).stem().string(), 0);
+}
+
 std::shared_ptr<AudioClip> AudioClip::loadAsset(ResourceStore& store, const std::string& name,
                                                 std::string& error) {
   auto description = describeMedia(store, name, false, error);

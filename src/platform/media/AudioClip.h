@@ -22,6 +22,8 @@ class AudioClip : public Asset {
                                               std::string& error);
   // A clip with no file behind it, for code that makes sounds up (tests).
   static std::shared_ptr<AudioClip> make(std::string name, double lengthSeconds);
+  // What a scene gets for a clip whose file is missing or unreadable: silence.
+  static std::shared_ptr<AudioClip> standIn(const std::string& name);
 
  private:
   std::string name_;

@@ -60,6 +60,10 @@ std::shared_ptr<VideoClip> VideoClip::make(std::string name, double lengthSecond
   return clip;
 }
 
+std::shared_ptr<VideoClip> VideoClip::standIn(const std::string& name) {
+  return make(std::filesystem::path(name).stem().string(), 0);
+}
+
 std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std::string& name,
                                                 std::string& error) {
   auto description = describeMedia(store, name, true, error);

@@ -19,6 +19,8 @@ class VideoClip : public Asset {
   static std::shared_ptr<VideoClip> loadAsset(ResourceStore& store, const std::string& name,
                                               std::string& error);
   static std::shared_ptr<VideoClip> make(std::string name, double lengthSeconds);
+  // What a scene gets for a video whose file is missing or unreadable: nothing.
+  static std::shared_ptr<VideoClip> standIn(const std::string& name);
 
  private:
   std::string name_;

@@ -339,8 +339,19 @@ struct FieldCodec<std::shared_ptr<const A>> {
     if (!ctx.store()) return ctx.fail("no content folder to load assets from");
     std::string error;
     m = ctx.store()->load<A>(j.get<std::string>(), error);
-    if (!m) return ctx.fail(error);
-    return true;
+    if (m) return true;
+    // Media (clips, pictures, video) that are missing or unreadable play as
+    // silence or show nothing: one lost file never stops a scene.
+    if constexpr (requires(const std::string& n) {
+                    { A::standIn(n) } -> std::convertible_to<std::shared_ptr<A>>;
+                  }) {
+      ctx.warn(error + "; it plays as silence or shows nothing");
+      std::shared_ptr<A> empty = A::standIn(j.get<std::string>());
+      empty->setAssetName(j.get<std::string>());
+      m = std::move(empty);
+      return true;
+    }
+    return ctx.fail(error);
   }
   static Json write(const std::shared_ptr<const A>& m) {
     return m ? Json(m->assetName()) : Json(nullptr);

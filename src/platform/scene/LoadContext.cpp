@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
 
 namespace nuko {
 
@@ -33,6 +34,12 @@ bool LoadContext::failAt(std::string_view pointer, std::string_view message) {
     error_ = file_ + ": " + std::string(pointer) + ": " + std::string(message);
   }
   return false;
+}
+
+void LoadContext::warn(std::string_view message) const {
+  if (Runtime* rt = Runtime::currentOrNull()) {
+    rt->log().warning(file_ + ": " + pointer() + ": " + std::string(message));
+  }
 }
 
 void LoadContext::addFixup(std::function<bool(LoadContext&)> fixup) {

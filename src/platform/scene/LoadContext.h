@@ -46,6 +46,9 @@ class LoadContext {
   bool fail(std::string_view message);
   bool failAt(std::string_view pointer, std::string_view message);
   bool failed() const { return !error_.empty(); }
+  // Logs a warning at the current JSON path ("file: /pointer: message") in
+  // the current runtime's log; the load goes on.
+  void warn(std::string_view message) const;
   const std::string& error() const { return error_; }
 
   // Node references are resolved once the whole tree exists.

@@ -267,15 +267,32 @@ void SceneLoader::update() {
       op->stage_ = Stage::Ready;
       op->progress_ = 0.9f;
       break;
-    case Stage::Ready:
+    case Stage::Ready: {
       if (!op->allowSceneActivation) break;
       op->stage_ = Stage::Finished;
+      // The loads queued behind this one were asked for by the scene it
+      // replaces: once that is gone no one could allow them any more, and one
+      // held back would block every later load. Those asked for from now on
+      // (by the new scene) stay.
+      std::vector<std::shared_ptr<SceneLoadOperation>> orphans(pending_.begin() + 1,
+                                                               pending_.end());
+      pending_.erase(pending_.begin() + 1, pending_.end());
       runtime_.activateScene(op->buildIndex_, op->document_.value("scene", op->file_),
                              std::move(op->roots_));
+      for (auto& orphan : orphans) {
+        orphan->error_ = fmt::format("dropped: scene {} was activated first", op->buildIndex_);
+        orphan->stage_ = Stage::Finished;
+        orphan->dropped_ = true;
+        runtime_.log().warning(
+            fmt::format("Scene load of scene {} dropped: scene {} was activated "
+                        "while it waited",
+                        orphan->buildIndex_, op->buildIndex_));
+      }
       op->document_ = Json();
       op->progress_ = 1.0f;
       op->done_ = true;
       break;
+    }
     case Stage::Finished:
       break;
   }

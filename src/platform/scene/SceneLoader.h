@@ -22,6 +22,8 @@ class SceneLoadOperation {
   bool isDone() const { return done_; }
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
+  // Failed because another load was activated while this one waited.
+  bool dropped() const { return dropped_; }
   bool allowSceneActivation = true;
   int buildIndex() const { return buildIndex_; }
 
@@ -33,6 +35,7 @@ class SceneLoadOperation {
   Stage stage_ = Stage::Read;
   float progress_ = 0;
   bool done_ = false;
+  bool dropped_ = false;
   std::string error_;
   Json document_;
   std::vector<std::unique_ptr<SceneNode>> roots_;
@@ -57,7 +60,8 @@ class SceneLoader {
   // The scene file of a build index, or empty.
   std::string sceneFile(int buildIndex, std::string& error) const;
   // Starts a single-mode load: on activation every root not kept across
-  // scenes is destroyed.
+  // scenes is destroyed, and so are the loads still queued behind it (they
+  // fail with a warning in the log).
   std::shared_ptr<SceneLoadOperation> loadAsync(int buildIndex);
   bool busy() const { return !pending_.empty(); }
 

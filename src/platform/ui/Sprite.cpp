@@ -26,6 +26,10 @@ std::shared_ptr<Sprite> Sprite::make(std::string name, Vec2 size) {
   return s;
 }
 
+std::shared_ptr<Sprite> Sprite::standIn(const std::string& name) {
+  return make(std::filesystem::path(name).filename().string(), {0, 0});
+}
+
 std::shared_ptr<Sprite> Sprite::loadAsset(ResourceStore& store, const std::string& name,
                                           std::string& error) {
   auto sprite = std::make_shared<Sprite>();

@@ -32,6 +32,9 @@ class Sprite : public Asset {
 
   // A sprite made in code (tests, generated content).
   static std::shared_ptr<Sprite> make(std::string name, Vec2 size);
+  // What a scene gets for a sprite whose picture is missing or unreadable:
+  // an empty one, no picture, size 0.
+  static std::shared_ptr<Sprite> standIn(const std::string& name);
 
   static std::shared_ptr<Sprite> loadAsset(ResourceStore& store, const std::string& name,
                                            std::string& error);

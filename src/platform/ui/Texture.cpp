@@ -12,6 +12,10 @@ std::shared_ptr<Texture> Texture::make(int width, int height) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::standIn(const std::string&) {
+  return make(0, 0);
+}
+
 std::shared_ptr<Texture> Texture::loadAsset(ResourceStore& store, const std::string& name,
                                             std::string& error) {
   auto texture = std::make_shared<Texture>();

@@ -20,6 +20,9 @@ class Texture : public Asset {
   const std::string& picture() const { return picture_; }
 
   static std::shared_ptr<Texture> make(int width, int height);
+  // What a scene gets for a texture whose picture is missing or unreadable:
+  // an empty one, no picture, size 0.
+  static std::shared_ptr<Texture> standIn(const std::string& name);
   static std::shared_ptr<Texture> loadAsset(ResourceStore& store, const std::string& name,
                                             std::string& error);
 

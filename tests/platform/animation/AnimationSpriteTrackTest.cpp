@@ -105,21 +105,32 @@ TEST(SpriteTrackLoadTest, AKeyWithoutASpriteOrWithANegativeTimeFailsTheLoad) {
   content.writeJson("animations/early.json",
                     {{"kind", "AnimationGraph"},
                      {"states", {{{"name", "S"}, {"sprites", {key(-1, "sprites/a")}}}}}});
-  content.writeJson("animations/gone.json",
-                    {{"kind", "AnimationGraph"},
-                     {"states", {{{"name", "S"}, {"sprites", {key(0, "sprites/gone")}}}}}});
   ResourceStore store(content.path());
   struct Case {
     const char* name;
     const char* message;
   };
   for (Case c : {Case{"animations/nosprite", "/states/0/sprites/0/sprite: a key needs a sprite"},
-                 Case{"animations/early", "/states/0/sprites/0/time"},
-                 Case{"animations/gone", "/states/0/sprites/0/sprite"}}) {
+                 Case{"animations/early", "/states/0/sprites/0/time"}}) {
     std::string error;
     EXPECT_FALSE(store.load<AnimationGraph>(c.name, error)) << c.name;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
   }
+}
+
+TEST(SpriteTrackLoadTest, AKeyWhoseSpriteFileIsMissingLoadsAndShowsNothing) {
+  TempDir content;
+  content.writeJson("animations/gone.json",
+                    {{"kind", "AnimationGraph"},
+                     {"states", {{{"name", "S"}, {"sprites", {key(0, "sprites/gone")}}}}}});
+  ResourceStore store(content.path());
+  std::string error;
+  auto graph = store.load<AnimationGraph>("animations/gone", error);
+  ASSERT_TRUE(graph) << error;
+  const SpriteKey& k = graph->states.at(0).sprites.at(0);
+  ASSERT_TRUE(k.sprite);
+  EXPECT_TRUE(k.sprite->picture().empty());
+  EXPECT_EQ(k.sprite->size(), (Vec2{0, 0}));
 }
 
 }  // namespace

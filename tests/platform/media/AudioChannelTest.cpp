@@ -197,16 +197,23 @@ TEST_F(AudioTest, ChannelsAreAuthoredInScenesAndStopWhenDeactivated) {
   EXPECT_TRUE(ch->isPlaying());
 }
 
-TEST_F(AudioTest, ABadClipInASceneFailsTheLoadWithItsPath) {
+TEST_F(AudioTest, AMissingClipInASceneIsOneWarningWithItsPathAndTheSceneLoads) {
   content.writeJson("manifest.json", {{"scenes", {{"0", "scenes/a.json"}}}});
   content.writeJson("scenes/a.json",
                     {{"scene", "A"},
                      {"nodes",
                       {{{"name", "Music"},
                         {"components", {{{"kind", "AudioChannel"}, {"Clip", "sounds/x.wav"}}}}}}}});
-  EXPECT_FALSE(rt.openScene(0));
+  EXPECT_TRUE(rt.openScene(0));
+  EXPECT_EQ(rt.log().count(LogLevel::Error), 0u);
+  ASSERT_EQ(rt.log().count(LogLevel::Warning), 1u);
+  EXPECT_TRUE(rt.log().contains("scenes/a.json: /nodes/0/components/0/Clip"));
   EXPECT_TRUE(rt.log().contains("sounds/x.wav"))
       << (rt.log().entries().empty() ? "" : rt.log().entries().back().text);
+  // It plays as silence: a clip of no length.
+  auto* channel = rt.find("Music")->getComponent<AudioChannel>();
+  ASSERT_TRUE(channel->Clip);
+  EXPECT_EQ(channel->Clip->length(), 0);
 }
 
 class VideoTest : public AudioTest {};
