@@ -52,8 +52,10 @@ RECIPE_REV = 3
 # The language code table, in index order (index 1 = "es" ... 11 = "tk").
 LANGS = ["es", "en", "pt", "zh", "ja", "ko", "fr", "it", "de", "ru", "tk"]
 ORIGINAL_LANG = "en"
-# Languages that have the interface and frame prompts recorded.
-PROMPT_LANGS = ["es", "pt", "en"]
+# The interface and frame prompts are narrated in every language (the
+# interface voice prompt lists of AudioSystem keep Spanish, Portuguese and
+# English, and read these same files).
+PROMPT_LANGS = LANGS
 
 # espeak-ng names its voices its own way: Turkish is "tr" ("tk" would be
 # Turkmen); Chinese uses the Mandarin voice that reads characters through its

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Nuko and its content if needed, then runs it: `tools/nuko.sh play`
-# (the demo, played by an automatic child), `run`, `check`, `components`, `curves`.
+# (the demo, played by an automatic child), `run`, `check`, `walk`, `components`,
+# `curves`.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
@@ -21,6 +22,13 @@ case "${1:-}" in
   check)
     shift
     exec "$root/build/default/nuko" check "${1:-$root/content}"
+    ;;
+  walk)
+    shift
+    if [ $# -gt 0 ] && [ -d "$1" ]; then
+      exec "$root/build/default/nuko" walk "$@"
+    fi
+    exec "$root/build/default/nuko" walk "$root/content" "$@"
     ;;
 esac
 exec "$root/build/default/nuko" "$@"

@@ -7,7 +7,7 @@
 namespace nuko {
 
 const bool kLoadingRegistered = registerKind<Loading>();
-int32_t Loading::NextSceneIdx = 0;
+thread_local int32_t Loading::NextSceneIdx = 0;
 const bool Loading::kReset = registerProcessReset([] { NextSceneIdx = 0; });
 
 void Loading::describe(ClassBuilder<Loading>& b) {

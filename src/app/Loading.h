@@ -14,7 +14,7 @@ class Loading : public ComponentOf<Loading> {
  public:
   // The build index of the story to load; 0 when the process starts, set by
   // the main screen just before it opens the loading screen.
-  static int32_t NextSceneIdx;
+  static thread_local int32_t NextSceneIdx;
 
   Ref<ImageLerp> progressImage;
   Ref<AnimationController> NukoAnimator;

@@ -5,7 +5,7 @@
 
 namespace nuko {
 
-std::shared_ptr<SGamePackageSave> SGamePackageSave::current;
+thread_local std::shared_ptr<SGamePackageSave> SGamePackageSave::current;
 const bool SGamePackageSave::kReset = registerProcessReset([] { current.reset(); });
 
 void SGamePackageSave::describe(RecordBuilder<SGamePackageSave>& b) {

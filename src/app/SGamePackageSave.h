@@ -27,7 +27,7 @@ class SGamePackageSave {
   void setSave(std::shared_ptr<SGamePackageSave> save);
 
  private:
-  static std::shared_ptr<SGamePackageSave> current;
+  static thread_local std::shared_ptr<SGamePackageSave> current;
   static const bool kReset;
 };
 

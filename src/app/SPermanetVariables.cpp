@@ -4,7 +4,7 @@
 
 namespace nuko {
 
-bool SPermanetVariables::HasWelcomedInSession = false;
+thread_local bool SPermanetVariables::HasWelcomedInSession = false;
 
 namespace {
 const bool kReset = registerProcessReset([] { SPermanetVariables::HasWelcomedInSession = false; });

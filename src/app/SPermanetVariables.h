@@ -7,7 +7,7 @@ class SPermanetVariables {
  public:
   // Set by the main screen after its first opening, so the welcome voice is
   // heard at most once per run.
-  static bool HasWelcomedInSession;
+  static thread_local bool HasWelcomedInSession;
 };
 
 }  // namespace nuko

@@ -7,7 +7,7 @@
 namespace nuko {
 
 const bool kInterfaceSoundsRegistered = registerKind<InterfaceSounds>();
-Ref<InterfaceSounds> InterfaceSounds::_instance;
+thread_local Ref<InterfaceSounds> InterfaceSounds::_instance;
 const bool InterfaceSounds::kReset = registerProcessReset([] { _instance.reset(); });
 
 namespace {

@@ -66,7 +66,7 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
 
   bool FirstChooseDream = true;
 
-  static Ref<InterfaceSounds> _instance;
+  static thread_local Ref<InterfaceSounds> _instance;
   static const bool kReset;
 };
 

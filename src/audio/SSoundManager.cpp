@@ -8,7 +8,7 @@
 namespace nuko {
 
 const bool kSSoundManagerRegistered = registerKind<SSoundManager>();
-Ref<SSoundManager> SSoundManager::instance;
+thread_local Ref<SSoundManager> SSoundManager::instance;
 const bool SSoundManager::kReset = registerProcessReset([] { instance.reset(); });
 
 void SSoundManager::describe(ClassBuilder<SSoundManager>& b) {

@@ -54,7 +54,7 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   AudioChannel* m_SourceMusic = nullptr;
   float nightLevel_ = 1;
 
-  static Ref<SSoundManager> instance;
+  static thread_local Ref<SSoundManager> instance;
   static const bool kReset;
 };
 

@@ -47,6 +47,10 @@ void UITrSound::Play() {
     int32_t i = runtime().random().range(0, static_cast<int32_t>(soundId.size()));
     currentClip = soundData->getAudioClip(soundId[static_cast<size_t>(i)]);
   }
+  if (!currentClip && !soundId.empty() && runtime().trace().enabled()) {
+    // Silence where a voice line was meant: what a walk of the stories looks for.
+    runtime().trace().emit("voice missing", {{"node", node().path()}, {"soundId", soundId}});
+  }
   SSoundManager::GetInstance().playSoundFX(currentClip, PlayOnLoop);
   // Nothing found: the length stays as it was (0 after a Stop).
   if (currentClip) AudioClipLength = static_cast<float>(currentClip->length());

@@ -43,7 +43,6 @@ void AutoChild::tap(SceneNode& node, const std::string& what, double now) {
   if (log_) log_->note(now, "child  " + what);
   runtime_.system<InputSystem>().tap(node);
   nextActAt_ = now + kPause;
-  progress(now);
 }
 
 bool AutoChild::soundsPlaying() const {
@@ -158,8 +157,22 @@ void AutoChild::inStory(double now) {
         current->node().getComponentsInChildren<SelectionClickedQuad>();
     if (choices.empty()) choices = runtime_.findAll<SelectionClickedQuad>();
     if (choices.empty()) return;
-    SelectionClickedQuad* pick =
-        choices[static_cast<size_t>(runtime_.random().range(0, static_cast<int>(choices.size())))];
+    SelectionClickedQuad* pick = nullptr;
+    if (nextChoice_ < plan_.choices.size()) {
+      const std::string& wanted = plan_.choices[nextChoice_];
+      for (SelectionClickedQuad* c : choices) {
+        if (c->node().path() == wanted) pick = c;
+      }
+      if (!pick) {
+        failure_ =
+            fmt::format("frame {} does not offer the choice {}", current->frameIndex, wanted);
+        return;
+      }
+      ++nextChoice_;
+    } else {
+      pick = choices[static_cast<size_t>(
+          runtime_.random().range(0, static_cast<int>(choices.size())))];
+    }
     if (log_) ++log_->tally().choicesTaken;
     frameActed_ = true;
     frameSince_ = now;

@@ -21,6 +21,10 @@ class SceneNode;
 struct AutoChildPlan {
   std::vector<int> stories;  // build indices, played in this order
   std::string voice;         // "on"/"off": set the voice toggle first; "" leaves it
+  // The choices to take on decision frames, in order, by node path; a choice
+  // that is not offered when its turn comes is a failure. Once they are all
+  // taken (or with none given) the child chooses at random.
+  std::vector<std::string> choices;
 };
 
 class AutoChild : public RuntimeSystem {
@@ -28,7 +32,8 @@ class AutoChild : public RuntimeSystem {
   static constexpr FramePhase kPhase = FramePhase::Input;
   // How long the child lets a moment pass before acting again.
   static constexpr double kPause = 1.0;
-  // App time without progress after which the run is called stuck.
+  // App time without progress (a new scene, a new frame, the app's end) after
+  // which the run is called stuck; the child's own taps are not progress.
   static constexpr double kStuckAfter = 120.0;
 
   explicit AutoChild(Runtime& runtime) : runtime_(runtime) {}
@@ -51,6 +56,7 @@ class AutoChild : public RuntimeSystem {
   PlayLog* log_ = nullptr;
   std::string failure_;
   size_t nextStory_ = 0;
+  size_t nextChoice_ = 0;
   bool voiceSet_ = false;
   bool leaving_ = false;
   int scene_ = -1;

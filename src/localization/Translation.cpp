@@ -8,7 +8,7 @@
 
 namespace nuko {
 
-std::unique_ptr<Translation> Translation::instance;
+thread_local std::unique_ptr<Translation> Translation::instance;
 // A fresh process has no service yet. The refresh walk is code, not state,
 // and stays installed.
 const bool Translation::kReset = registerProcessReset([] { instance.reset(); });
@@ -151,6 +151,10 @@ void Translation::resetLanguage(SceneNode& root) {
 bool Translation::setRefreshWalk(RefreshWalk walk) {
   gRefreshWalk = walk;
   return true;
+}
+
+Translation::RefreshWalk Translation::refreshWalk() {
+  return gRefreshWalk;
 }
 
 }  // namespace nuko

@@ -62,6 +62,7 @@ class Translation {
   void resetLanguage(SceneNode& root);
   using RefreshWalk = void (*)(Translation& translation, SceneNode& root);
   static bool setRefreshWalk(RefreshWalk walk);
+  static RefreshWalk refreshWalk();
 
   // The language code table: "none", then the eleven codes by index.
   static const std::array<std::string, kLanguageCount + 1>& languageCodes();
@@ -83,7 +84,7 @@ class Translation {
   std::string lookUp(int32_t position, std::string_view str) const;
   bool hasLanguages() const { return translationData && translationData->Languages.has_value(); }
 
-  static std::unique_ptr<Translation> instance;
+  static thread_local std::unique_ptr<Translation> instance;
   static const bool kReset;
   std::shared_ptr<const TranslationData> translationData;
   // Per code of the code table, the position of its first record in

@@ -6,7 +6,7 @@ namespace nuko {
 
 const bool kSInvokeManagerRegistered = registerKind<SInvokeManager>();
 
-Ref<SInvokeManager> SInvokeManager::instance;
+thread_local Ref<SInvokeManager> SInvokeManager::instance;
 const bool SInvokeManager::kReset = registerProcessReset([] { instance.reset(); });
 
 mapInvoke::mapInvoke(SceneNode* parent, std::string m, float d, ValueListPtr parameters)

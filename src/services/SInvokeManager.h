@@ -55,7 +55,7 @@ class SInvokeManager : public ComponentOf<SInvokeManager> {
  private:
   void callMethod(const mapInvoke& map);
 
-  static Ref<SInvokeManager> instance;
+  static thread_local Ref<SInvokeManager> instance;
   static const bool kReset;
 
   std::vector<mapInvoke> m_ListInvoke;  // oldest first

@@ -6,8 +6,8 @@ namespace nuko {
 
 const bool kSNativeMethodsRegistered = registerKind<SNativeMethods>();
 
-std::function<void(bool)> SNativeMethods::PermissionRequestCallback;
-Ref<SNativeMethods> SNativeMethods::instance;
+thread_local std::function<void(bool)> SNativeMethods::PermissionRequestCallback;
+thread_local Ref<SNativeMethods> SNativeMethods::instance;
 const bool SNativeMethods::kReset = registerProcessReset([] {
   instance.reset();
   PermissionRequestCallback = nullptr;

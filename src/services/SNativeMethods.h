@@ -23,7 +23,7 @@ class SNativeMethods : public ComponentOf<SNativeMethods> {
   static constexpr std::string_view PERMISSION_DENIED = "PERMISSION_DENIED";
   static constexpr std::string_view NUKO_PERMISSION_GRANTER = "SNativeMethods";
   enum class NukoAndroidPermission : int32_t { WRITE_EXTERNAL_STORAGE = 0 };
-  static std::function<void(bool)> PermissionRequestCallback;
+  static thread_local std::function<void(bool)> PermissionRequestCallback;
 
   static void describe(ClassBuilder<SNativeMethods>& b);
 
@@ -39,7 +39,7 @@ class SNativeMethods : public ComponentOf<SNativeMethods> {
   NativeBridge* activityBridge() const;
   void callActivity(std::string_view method, std::span<const NativeArg> args);
 
-  static Ref<SNativeMethods> instance;
+  static thread_local Ref<SNativeMethods> instance;
   static const bool kReset;
 
   NativeObject m_Object;  // the activity, on Android

@@ -9,7 +9,7 @@ namespace nuko {
 
 const bool kSUtilsRegistered = registerKind<SUtils>();
 
-Ref<SUtils> SUtils::instance;
+thread_local Ref<SUtils> SUtils::instance;
 const bool SUtils::kReset = registerProcessReset([] { instance.reset(); });
 
 namespace {

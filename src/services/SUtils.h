@@ -25,7 +25,7 @@ class SUtils : public ComponentOf<SUtils> {
   int32_t getRandomIndex(const std::vector<int32_t>& weight) const;
 
  private:
-  static Ref<SUtils> instance;
+  static thread_local Ref<SUtils> instance;
   static const bool kReset;
 };
 

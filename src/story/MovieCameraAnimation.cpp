@@ -9,7 +9,7 @@
 
 namespace nuko {
 
-CurrentFrameChangeEvent MovieCameraAnimation::OnCurrentFrameChange;
+thread_local CurrentFrameChangeEvent MovieCameraAnimation::OnCurrentFrameChange;
 
 namespace {
 const bool kRegistered = registerKind<MovieCameraAnimation>();

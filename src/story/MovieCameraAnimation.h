@@ -23,7 +23,7 @@ class MovieCameraAnimation : public ComponentOf<MovieCameraAnimation> {
   int32_t currentFramePosition = 0;
 
   // Class-wide: it outlives scenes; frames join and leave it themselves.
-  static CurrentFrameChangeEvent OnCurrentFrameChange;
+  static thread_local CurrentFrameChangeEvent OnCurrentFrameChange;
 
   static void describe(ClassBuilder<MovieCameraAnimation>& b);
 

@@ -68,6 +68,13 @@ TEST_F(UITrSoundTest, ALineThatIsNotFoundClearsTheClipAndKeepsTheLength) {
     EXPECT_EQ(s.playedClip(), nullptr);
     EXPECT_FLOAT_EQ(s.AudioClipLength, 2.5f);
     EXPECT_TRUE(heard().empty());
+    // A line meant but not found is traced, so that a walk of the stories
+    // can tell a silent narrator; no candidates at all means nothing meant.
+    size_t missing = 0;
+    for (const auto& r : rt.trace().records()) {
+      if (r["event"] == "voice missing" && r["node"] == "Frame") ++missing;
+    }
+    EXPECT_EQ(missing, c.ids.empty() ? 0u : 1u);
     s.Stop();
     EXPECT_EQ(s.AudioClipLength, 0);
   }

@@ -297,11 +297,13 @@ TEST(TranslationTest, ResetLanguageRunsTheInstalledWalk) {
   Runtime rt(withLanguage("French"));
   SceneNode& root = rt.createRoot("Main");
   Translation& t = Translation::GetInstance();
+  const Translation::RefreshWalk installed = Translation::refreshWalk();
+  Translation::setRefreshWalk(nullptr);
   t.resetLanguage(root);  // nothing installed: nothing happens
   static SceneNode* walked = nullptr;
   Translation::setRefreshWalk([](Translation&, SceneNode& r) { walked = &r; });
   t.resetLanguage(root);
-  Translation::setRefreshWalk(nullptr);
+  Translation::setRefreshWalk(installed);  // the process's own walk, for the tests after
   EXPECT_EQ(walked, &root);
 }
 

@@ -89,23 +89,32 @@ void CallByNameBroadcastFive(benchmark::State& state) {
 }
 BENCHMARK(CallByNameBroadcastFive);
 
-void FrameOfTenThousandNodes(benchmark::State& state) {
+// One frame of a scene of 1k, 10k or 100k nodes of three hooked components.
+void FrameOfNodes(benchmark::State& state) {
   Runtime rt;
   SceneNode& root = rt.createRoot("Root");
-  for (int i = 0; i < 10000; ++i) {
+  for (int64_t i = 0; i < state.range(0); ++i) {
     SceneNode& n = root.createChild("N");
     for (int k = 0; k < 3; ++k) n.addComponent<Counter>();
   }
   rt.runFrame();
   for (auto _ : state) rt.runFrame();
+  state.counters["ns_per_hook"] = benchmark::Counter(
+      static_cast<double>(3 * state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(FrameOfTenThousandNodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameOfNodes)
+    ->ArgName("nodes")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
 
-// The same hooks called straight from a vector, as a floor for the frame.
-void PlainLoopOfThirtyThousandHooks(benchmark::State& state) {
+// As many hooks (three a node) called straight from a vector: the floor.
+void PlainHookLoop(benchmark::State& state) {
   std::vector<std::unique_ptr<Counter>> owned;
   std::vector<Component*> list;
-  for (int i = 0; i < 30000; ++i) {
+  for (int64_t i = 0; i < 3 * state.range(0); ++i) {
     owned.push_back(std::make_unique<Counter>());
     list.push_back(owned.back().get());
   }
@@ -113,8 +122,16 @@ void PlainLoopOfThirtyThousandHooks(benchmark::State& state) {
     for (Component* c : list) c->onFrame();
     benchmark::ClobberMemory();
   }
+  state.counters["ns_per_hook"] = benchmark::Counter(
+      static_cast<double>(3 * state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(PlainLoopOfThirtyThousandHooks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainHookLoop)
+    ->ArgName("nodes")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace nuko::bench

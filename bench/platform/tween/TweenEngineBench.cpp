@@ -1,7 +1,8 @@
 // One frame of 10,000 running float tweens, each calling back a component by
 // name, beside an independent tweening library stepping as many tweens with a
 // step callback and a plain loop writing through std::function (the floor).
-// Also counts the allocations of starting a tween and of a running frame.
+// The same three again with no callback at all. Also counts the allocations
+// of starting a tween and of a running frame.
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
@@ -18,11 +19,15 @@
 #include "platform/tween/TweenEngine.h"
 
 namespace {
+// Counted only while the allocation benchmark runs, so that no other figure
+// of the binary pays for it.
+std::atomic<bool> gCounting{false};
 std::atomic<int64_t> gAllocations{0};
 }  // namespace
 
 void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gCounting.load(std::memory_order_relaxed)) [[unlikely]]
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -48,10 +53,10 @@ class Fader : public ComponentOf<Fader> {
   void onUpdate(float v) { alpha = v; }
 };
 
-TweenParams fadeRequest(SceneNode& node) {
+TweenParams fadeRequest(SceneNode& node, bool withCallback = true) {
   TweenParams r;
   r.set("from", 0.0f).set("to", 1.0f).set("time", 1e6).set("easeType", "easeInOutQuad");
-  r.set("onUpdate", "BenchFader_onupdatetween").set("onUpdateTarget", node);
+  if (withCallback) r.set("onUpdate", "BenchFader_onupdatetween").set("onUpdateTarget", node);
   return r;
 }
 
@@ -61,6 +66,7 @@ void perStep(benchmark::State& state) {
 }
 
 void TweenEngineStepFloatTweens(benchmark::State& state) {
+  const bool withCallback = state.range(0) != 0;
   Runtime rt;
   auto& engine = rt.system<TweenEngine>();
   engine.reserve(kTweens);
@@ -68,7 +74,7 @@ void TweenEngineStepFloatTweens(benchmark::State& state) {
   for (int i = 0; i < kTweens; ++i) {
     SceneNode& n = rt.createRoot("N");
     faders.push_back(&n.addComponent<Fader>());
-    engine.startValueTween(n, fadeRequest(n));
+    engine.startValueTween(n, fadeRequest(n, withCallback));
   }
   rt.runFrame();  // the tweens start; the clock has a frame's delta from here
   for (auto _ : state) {
@@ -78,35 +84,43 @@ void TweenEngineStepFloatTweens(benchmark::State& state) {
   benchmark::DoNotOptimize(faders[kTweens / 2]->alpha);
   perStep(state);
 }
-BENCHMARK(TweenEngineStepFloatTweens);
+BENCHMARK(TweenEngineStepFloatTweens)->ArgName("callback")->Arg(1)->Arg(0);
 
 void TweenyStepFloatTweens(benchmark::State& state) {
+  const bool withCallback = state.range(0) != 0;
   std::vector<Fader> faders(kTweens);
   std::vector<tweeny::tween<float>> tweens;
   tweens.reserve(kTweens);
   for (int i = 0; i < kTweens; ++i) {
     Fader* f = &faders[i];
-    tweens.push_back(tweeny::from(0.0f)
-                         .to(1.0f)
-                         .during(1'000'000'000)
-                         .via(tweeny::easing::quadraticInOut)
-                         .onStep([f](float v) {
-                           f->onUpdate(v);
-                           return false;
-                         }));
+    auto t = tweeny::from(0.0f).to(1.0f).during(1'000'000'000).via(tweeny::easing::quadraticInOut);
+    if (withCallback) {
+      t.onStep([f](float v) {
+        f->onUpdate(v);
+        return false;
+      });
+    }
+    tweens.push_back(std::move(t));
   }
+  std::vector<float> values(kTweens);
   for (auto _ : state) {
-    for (auto& t : tweens) t.step(16);
+    if (withCallback) {
+      for (auto& t : tweens) t.step(16);
+    } else {
+      for (size_t i = 0; i < tweens.size(); ++i) values[i] = tweens[i].step(16);
+    }
     benchmark::ClobberMemory();
   }
+  benchmark::DoNotOptimize(values[kTweens / 2]);
   benchmark::DoNotOptimize(faders[kTweens / 2].alpha);
   perStep(state);
 }
-BENCHMARK(TweenyStepFloatTweens);
+BENCHMARK(TweenyStepFloatTweens)->ArgName("callback")->Arg(1)->Arg(0);
 
 void PlainLoopStepFloatTweens(benchmark::State& state) {
+  const bool withCallback = state.range(0) != 0;
   struct Plain {
-    float from, to, elapsed, duration;
+    float from, to, elapsed, duration, value;
     std::function<void(float)> set;
   };
   std::vector<Fader> faders(kTweens);
@@ -114,20 +128,22 @@ void PlainLoopStepFloatTweens(benchmark::State& state) {
   tweens.reserve(kTweens);
   for (int i = 0; i < kTweens; ++i) {
     Fader* f = &faders[i];
-    tweens.push_back({0, 1, 0, 1e6f, [f](float v) { f->onUpdate(v); }});
+    tweens.push_back({0, 1, 0, 1e6f, 0, [f](float v) { f->onUpdate(v); }});
   }
   for (auto _ : state) {
     for (auto& t : tweens) {
       t.elapsed += 0.016f;
       float p = easing::inOutQuad(t.elapsed / t.duration);
-      t.set(t.from + (t.to - t.from) * p);
+      t.value = t.from + (t.to - t.from) * p;
+      if (withCallback) t.set(t.value);
     }
     benchmark::ClobberMemory();
   }
+  benchmark::DoNotOptimize(tweens[kTweens / 2].value);
   benchmark::DoNotOptimize(faders[kTweens / 2].alpha);
   perStep(state);
 }
-BENCHMARK(PlainLoopStepFloatTweens);
+BENCHMARK(PlainLoopStepFloatTweens)->ArgName("callback")->Arg(1)->Arg(0);
 
 // Starting allocates at most once (here none: the list has room and the
 // request is built beforehand); a running frame allocates nothing.
@@ -140,6 +156,7 @@ void TweenEngineAllocations(benchmark::State& state) {
   int64_t starts = 0;
   int64_t startAllocations = 0;
   int64_t frameAllocations = 0;
+  gCounting = true;
   for (auto _ : state) {
     state.PauseTiming();
     engine.stopTweens(n);
@@ -153,6 +170,7 @@ void TweenEngineAllocations(benchmark::State& state) {
     engine.update(rt);
     frameAllocations += gAllocations.load() - before;
   }
+  gCounting = false;
   state.counters["allocs_per_start"] = static_cast<double>(startAllocations) / starts;
   state.counters["allocs_per_frame"] =
       static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());

@@ -9,7 +9,7 @@ namespace nuko {
 
 namespace {
 
-std::optional<int64_t> gFixed;
+thread_local std::optional<int64_t> gFixed;
 const bool kResetRegistered = registerProcessReset([] { gFixed.reset(); });
 
 // Days from 0001-01-01 to the given date (proleptic Gregorian).

@@ -10,17 +10,21 @@ struct Slot {
   uint32_t generation = 1;
 };
 struct SlotTable {
-  std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out
+  std::vector<Slot> slots;  // slot 0, put in by the first object, is never handed out
   std::vector<uint32_t> free;
 };
+// One table per thread (runtimes on several threads each have their own
+// objects); constant-initialized, so it is there before any object of any
+// file and a lookup needs no construction guard.
+constinit thread_local SlotTable gSlots;
 SlotTable& slotTable() {
-  static SlotTable t;
-  return t;
+  return gSlots;
 }
 }  // namespace
 
 Tracked::Tracked() {
   SlotTable& t = slotTable();
+  if (t.slots.empty()) t.slots.emplace_back();
   if (!t.free.empty()) {
     slot_ = t.free.back();
     t.free.pop_back();

@@ -16,7 +16,7 @@ namespace nuko::files {
 
 namespace {
 
-std::optional<size_t> gFailAfter;
+thread_local std::optional<size_t> gFailAfter;
 const bool kResetRegistered = registerProcessReset([] { gFailAfter.reset(); });
 
 std::string describeErrno(const char* what, const std::filesystem::path& path) {

@@ -69,6 +69,8 @@ class Component : public Reflected, public Tracked {
   }
   // Calls an operation by name on every component of this node.
   bool sendToNode(Name method, Value arg = {}) const;
+  // Removed, and gone at the end of the frame; calls by name pass it by.
+  bool pendingRemoval() const { return pendingRemoval_; }
 
  private:
   friend class SceneNode;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
@@ -14,6 +15,12 @@ namespace {
 std::map<std::string, const ClassInfo*, std::less<>>& classRegistry() {
   static std::map<std::string, const ClassInfo*, std::less<>> r;
   return r;
+}
+// A class first used in code registers itself then, possibly while runtimes
+// on other threads look kinds up.
+std::mutex& registryLock() {
+  static std::mutex m;
+  return m;
 }
 }  // namespace
 
@@ -71,18 +78,21 @@ void ClassInfo::finish() {
 }
 
 const ClassInfo* ClassInfo::find(std::string_view kindName) {
+  std::lock_guard<std::mutex> guard(registryLock());
   auto& r = classRegistry();
   auto it = r.find(kindName);
   return it == r.end() ? nullptr : it->second;
 }
 
 std::vector<const ClassInfo*> ClassInfo::all() {
+  std::lock_guard<std::mutex> guard(registryLock());
   std::vector<const ClassInfo*> out;
   for (auto& [name, info] : classRegistry()) out.push_back(info);
   return out;
 }
 
 void detail::registerClass(const ClassInfo& info) {
+  std::lock_guard<std::mutex> guard(registryLock());
   classRegistry()[info.name()] = &info;
 }
 

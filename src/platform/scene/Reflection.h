@@ -72,6 +72,9 @@ struct MethodInfo {
   std::array<ValueKind, 2> params{ValueKind::None, ValueKind::None};
   // Returns false when an argument does not fit; the call is then skipped.
   bool (*invoke)(Component&, std::span<const Value>) = nullptr;
+  // For an operation of one float parameter: the call without a Value in
+  // between (per-frame tween updates).
+  void (*invokeFloat)(Component&, float) = nullptr;
   std::string signature() const;
 };
 
@@ -192,6 +195,11 @@ bool invokeMethod(Component& self, std::span<const Value> args) {
   return invokeWith<F, C, A...>(self, args, std::index_sequence_for<A...>{});
 }
 
+template <auto F, class C>
+void invokeWithFloat(Component& self, float value) {
+  (static_cast<C&>(self).*F)(value);
+}
+
 template <class... A>
 MethodInfo describeParams() {
   static_assert(sizeof...(A) <= 2, "operations take at most two parameters");
@@ -294,6 +302,9 @@ class ClassBuilder {
     MethodInfo m = detail::describeParams<A...>();
     m.name = Name(name);
     m.invoke = &detail::invokeMethod<F, C, A...>;
+    if constexpr (sizeof...(A) == 1 && (std::is_same_v<std::decay_t<A>, float> && ...)) {
+      m.invokeFloat = &detail::invokeWithFloat<F, C>;
+    }
     info_.addMethod(m);
   }
 

@@ -9,7 +9,7 @@
 namespace nuko {
 
 namespace {
-Runtime* gCurrent = nullptr;
+thread_local Runtime* gCurrent = nullptr;
 }  // namespace
 
 const char* framePhaseName(FramePhase phase) {
@@ -60,7 +60,7 @@ Runtime& Runtime::current() {
   if (!gCurrent) {
     // Services may be reached before a host made its runtime (tools, tests
     // of plain code): give them one with the defaults.
-    static Runtime fallback;
+    static thread_local Runtime fallback;
     return fallback;
   }
   return *gCurrent;
@@ -266,7 +266,12 @@ void Runtime::runFixedSteps() {
 
 void Runtime::runFrameHooks() {
   size_t n = frameList_.size();
+  // Components lie apart from each other in memory: ask for the ones some
+  // hooks ahead while this one runs (a few percent off a frame of 100k
+  // nodes). The list may grow during the pass; the bound is re-read.
+  constexpr size_t kAhead = 32;
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < frameList_.size()) __builtin_prefetch(frameList_[i + kAhead]);
     Component* c = frameList_[i];
     // Only components that had their first frame; late joiners wait.
     if (c && c->firstFrameDone_) c->onFrame();

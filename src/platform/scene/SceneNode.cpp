@@ -211,6 +211,7 @@ Component& SceneNode::addComponent(std::unique_ptr<Component> component) {
   c.node_ = this;
   c.info_ = &c.classInfo();
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   if (inWorld_) updateComponentState(c);
   return c;
 }
@@ -225,6 +226,7 @@ Component* SceneNode::getComponent(const ClassInfo& kind) const {
 void SceneNode::removeComponent(Component& component) {
   if (component.node_ != this || component.pendingRemoval_) return;
   component.pendingRemoval_ = true;
+  ++componentsVersion_;
   if (inWorld_) {
     updateComponentState(component);
     runtime_->queueRemoval(component);
@@ -240,6 +242,7 @@ void SceneNode::purgeRemovedComponents() {
     if (c->pendingRemoval_) gone.push_back(std::move(c));
   }
   std::erase_if(components_, [](const auto& p) { return !p; });
+  ++componentsVersion_;
   gone.clear();
 }
 

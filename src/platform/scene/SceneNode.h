@@ -133,6 +133,9 @@ class SceneNode : public Tracked {
                         : callByName(method, std::span<const Value>(&arg, 1));
   }
   bool callByName(Name method, std::span<const Value> args);
+  // Changes whenever a component is added or marked for removal, so that a
+  // caller may keep what a name resolved to while it stays the same.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
   // Marks the node to be destroyed at the end of the frame (at once when out
   // of the world). Its components get onDeactivated if active, then go.
@@ -167,6 +170,7 @@ class SceneNode : public Tracked {
   bool keep_ = false;
   bool destroyPending_ = false;
   int callDepth_ = 0;
+  uint32_t componentsVersion_ = 0;
   Runtime* runtime_ = nullptr;
   SceneNode* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneNode>> children_;

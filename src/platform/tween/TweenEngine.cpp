@@ -15,6 +15,9 @@ namespace {
 // Longer than any app run; keeps sums of nanoseconds far from overflow.
 constexpr int64_t kForeverNs = std::numeric_limits<int64_t>::max() / 4;
 
+// Cycles one frame ends with their calls, at most.
+constexpr int kMostCyclesPerFrame = 10'000;
+
 // Seconds to nanoseconds. Zero, negative and NaN durations are all "none".
 int64_t toNs(double seconds) {
   if (!(seconds > 0)) return 0;
@@ -294,6 +297,7 @@ void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs,
     // Held between the end update of a cycle and its complete callback.
     t.completePending = false;
     endCycle(i, t.elapsedNs + delta);
+    if (runsOn(i)) endCycles(i);  // the time held may have passed further cycles
     return;
   }
   if (t.stage == Stage::Waiting) {
@@ -316,21 +320,11 @@ void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs,
     const float share = static_cast<float>(static_cast<double>(r.elapsedNs) / r.durationNs);
     const float a = r.reversed ? r.to[0] : r.from[0];
     const float b = r.reversed ? r.from[0] : r.to[0];
-    if (!r.onUpdate.method.empty())
-      node->callByName(r.onUpdate.method, Value(a + (b - a) * r.ease(share)));
+    if (!r.onUpdate.method.empty()) updateOwnNode(r, *node, a + (b - a) * r.ease(share));
     return;
   }
   if (r.elapsedNs >= r.durationNs) {
-    int64_t leftover = r.elapsedNs - r.durationNs;
-    apply(i, *node, 1, true);
-    Tween& after = tweens_[i];
-    if (after.ended || !after.node) return;
-    if (after.paused) {
-      after.completePending = true;
-      after.elapsedNs = leftover;
-      return;
-    }
-    endCycle(i, leftover);
+    endCycles(i);
   } else {
     apply(i, *node, static_cast<float>(static_cast<double>(r.elapsedNs) / r.durationNs), false);
   }
@@ -385,7 +379,7 @@ void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
       case ValueKind::Float:
         if (t.updateOnOwnNode) {
           // The common case: the tween's node is already looked up and live.
-          if (!t.onUpdate.method.empty()) node.callByName(t.onUpdate.method, Value(v[0]));
+          if (!t.onUpdate.method.empty()) updateOwnNode(t, node, v[0]);
           return;
         }
         deliver(t.onUpdate, Value(v[0]));
@@ -446,6 +440,45 @@ void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
   }
 }
 
+// Whether a tween whose cycle just ended goes on within this frame: it was
+// not stopped, held, or left without its node by a callback, and its time has
+// passed the end of another cycle.
+bool TweenEngine::runsOn(size_t i) const {
+  const Tween& t = tweens_[i];
+  if (t.ended || t.paused || t.durationNs <= 0 || t.elapsedNs < t.durationNs) return false;
+  const SceneNode* node = t.node.get();
+  return node && node->inWorld() && node->activeInHierarchy();
+}
+
+// Ends every cycle the tween's time has passed, in order: each with an update
+// of its exact end, the loop step and the complete callback. What is left
+// over is the time into the cycle that follows.
+void TweenEngine::endCycles(size_t i) {
+  for (int cycles = 0;; ++cycles) {
+    if (cycles == kMostCyclesPerFrame) {
+      // A frame far longer than the cycle (a device asleep): the whole cycles
+      // beyond these end without calls, keeping the direction they lead to.
+      Tween& t = tweens_[i];
+      const int64_t skipped = t.elapsedNs / t.durationNs;
+      t.elapsedNs %= t.durationNs;
+      if (t.loop == LoopMode::PingPong && skipped % 2 == 1) t.reversed = !t.reversed;
+      return;
+    }
+    const int64_t leftover = tweens_[i].elapsedNs - tweens_[i].durationNs;
+    SceneNode* node = tweens_[i].node.get();
+    apply(i, *node, 1, true);
+    Tween& after = tweens_[i];
+    if (after.ended || !after.node) return;
+    if (after.paused) {
+      after.completePending = true;
+      after.elapsedNs = leftover;
+      return;
+    }
+    endCycle(i, leftover);
+    if (!runsOn(i)) return;
+  }
+}
+
 // After the exact end of a cycle: the loop step, then the complete callback.
 void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
   Tween& t = tweens_[i];
@@ -459,11 +492,53 @@ void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
       t.reversed = !t.reversed;
       [[fallthrough]];
     case LoopMode::Loop:
-      // At most one cycle ends per frame; whole cycles inside one frame are skipped.
-      t.elapsedNs = t.durationNs > 0 ? leftoverNs % t.durationNs : 0;
+      // Cycles of no length end one a frame.
+      t.elapsedNs = t.durationNs > 0 ? leftoverNs : 0;
       break;
   }
   deliver(cb, arg);
+}
+
+// A float update on the tween's own node (live, in the world): straight to
+// the one component with the operation, as a call by name would reach it.
+void TweenEngine::updateOwnNode(Tween& t, SceneNode& node, float value) {
+  ResolvedUpdate& r = t.resolvedUpdate;
+  if (!r.resolved || r.version != node.componentsVersion()) resolveUpdate(t, node);
+  if (r.invokeFloat) [[likely]] {
+    r.invokeFloat(*r.component, value);
+    return;
+  }
+  const Value arg(value);
+  if (r.byName) {
+    node.callByName(t.onUpdate.method, arg);
+  } else if (r.method && !r.method->invoke(*r.component, std::span<const Value>(&arg, 1)))
+      [[unlikely]] {
+    node.callByName(t.onUpdate.method, arg);  // words the mismatch
+  }
+}
+
+void TweenEngine::resolveUpdate(Tween& t, SceneNode& node) {
+  ResolvedUpdate& r = t.resolvedUpdate;
+  r = {};
+  r.resolved = true;
+  r.version = node.componentsVersion();
+  for (const auto& c : node.components()) {
+    const ClassInfo& info = c->classInfo();
+    if (!info.hasMethod(t.onUpdate.method)) continue;
+    const MethodInfo* m = info.resolve(t.onUpdate.method, 1);
+    if (r.component || !m || c->pendingRemoval()) {
+      // Several components, an overload that does not fit or a component on
+      // its way out: the general call decides.
+      r = {};
+      r.resolved = true;
+      r.version = node.componentsVersion();
+      r.byName = true;
+      return;
+    }
+    r.component = c.get();
+    r.method = m;
+    r.invokeFloat = m->invokeFloat;
+  }
 }
 
 void TweenEngine::deliver(const Callback& cb, const Value& arg) {

@@ -17,8 +17,10 @@
 
 namespace nuko {
 
+class Component;
 class Runtime;
 class SceneNode;
+struct MethodInfo;
 
 enum class ShakeKind : uint8_t { Position, Rotation, Scale };
 
@@ -36,8 +38,9 @@ enum class ShakeKind : uint8_t { Position, Rotation, Scale };
 //
 // Per frame a value tween delivers one update with the eased value; at the end
 // of a cycle one update with the exact end value, then the loop step, then the
-// complete callback (every cycle). A held tween (pauseTweens, or its node
-// inactive) keeps its place; a tween whose node is gone ends without a call.
+// complete callback (every cycle, also when one frame passes several cycles). A held tween
+// (pauseTweens, or its node inactive) keeps its place; a tween whose node is gone ends without a
+// call.
 class TweenEngine : public RuntimeSystem {
  public:
   static constexpr FramePhase kPhase = FramePhase::Tweens;
@@ -75,6 +78,17 @@ class TweenEngine : public RuntimeSystem {
     Ref<SceneNode> target;
     Name method;
   };
+  // What an update callback on the tween's own node resolved to, kept while
+  // the node's components stay the same: the one component with the
+  // operation (none when no component has it), or a broadcast by name.
+  struct ResolvedUpdate {
+    Component* component = nullptr;
+    const MethodInfo* method = nullptr;
+    void (*invokeFloat)(Component&, float) = nullptr;
+    uint32_t version = 0;
+    bool resolved = false;
+    bool byName = false;
+  };
   // Callback arguments are rare; they live apart so the common tween stays small.
   struct StartArgs {
     Value onStart;
@@ -86,6 +100,7 @@ class TweenEngine : public RuntimeSystem {
     Callback onStart;
     Callback onUpdate;
     Callback onComplete;
+    ResolvedUpdate resolvedUpdate;
     EaseFunction ease = easing::linear;
     // Ends of a value tween (whole numbers in the first slot); for moves and
     // shakes, the base taken at the start and the amount.
@@ -115,8 +130,12 @@ class TweenEngine : public RuntimeSystem {
   void step(size_t index, int64_t scaledDeltaNs, int64_t unscaledDeltaNs, uint64_t frame);
   void begin(Tween& t, SceneNode& node);
   void apply(size_t index, SceneNode& node, float share, bool atEnd);
+  void endCycles(size_t index);
+  bool runsOn(size_t index) const;
   void endCycle(size_t index, int64_t leftoverNs);
   void deliver(const Callback& cb, const Value& arg);
+  void updateOwnNode(Tween& t, SceneNode& node, float value);
+  static void resolveUpdate(Tween& t, SceneNode& node);
   void removeEnded();
   void error(std::string text);
 

@@ -184,6 +184,61 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"wholePingPong", 3, -2, "pingPong"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Cycles shorter than a frame: each frame ends every cycle its time passed,
+// each with its exact end and its complete in order, and the frames after go
+// on from the time reached, in that time's direction.
+TEST_F(TweenEngineTest, CyclesShorterThanAFrameAllCompleteAndTheTimeReachedGoesOn) {
+  for (const char* loop : {"pingPong", "loop"}) {
+    SCOPED_TRACE(loop);
+    probe->heard.clear();
+    rt.clock().setTargetFrameRate(25);
+    TweenParams r = request(0.0f, 1.0f, 0.015);
+    r.set("loopType", loop);
+    engine().startValueTween(*node, r);
+    const bool pingPong = std::string(loop) == "pingPong";
+    // The value at a time into the run, in whole microseconds (cycles of 15 ms).
+    auto valueAt = [&](int64_t us) {
+      const int64_t cycle = us / 15'000;
+      const float share = static_cast<float>(us % 15'000) / 15'000.0f;
+      return pingPong && cycle % 2 == 1 ? 1.0f - share : share;
+    };
+    // Twelve frames of 40 ms (2.7 cycles each), then frames of 2 ms.
+    int64_t reachedUs = 0;
+    size_t eased = 0;
+    for (int frame = 1; frame <= 40; ++frame) {
+      const int64_t frameUs = frame <= 12 ? 40'000 : 2'000;
+      rt.clock().setTargetFrameRate(static_cast<int>(1'000'000 / frameUs));
+      const size_t before = probe->heard.size();
+      const size_t cyclesBefore = static_cast<size_t>(reachedUs / 15'000);
+      rt.runFrame();
+      reachedUs += frameUs;
+      const size_t cyclesNow = static_cast<size_t>(reachedUs / 15'000);
+      size_t ended = 0;
+      for (size_t i = before; i < probe->heard.size(); ++i) {
+        const Heard& h = probe->heard[i];
+        if (h.what == "start") continue;
+        if (h.what == "complete") {
+          // Right after the exact end of its own cycle.
+          ASSERT_GT(i, before);
+          ASSERT_EQ(probe->heard[i - 1].what, "update");
+          const size_t cycle = cyclesBefore + ended++;  // counted from 0
+          EXPECT_EQ(*probe->heard[i - 1].value.get<float>(),
+                    pingPong && cycle % 2 == 1 ? 0.0f : 1.0f)
+              << "frame " << frame;
+        } else if (i + 1 == probe->heard.size() || probe->heard[i + 1].what != "complete") {
+          // Between cycle ends, the value of the time reached.
+          EXPECT_NEAR(*h.value.get<float>(), valueAt(reachedUs), 1e-4f) << "frame " << frame;
+          ++eased;
+        }
+      }
+      ASSERT_EQ(ended, cyclesNow - cyclesBefore) << "frame " << frame;
+    }
+    EXPECT_EQ(probe->countOf("complete"), 35u);  // 0.536 s of 15 ms cycles
+    EXPECT_GT(eased, 20u);
+    engine().stopTweens(*node);
+  }
+}
+
 TEST_F(TweenEngineTest, WholeNumbersShowEachNumberForAnEqualShare) {
   rt.clock().setTargetFrameRate(100);
   engine().startValueTween(*node, request(0, 2, 1.2, "Probe_value"));
@@ -213,6 +268,21 @@ TEST_F(TweenEngineTest, ThreeTweensOnOneNodeRunSideBySide) {
     if (probe->heard[i].what == "complete") ends.push_back(*probe->heard[i - 1].value.get<float>());
   }
   EXPECT_EQ(ends, (std::vector<float>{-2.0f, 1.0f, 20.0f}));
+}
+
+// Updates reach whatever components the node has at each frame: one added
+// while the tween runs hears the next frame, one removed hears no more.
+TEST_F(TweenEngineTest, UpdatesFollowTheComponentsAddedAndRemovedWhileRunning) {
+  engine().startValueTween(*node, request(0.0f, 1.0f, 1.0));
+  rt.runFrames(3);
+  auto& later = node->addComponent<TweenProbe>();
+  rt.runFrames(2);
+  EXPECT_EQ(later.countOf("update"), 2u);
+  EXPECT_EQ(probe->countOf("update"), 5u);
+  node->removeComponent(*probe);
+  rt.runFrames(2);
+  EXPECT_EQ(later.countOf("update"), 4u);
+  EXPECT_EQ(node->getComponents<TweenProbe>().size(), 1u);
 }
 
 TEST_F(TweenEngineTest, StopEndsEveryTweenOfTheNodeWithoutAFurtherCall) {
