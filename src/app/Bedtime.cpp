@@ -12,7 +12,7 @@
 
 namespace nuko {
 
-std::unique_ptr<Bedtime> Bedtime::instance;
+thread_local std::unique_ptr<Bedtime> Bedtime::instance;
 const bool Bedtime::kReset = registerProcessReset([] { instance.reset(); });
 const std::string Bedtime::m_FileName = "/Bedtime.json";
 

@@ -71,7 +71,7 @@ class Bedtime {
   void fallAsleep() { asleep_ = true; }
 
  private:
-  static std::unique_ptr<Bedtime> instance;
+  static thread_local std::unique_ptr<Bedtime> instance;
   static const bool kReset;
   static const std::string m_FileName;
 
