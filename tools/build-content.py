@@ -237,6 +237,11 @@ def build_languages(texts):
 
 
 # ---- voices ---------------------------------------------------------------
+# Chinese characters with more than one reading, given the one meant here
+# (睡着 is "shuì zháo": the voice alone reads its 着 as the "zhe" of 等着).
+ZH_READINGS = (("船长", "船掌"), ("一只", "一支"), ("睡着", "睡zhao2"))
+
+
 def speech_text(code, text):
     """The text as handed to the synthesizer (the subtitle stays as written)."""
     if code == "ja":
@@ -245,9 +250,7 @@ def speech_text(code, text):
         text = re.sub(r"へ(?=[ 、。！？])", "え", text)
         text = text.replace("—", "、")
     if code == "zh":
-        # characters with more than one reading, given the one meant here
-        # (睡着 is "shuì zháo": the voice alone reads its 着 as the "zhe" of 等着)
-        for written, said in (("船长", "船掌"), ("一只", "一支"), ("睡着", "睡zhao2")):
+        for written, said in ZH_READINGS:
             text = text.replace(written, said)
     text = text.replace("…", ", ").replace("—", ", ").replace("«", "").replace("»", "")
     return text
@@ -379,7 +382,7 @@ def speech_text_mapped(code, text):
         sub(r"へ(?=[ 、。！？])", "え")
         sub("—", "、")
     if code == "zh":
-        for written, said in (("船长", "船掌"), ("一只", "一支")):
+        for written, said in ZH_READINGS:
             sub(re.escape(written), said)
     for written, said in (("…", ", "), ("—", ", "), ("«", ""), ("»", "")):
         sub(re.escape(written), said)
