@@ -137,6 +137,10 @@ void DeviceAudioBackend::setLoop(VoiceId voice, bool loop) {
   unlock();
 }
 
+std::optional<double> DeviceAudioBackend::position(VoiceId voice) const {
+  return timekeeper_.position(voice);
+}
+
 bool DeviceAudioBackend::isAlive(VoiceId voice) const {
   return timekeeper_.isAlive(voice);
 }
