@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/media/AudioClip.h"
 
 namespace nuko {
@@ -102,6 +104,18 @@ VoiceId DeviceAudioBackend::start(const AudioClip& clip, bool loop, float volume
   if (auto samples = samplesOf(clip)) {
     lock();
     mixer_.add(id, std::move(samples), loop, volume);
+    unlock();
+  }
+  return id;
+}
+
+VoiceId DeviceAudioBackend::startSegment(const AudioClip& clip, double from, double to,
+                                         float volume) {
+  VoiceId id = timekeeper_.startSegment(clip, from, to, volume);
+  if (auto samples = samplesOf(clip)) {
+    auto frame = [this](double s) { return static_cast<size_t>(std::max(0.0, s) * rate_ + 0.5); };
+    lock();
+    mixer_.add(id, std::move(samples), false, volume, frame(from), frame(to));
     unlock();
   }
   return id;
