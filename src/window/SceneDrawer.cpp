@@ -126,8 +126,11 @@ void SceneDrawer::drawHighlight(SceneNode& node, const TextLabel& label, const T
     if (b >= e) continue;
     const CachedTexture& piece = texts_.text(text.substr(b, e - b), pieceStyle);
     if (!piece.texture) continue;
+    // Placed by where the piece ends: a run measured up to a space would
+    // not count the space's full advance.
     const float x =
-        at.box.x + static_cast<float>(line.x + texts_.measure(text, pieceStyle, line.begin, b));
+        at.box.x +
+        static_cast<float>(line.x + texts_.measure(text, pieceStyle, line.begin, e) - piece.width);
     // Texture rows run down from the top; design y runs up.
     const float y =
         at.box.y + at.box.height - static_cast<float>(line.y) - static_cast<float>(piece.height);

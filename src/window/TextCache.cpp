@@ -198,12 +198,18 @@ const std::vector<TextLine>& TextCache::lines(const std::string& text, TextStyle
     TextLine line;
     line.begin = spans[i].first;
     line.end = spans[i].second;
+    // The library aligns a line by its width with the space it broke
+    // after, but not the line break.
+    int aligned = line.end;
+    while (aligned > line.begin && (text[aligned - 1] == '\n' || text[aligned - 1] == '\r'))
+      --aligned;
+    const int alignedWidth = measure(text, style, line.begin, aligned);
     while (line.end > line.begin && isDelimiter(static_cast<unsigned char>(text[line.end - 1])))
       --line.end;
     line.width = measure(text, style, line.begin, line.end);
     line.y = static_cast<int>(i) * skip;
-    if (style.align == TTF_WRAPPED_ALIGN_RIGHT) line.x = e.texture.width - line.width;
-    if (style.align == TTF_WRAPPED_ALIGN_CENTER) line.x = (e.texture.width - line.width) / 2;
+    if (style.align == TTF_WRAPPED_ALIGN_RIGHT) line.x = e.texture.width - alignedWidth;
+    if (style.align == TTF_WRAPPED_ALIGN_CENTER) line.x = (e.texture.width - alignedWidth) / 2;
     line.x = std::max(0, line.x);
     e.lines.push_back(line);
   }
