@@ -52,15 +52,29 @@ void DrawMainScreenWithDreamsOpen(benchmark::State& state) {
   if (SceneNode* nuko = rt->find("Main/Nuko")) rt->system<InputSystem>().tap(*nuko);
   rt->runFor(4);   // lies down, the panel fades in
   window->draw();  // loads the pictures and texts once
-  const auto start = std::chrono::steady_clock::now();
+  // Drawing (flushed, so the software renderer has really set the pixels)
+  // and presenting (handing them to the X server) are timed apart.
+  using Clock = std::chrono::steady_clock;
+  Clock::duration drawing{}, presenting{};
+  const auto start = Clock::now();
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     window->draw();
+    SDL_RenderFlush(&window->renderer());
+    const auto t1 = Clock::now();
     SDL_RenderPresent(&window->renderer());
+    drawing += t1 - t0;
+    presenting += Clock::now() - t1;
   }
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+  const double frames =
       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  auto perFrame = [frames](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / frames;
+  };
+  const double ms = perFrame(Clock::now() - start);
   state.counters["ms_per_frame"] = ms;
+  state.counters["draw_ms"] = perFrame(drawing);
+  state.counters["present_ms"] = perFrame(presenting);
   state.counters["budget_ratio"] = ms / kBudgetMs;
   rt.reset();
   std::filesystem::remove_all(dataDir);

@@ -6,9 +6,11 @@
 namespace nuko {
 
 void AudioMixer::add(VoiceId voice, std::shared_ptr<const AudioSamples> samples, bool loop,
-                     float volume) {
+                     float volume, size_t from, size_t to) {
   Voice v;
   v.samples = std::move(samples);
+  v.position = v.start = from;
+  v.end = to;
   v.loop = loop;
   v.volume = volume;
   voices_[voice] = std::move(v);
@@ -35,8 +37,8 @@ bool AudioMixer::isSounding(VoiceId voice) const {
   auto it = voices_.find(voice);
   if (it == voices_.end() || !it->second.samples) return false;
   const Voice& v = it->second;
-  size_t n = v.samples->frameCount();
-  return n > 0 && (v.loop || v.position < n);
+  size_t n = v.frames();
+  return n > v.start && (v.loop || v.position < n);
 }
 
 void AudioMixer::mix(float* out, int frames) {
@@ -45,13 +47,13 @@ void AudioMixer::mix(float* out, int frames) {
   std::memset(out, 0, values * sizeof(float));
   for (auto& [id, v] : voices_) {
     if (v.paused || !v.samples) continue;
-    const size_t n = v.samples->frameCount();
-    if (n == 0) continue;
+    const size_t n = v.frames();
+    if (n <= v.start) continue;
     const float* src = v.samples->data.data();
     for (int f = 0; f < frames; ++f) {
       if (v.position >= n) {
         if (!v.loop) break;
-        v.position = 0;
+        v.position = v.start;
       }
       out[2 * f] += src[2 * v.position] * v.volume;
       out[2 * f + 1] += src[2 * v.position + 1] * v.volume;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -15,7 +17,9 @@ namespace nuko {
 // the owner guards it (the device's audio callback calls mix).
 class AudioMixer {
  public:
-  void add(VoiceId voice, std::shared_ptr<const AudioSamples> samples, bool loop, float volume);
+  // Frames [from, to) of the samples only (a tapped word), once `to` is given.
+  void add(VoiceId voice, std::shared_ptr<const AudioSamples> samples, bool loop, float volume,
+           size_t from = 0, size_t to = SIZE_MAX);
   void remove(VoiceId voice);
   void setPaused(VoiceId voice, bool paused);
   void setVolume(VoiceId voice, float volume);
@@ -32,6 +36,9 @@ class AudioMixer {
   struct Voice {
     std::shared_ptr<const AudioSamples> samples;
     size_t position = 0;  // next frame to play
+    size_t start = 0;     // where a loop wraps to
+    size_t end = SIZE_MAX;
+    size_t frames() const { return std::min(end, samples->frameCount()); }
     float volume = 1;
     bool loop = false;
     bool paused = false;

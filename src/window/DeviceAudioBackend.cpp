@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/media/AudioClip.h"
 
 namespace nuko {
@@ -107,6 +109,18 @@ VoiceId DeviceAudioBackend::start(const AudioClip& clip, bool loop, float volume
   return id;
 }
 
+VoiceId DeviceAudioBackend::startSegment(const AudioClip& clip, double from, double to,
+                                         float volume) {
+  VoiceId id = timekeeper_.startSegment(clip, from, to, volume);
+  if (auto samples = samplesOf(clip)) {
+    auto frame = [this](double s) { return static_cast<size_t>(std::max(0.0, s) * rate_ + 0.5); };
+    lock();
+    mixer_.add(id, std::move(samples), false, volume, frame(from), frame(to));
+    unlock();
+  }
+  return id;
+}
+
 void DeviceAudioBackend::stop(VoiceId voice) {
   timekeeper_.stop(voice);
   lock();
@@ -135,6 +149,10 @@ void DeviceAudioBackend::setLoop(VoiceId voice, bool loop) {
   lock();
   mixer_.setLoop(voice, loop);
   unlock();
+}
+
+std::optional<double> DeviceAudioBackend::position(VoiceId voice) const {
+  return timekeeper_.position(voice);
 }
 
 bool DeviceAudioBackend::isAlive(VoiceId voice) const {

@@ -45,6 +45,10 @@ class DeviceAudioBackend : public AudioBackend {
   void setVolume(VoiceId voice, float volume) override;
   void setLoop(VoiceId voice, bool loop) override;
   bool isAlive(VoiceId voice) const override;
+  // Kept on the runtime clock, as headless, so what follows the voice
+  // (read-along) sees the same moments with and without a device.
+  std::optional<double> position(VoiceId voice) const override;
+  VoiceId startSegment(const AudioClip& clip, double from, double to, float volume) override;
 
   bool hasDevice() const { return device_ != 0; }
   int sampleRate() const { return rate_; }

@@ -51,7 +51,7 @@ bool takesPresses(const SceneNode& n) {
   return false;
 }
 
-PointerHit hitTest(Runtime& runtime, Vec2 design) {
+SceneNode* topAt(Runtime& runtime, Vec2 design, Vec2* local) {
   SceneNode* top = nullptr;
   for (size_t i = 0; i < runtime.roots().size(); ++i) {
     SceneNode& root = *runtime.roots()[i];
@@ -62,10 +62,18 @@ PointerHit hitTest(Runtime& runtime, Vec2 design) {
       auto r = DesignSpace::nodeRect(n);
       if (!r) return true;
       Vec3 p = n.inverseTransformPoint(world);
-      if (inside(*r, {p.x, p.y})) top = &n;
+      if (inside(*r, {p.x, p.y})) {
+        top = &n;
+        if (local) *local = {p.x, p.y};
+      }
       return true;
     });
   }
+  return top;
+}
+
+PointerHit hitTest(Runtime& runtime, Vec2 design) {
+  SceneNode* top = topAt(runtime, design);
   PointerHit hit;
   for (SceneNode* n = top; n; n = n->parent()) {
     if (!takesPresses(*n)) continue;

@@ -19,6 +19,9 @@ struct PointerHit {
 };
 
 PointerHit hitTest(Runtime& runtime, Vec2 design);
+// The top-most thing the child sees (or could press) at a design point, with
+// the point in its own space; null where nothing is.
+SceneNode* topAt(Runtime& runtime, Vec2 design, Vec2* local = nullptr);
 // Whether a node carries something that takes presses.
 bool takesPresses(const SceneNode& node);
 

@@ -8,6 +8,7 @@
 #include "platform/input/PointerEventRelay.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/SliderControl.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/ToggleControl.h"
 #include "window/DesignSpace.h"
 #include "window/HitTest.h"
@@ -27,7 +28,26 @@ Vec3 worldOf(SceneNode& node, Vec2 design) {
 }
 }  // namespace
 
+std::pair<SceneNode*, int32_t> PointerInput::wordAt(Vec2 design) {
+  if (!drawer_) return {nullptr, -1};
+  Vec2 local;
+  SceneNode* top = topAt(runtime_, design, &local);
+  auto* label = top ? top->getComponent<TextLabel>() : nullptr;
+  if (!label || label->words().empty() || !label->isActiveAndEnabled()) return {nullptr, -1};
+  const int byte = drawer_->byteAt(*label, local);
+  const int32_t word = byte < 0 ? -1 : label->wordAtByte(byte);
+  return {word < 0 ? nullptr : top, word};
+}
+
 void PointerInput::press(Vec2 design) {
+  // A word of a subtitle takes the press before whatever is under it.
+  auto [label, word] = wordAt(design);
+  pressedLabel_ = label;
+  pressedWord_ = word;
+  if (label) {
+    pressed_.reset();
+    return;
+  }
   PointerHit hit = hitTest(runtime_, design);
   pressed_ = hit.node;
   downAt_ = design;
@@ -52,6 +72,15 @@ void PointerInput::move(Vec2 design) {
 }
 
 void PointerInput::release(Vec2 design) {
+  if (SceneNode* label = pressedLabel_.get()) {
+    pressedLabel_.reset();
+    // Lifted on the word it came down on: a tap on that word.
+    auto [now, word] = wordAt(design);
+    if (now == label && word == pressedWord_) {
+      runtime_.system<InputSystem>().tapWord(*label, word);
+    }
+    return;
+  }
   SceneNode* node = pressed_.get();
   pressed_.reset();
   if (!node) return;

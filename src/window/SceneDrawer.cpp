@@ -17,6 +17,9 @@ SDL_Color toSdl(Color c, float alpha) {
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha)};
 }
 
+// The lit word of a read-along subtitle: warm, and bright enough to read.
+constexpr Color kHighlight{1.0f, 0.78f, 0.25f, 1.0f};
+
 int ttfAlign(const std::string& a) {
   if (a == "left") return TTF_WRAPPED_ALIGN_LEFT;
   if (a == "right") return TTF_WRAPPED_ALIGN_RIGHT;
@@ -83,21 +86,70 @@ void SceneDrawer::drawNode(SceneNode& node) {
     drawTiled(pictures_.picture(raw->texture()->picture()), quad, raw->uvRect(), color);
   } else if (auto* label = dynamic_cast<TextLabel*>(graphic)) {
     if (label->text().empty()) return;
-    TextStyle style;
-    style.size = std::max(1, static_cast<int>(std::lround(label->fontSize())));
-    style.wrapWidth = label->wrap() ? std::max(1, static_cast<int>(rect->width)) : 0;
-    style.align = ttfAlign(label->alignment());
-    const CachedTexture& t = texts_.text(label->text(), style);
-    if (!t.texture) return;
-    // The text's box inside the rectangle: aligned across, centred up and
-    // down (it may stand out of a rectangle too small for it).
-    const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
-    float x0 = rect->x + (rect->width - tw) / 2;
-    if (style.align == TTF_WRAPPED_ALIGN_LEFT) x0 = rect->x;
-    if (style.align == TTF_WRAPPED_ALIGN_RIGHT) x0 = rect->x + rect->width - tw;
-    const float y0 = rect->y + (rect->height - th) / 2;
-    drawTexture(t, DesignQuad::of(node, {x0, y0, tw, th}), 0, 0, 1, 1, color);
+    const TextPlace at = place(*label, *rect);
+    if (!at.texture->texture) return;
+    drawTexture(*at.texture, DesignQuad::of(node, at.box), 0, 0, 1, 1, color);
+    if (label->hasHighlight()) drawHighlight(node, *label, at, alpha);
   }
+}
+
+SceneDrawer::TextPlace SceneDrawer::place(const TextLabel& label, Rect rect) {
+  TextPlace at;
+  at.style.size = std::max(1, static_cast<int>(std::lround(label.fontSize())));
+  at.style.wrapWidth = label.wrap() ? std::max(1, static_cast<int>(rect.width)) : 0;
+  at.style.align = ttfAlign(label.alignment());
+  at.texture = &texts_.text(label.text(), at.style);
+  // The text's box inside the rectangle: aligned across, centred up and
+  // down (it may stand out of a rectangle too small for it).
+  const float tw = static_cast<float>(at.texture->width),
+              th = static_cast<float>(at.texture->height);
+  float x0 = rect.x + (rect.width - tw) / 2;
+  if (at.style.align == TTF_WRAPPED_ALIGN_LEFT) x0 = rect.x;
+  if (at.style.align == TTF_WRAPPED_ALIGN_RIGHT) x0 = rect.x + rect.width - tw;
+  at.box = {x0, rect.y + (rect.height - th) / 2, tw, th};
+  return at;
+}
+
+// The lit range, one cached piece per line it covers, laid over the white
+// text where the piece's letters stand: the whole text stays one cached
+// texture and a moving light costs a piece per word.
+void SceneDrawer::drawHighlight(SceneNode& node, const TextLabel& label, const TextPlace& at,
+                                float alpha) {
+  const std::string& text = label.text();
+  const int from = label.highlightOffset(), to = from + label.highlightLength();
+  TextStyle pieceStyle = at.style;
+  pieceStyle.wrapWidth = 0;
+  pieceStyle.face = needsCjkFace(text) ? 1 : 0;
+  const SDL_Color warm = toSdl(kHighlight, alpha * label.color().a);
+  for (const TextLine& line : texts_.lines(text, at.style)) {
+    const int b = std::max(from, line.begin), e = std::min(to, line.end);
+    if (b >= e) continue;
+    const CachedTexture& piece = texts_.text(text.substr(b, e - b), pieceStyle);
+    if (!piece.texture) continue;
+    // Placed by where the piece ends: a run measured up to a space would
+    // not count the space's full advance.
+    const float x =
+        at.box.x +
+        static_cast<float>(line.x + texts_.measure(text, pieceStyle, line.begin, e) - piece.width);
+    // Texture rows run down from the top; design y runs up.
+    const float y =
+        at.box.y + at.box.height - static_cast<float>(line.y) - static_cast<float>(piece.height);
+    drawTexture(piece,
+                DesignQuad::of(node, {x, y, static_cast<float>(piece.width),
+                                      static_cast<float>(piece.height)}),
+                0, 0, 1, 1, warm);
+  }
+}
+
+int SceneDrawer::byteAt(const TextLabel& label, Vec2 local) {
+  if (label.text().empty()) return -1;
+  const auto rect = DesignSpace::nodeRect(label.node());
+  if (!rect) return -1;
+  const TextPlace at = place(label, *rect);
+  if (!at.texture->texture) return -1;
+  // Texture rows run down from the top of the box.
+  return texts_.byteAt(label.text(), at.style,
+                       {local.x - at.box.x, at.box.y + at.box.height - local.y});
 }
 
 // u, v: fractions of the texture, v upwards from its bottom row.

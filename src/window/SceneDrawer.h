@@ -13,13 +13,15 @@
 namespace nuko {
 
 class SceneNode;
+class TextLabel;
 
 // Draws every shown widget of the world in scene order (roots in order, a
 // node before its children, earlier siblings first): images with their
 // sprite's rectangle of the picture, raw images through their UV rectangle
 // (repeating), texts, and the video picture of a VideoPlayback in the image
-// of its node's children. Colours are the widgets' own, multiplied by the
-// group alphas above them; positions, rotations and scales are the nodes'
+// of its node's children. A text's lit range (read-along) is drawn over it
+// in a warm amber, piece by piece along the lines the text is set in. Colours are the widgets' own,
+// multiplied by the group alphas above them; positions, rotations and scales are the nodes'
 // transforms as they stand.
 class SceneDrawer {
  public:
@@ -28,11 +30,23 @@ class SceneDrawer {
   // Clears the window (the letterbox bars stay black) and draws the world.
   void draw(const Letterbox& box);
 
+  // The byte of a label's text under a point of its node's own space, as
+  // drawn; -1 off the letters.
+  int byteAt(const TextLabel& label, Vec2 local);
+
   PictureCache& pictures() { return pictures_; }
   TextCache& texts() { return texts_; }
 
  private:
+  // Where and how a label's text is set inside its node's rectangle.
+  struct TextPlace {
+    TextStyle style;
+    Rect box;  // the texture's box in the node's space
+    const CachedTexture* texture = nullptr;
+  };
+  TextPlace place(const TextLabel& label, Rect rect);
   void drawNode(SceneNode& node);
+  void drawHighlight(SceneNode& node, const TextLabel& label, const TextPlace& at, float alpha);
   void drawTexture(const CachedTexture& t, const DesignQuad& q, float u0, float v0, float u1,
                    float v1, SDL_Color color);
   void drawTiled(const CachedTexture& t, const DesignQuad& q, Rect uv, SDL_Color color);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace nuko {
@@ -79,13 +80,18 @@ TTF_Font* TextCache::font(int face, int size) {
   return f;
 }
 
-const CachedTexture& TextCache::text(const std::string& text, TextStyle style) {
+TTF_Font* TextCache::fontFor(const std::string& text, TextStyle style) {
+  if (text.empty()) return nullptr;
+  const int face = style.face >= 0 ? std::min(style.face, 1) : (needsCjkFace(text) ? 1 : 0);
+  return font(face, style.size);
+}
+
+TextCache::Entry& TextCache::entry(const std::string& text, TextStyle style) {
   auto key = std::make_pair(text, style);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     Entry e;
-    TTF_Font* f = text.empty() ? nullptr : font(needsCjkFace(text) ? 1 : 0, style.size);
-    if (f) {
+    if (TTF_Font* f = fontFor(text, style)) {
       TTF_SetFontWrappedAlign(f, style.align);
       SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
           f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(style.wrapWidth));
@@ -99,10 +105,138 @@ const CachedTexture& TextCache::text(const std::string& text, TextStyle style) {
         SDL_FreeSurface(s);
       }
     }
-    it = texts_.emplace(std::move(key), e).first;
+    it = texts_.emplace(std::move(key), std::move(e)).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.texture;
+  return it->second;
+}
+
+const CachedTexture& TextCache::text(const std::string& text, TextStyle style) {
+  return entry(text, style).texture;
+}
+
+namespace {
+// One letter of UTF-8 at byte i: its code point and length.
+uint32_t letterAt(const std::string& s, size_t i, int& n) {
+  auto c = static_cast<unsigned char>(s[i]);
+  uint32_t cp = c;
+  n = 1;
+  if (c >= 0xF0) {
+    n = 4;
+    cp = c & 7;
+  } else if (c >= 0xE0) {
+    n = 3;
+    cp = c & 15;
+  } else if (c >= 0xC0) {
+    n = 2;
+    cp = c & 31;
+  }
+  for (int k = 1; k < n; ++k) {
+    if (i + k >= s.size()) {
+      n = k;
+      break;
+    }
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 63);
+  }
+  return cp;
+}
+
+bool isDelimiter(uint32_t c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+}  // namespace
+
+int TextCache::measure(const std::string& text, TextStyle style, int begin, int end) {
+  TTF_Font* f = fontFor(text, style);
+  if (!f || end <= begin) return 0;
+  int w = 0, h = 0;
+  const std::string part = text.substr(begin, end - begin);
+  if (TTF_SizeUTF8(f, part.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+const std::vector<TextLine>& TextCache::lines(const std::string& text, TextStyle style) {
+  Entry& e = entry(text, style);
+  if (e.laidOut) return e.lines;
+  e.laidOut = true;
+  TTF_Font* f = fontFor(text, style);
+  if (!f || !e.texture.texture) return e.lines;
+  const int skip = TTF_FontLineSkip(f);
+  // Greedy breaking as the font library does it: as many letters as fit the
+  // wrap width, cut back to just after the last space (or line break) among
+  // them when more text follows; without a wrap width only at line breaks.
+  std::vector<std::pair<int, int>> spans;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t start = at;
+    int fit = 0;
+    if (style.wrapWidth > 0) {
+      int extent = 0;
+      const std::string rest = text.substr(start);
+      if (TTF_MeasureUTF8(f, rest.c_str(), style.wrapWidth, &extent, &fit) != 0) fit = 0;
+    }
+    if (fit <= 0) fit = style.wrapWidth > 0 ? 1 : 1 << 30;
+    size_t cut = std::string::npos;
+    int count = 0;
+    while (at < text.size()) {
+      int n = 1;
+      const uint32_t c = letterAt(text, at, n);
+      at += n;
+      if (c == 0xFEFF || c == 0xFFFE) continue;
+      ++count;
+      const bool delimiter = style.wrapWidth > 0 ? isDelimiter(c) : c == '\n';
+      if (delimiter) {
+        cut = at;
+        if (c == '\n') break;
+      }
+      if (count == fit) break;
+    }
+    if (cut != std::string::npos && at < text.size()) at = cut;
+    spans.emplace_back(static_cast<int>(start), static_cast<int>(at));
+  }
+  for (size_t i = 0; i < spans.size(); ++i) {
+    TextLine line;
+    line.begin = spans[i].first;
+    line.end = spans[i].second;
+    // The library aligns a line by its width with the space it broke
+    // after, but not the line break.
+    int aligned = line.end;
+    while (aligned > line.begin && (text[aligned - 1] == '\n' || text[aligned - 1] == '\r'))
+      --aligned;
+    const int alignedWidth = measure(text, style, line.begin, aligned);
+    while (line.end > line.begin && isDelimiter(static_cast<unsigned char>(text[line.end - 1])))
+      --line.end;
+    line.width = measure(text, style, line.begin, line.end);
+    line.y = static_cast<int>(i) * skip;
+    if (style.align == TTF_WRAPPED_ALIGN_RIGHT) line.x = e.texture.width - alignedWidth;
+    if (style.align == TTF_WRAPPED_ALIGN_CENTER) line.x = (e.texture.width - alignedWidth) / 2;
+    line.x = std::max(0, line.x);
+    e.lines.push_back(line);
+  }
+  return e.lines;
+}
+
+int TextCache::byteAt(const std::string& text, TextStyle style, Vec2 p) {
+  const auto& ls = lines(text, style);
+  TTF_Font* f = fontFor(text, style);
+  if (!f || ls.empty() || p.y < 0) return -1;
+  const int skip = TTF_FontLineSkip(f);
+  const auto row = static_cast<size_t>(p.y / static_cast<float>(skip));
+  if (row >= ls.size()) return -1;
+  const TextLine& line = ls[row];
+  const float x = p.x - static_cast<float>(line.x);
+  if (x < 0 || x > static_cast<float>(line.width)) return -1;
+  // The letters that fit left of the point; the next one is under it.
+  int extent = 0, fit = 0;
+  const std::string part = text.substr(line.begin, line.end - line.begin);
+  if (TTF_MeasureUTF8(f, part.c_str(), static_cast<int>(x), &extent, &fit) != 0) return -1;
+  size_t at = static_cast<size_t>(line.begin);
+  for (int k = 0; k < fit && at < static_cast<size_t>(line.end); ++k) {
+    int n = 1;
+    letterAt(text, at, n);
+    at += n;
+  }
+  return at < static_cast<size_t>(line.end) ? static_cast<int>(at) : -1;
 }
 
 void TextCache::endFrame(int frames) {

@@ -6,8 +6,10 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "window/PictureCache.h"
 
 namespace nuko {
@@ -18,7 +20,18 @@ struct TextStyle {
   int size = 40;
   int wrapWidth = 0;
   int align = TTF_WRAPPED_ALIGN_CENTER;
+  int face = -1;  // 0 Latin, 1 CJK; -1 picks by the text
   friend auto operator<=>(const TextStyle&, const TextStyle&) = default;
+};
+
+// One line of a set text: bytes [begin, end) of the text (its trailing
+// spaces left out), and where the line stands in the text's texture.
+struct TextLine {
+  int begin = 0;
+  int end = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
 };
 
 // Texts as textures, white (the widget's colour tints them), rendered at
@@ -36,6 +49,13 @@ class TextCache {
   // Whether both font files were found; without them texts show nothing.
   bool hasFonts() const { return !fontFiles_[0].empty() && !fontFiles_[1].empty(); }
   const CachedTexture& text(const std::string& text, TextStyle style);
+  // How the texture of text() lays the text out in lines, breaking them as
+  // the font library does; worked out once per text.
+  const std::vector<TextLine>& lines(const std::string& text, TextStyle style);
+  // The first byte of the letter at a point of the text's texture, or -1.
+  int byteAt(const std::string& text, TextStyle style, Vec2 inTexture);
+  // The width of bytes [begin, end) of a text set in one line.
+  int measure(const std::string& text, TextStyle style, int begin, int end);
   // Drops what has not been drawn for `frames` calls.
   void endFrame(int frames = 100);
   size_t size() const { return texts_.size(); }
@@ -44,8 +64,12 @@ class TextCache {
   struct Entry {
     CachedTexture texture;
     uint64_t lastUsed = 0;
+    bool laidOut = false;
+    std::vector<TextLine> lines;
   };
   TTF_Font* font(int face, int size);
+  TTF_Font* fontFor(const std::string& text, TextStyle style);
+  Entry& entry(const std::string& text, TextStyle style);
 
   SDL_Renderer& renderer_;
   Log& log_;

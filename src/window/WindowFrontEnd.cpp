@@ -85,7 +85,7 @@ void WindowFrontEnd::attach(Runtime& runtime) {
   // What the child hears and the video pictures come from the devices.
   useDeviceMedia(runtime);
   drawer_ = std::make_unique<SceneDrawer>(*renderer_, runtime);
-  pointer_ = std::make_unique<PointerInput>(runtime);
+  pointer_ = std::make_unique<PointerInput>(runtime, drawer_.get());
   if (!options_.recordDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.recordDir, ec);

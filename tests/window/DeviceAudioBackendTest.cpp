@@ -148,6 +148,21 @@ TEST_F(DeviceAudioBackendTest, TheEarHearsWhatTheRuntimeClockSays) {
   }
 }
 
+TEST_F(DeviceAudioBackendTest, ASegmentSoundsJustItsPartAndTellsWhereItIs) {
+  // Blocks 1 and 2 of five.wav (a tapped word), then silence.
+  const double block = static_cast<double>(kBlock) / kRate;
+  VoiceId v = backend->startSegment(*clip("five.wav"), block, 3 * block, 1);
+  std::vector<float> out(static_cast<size_t>(kBlock) * 2);
+  for (float expected : {0.5f, 0.5f, 0.0f}) {
+    backend->mix(out.data(), kBlock);
+    EXPECT_EQ(out.front(), expected);
+    EXPECT_EQ(out.back(), expected);
+  }
+  // Where the voice is follows the runtime clock from the segment's start.
+  ASSERT_TRUE(backend->position(v));
+  EXPECT_NEAR(*backend->position(v), block, 1e-9);
+}
+
 TEST_F(DeviceAudioBackendTest, AFullCacheStillPlaysEveryClipWhole) {
   DeviceAudioBackend small(
       rt->clock(), rt->log(),

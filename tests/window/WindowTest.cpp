@@ -243,6 +243,54 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
   EXPECT_GT(changed, 192 * 128 / 10);
 }
 
+// The lit word of the subtitle: warm amber, unlike the white text and the
+// blue night of story 2's first frame.
+bool amber(int r, int g, int b) {
+  return r > 200 && g > 140 && g < 225 && b < 130;
+}
+
+TEST(WindowTest, TheNarratedWordOfTheSubtitleIsLitInAmber) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  auto before = dir.path() / "before.png", during = dir.path() / "during.png";
+  // Story 2 opens at 3 s; its narration (voice on) starts about a second
+  // later and reaches "soft" by 7.5 s.
+  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --language en " +
+                "--voice on --content " + NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
+                " --max-seconds 8 --screenshot " + before.string() + " --at 3.5 --screenshot " +
+                during.string() + " --at 7.5"),
+            1);
+  Picture unlit(before), lit(during);
+  ASSERT_TRUE(unlit.ok() && lit.ok());
+  // The subtitle: two lines at the foot of the frame, window y 585..635.
+  EXPECT_EQ(unlit.count(140, 580, 530, 640, amber), 0);
+  EXPECT_GT(lit.count(140, 580, 530, 640, amber), 40);
+  // Nowhere else: the light stays on the subtitle.
+  EXPECT_LT(lit.count(0, 640, 540, 960, amber), 10);
+}
+
+TEST(WindowTest, ARealClickOnAWordOfTheSubtitleTapsThatWord) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story2\n";
+  OpenApp app(dir, "--screen 540x960 --input " + (dir.path() / "taps.txt").string());
+  ASSERT_TRUE(app.waitFor("\"event\":\"word\"", 30));
+  const std::string window = app.window();
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+  // Words on both lines of "The moon comes up, round and soft. By / the
+  // pond, a little boat is waiting.", at their window pixels.
+  struct Case {
+    int x, y, index;
+  } cases[] = {{218, 600, 1}, {250, 620, 9}};
+  for (const Case& c : cases) {
+    click(window, c.x, c.y);
+    EXPECT_TRUE(app.waitFor("\"event\":\"word tap\",\"node\":\"Story/Text/Subtitle\",\"index\":" +
+                            std::to_string(c.index)))
+        << c.x << "," << c.y;
+  }
+}
+
 TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {
   TempDir dir;
   std::string out = output("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(NUKO_BINARY) +
