@@ -47,6 +47,9 @@ std::optional<DeviceLanguage> hostLanguage(const std::string& text) {
   }
   DeviceLanguage coded = deviceLanguageFromLocale(text);
   if (coded == DeviceLanguage::Unknown) return std::nullopt;
+  // A person typing "zh" means the Chinese the app speaks; a device locale
+  // without a script or region stays plain Chinese, as the device reports it.
+  if (coded == DeviceLanguage::Chinese) return DeviceLanguage::ChineseSimplified;
   return coded;
 }
 

@@ -134,13 +134,32 @@ TEST(HostTest, BadWordsGetAMessageSayingWhatIsAccepted) {
 }
 
 TEST(HostTest, LanguagesAreTakenByNameOrByTheCodesPeopleType) {
-  for (const char* language : {"es", "pt", "ja", "tr", "zh", "tk", "pt-BR", "Turkish", "Spanish"}) {
+  struct Case {
+    const char* typed;
+    const char* voice;  // the folder the welcome is heard from
+  };
+  const Case cases[] = {{"es", "es"},      {"pt", "pt"},      {"ja", "ja"},
+                        {"tr", "tk"},      {"zh", "zh"},      {"zh_CN", "zh"},
+                        {"tk", "tk"},      {"pt-BR", "pt"},   {"ko", "ko"},
+                        {"Turkish", "tk"}, {"Spanish", "es"}, {"ChineseSimplified", "zh"}};
+  for (const Case& c : cases) {
     TempDir dir;
     auto trace = (dir.path() / "trace.jsonl").string();
-    EXPECT_EQ(runNuko("run --content " + std::string(NUKO_CONTENT_DIR) + " --data-dir " +
-                      dir.path().string() + " --seconds 0.5 --quiet --language " + language),
+    ASSERT_EQ(runNuko("run --content " + std::string(NUKO_CONTENT_DIR) + " --data-dir " +
+                      dir.path().string() + " --seconds 0.5 --quiet --language " + c.typed +
+                      " --trace " + trace),
               0)
-        << language;
+        << c.typed;
+    std::string heard;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line) && heard.empty();) {
+      auto r = nlohmann::json::parse(line);
+      if (r["event"] == "sound started" && r.value("file", "").starts_with("voice/")) {
+        heard = r["file"];
+      }
+    }
+    EXPECT_TRUE(heard.starts_with(std::string("voice/") + c.voice + "/"))
+        << c.typed << ": " << heard;
   }
 }
 
