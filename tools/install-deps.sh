@@ -24,6 +24,8 @@ packages=(
   libtweeny-dev
   # content build (tools/build-content.py): voices, sounds, pictures, video
   python3 espeak-ng sox librsvg2-bin ffmpeg fonts-dejavu-core fonts-wqy-microhei
+  # word timings of the clips: libespeak-ng itself, reached from Python (ctypes)
+  libespeak-ng1
 )
 
 for group in "${groups[@]}"; do

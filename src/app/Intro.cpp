@@ -1,5 +1,6 @@
 #include "app/Intro.h"
 
+#include "app/Bedtime.h"
 #include "app/SGamePackageSave.h"
 #include "app/SSaveLoad.h"
 #include "app/SceneLoadRoutine.h"
@@ -23,6 +24,9 @@ void Intro::onFirstFrame() {
   clock.setTargetFrameRate(kTargetFrameRate);
 
   SSaveLoad::load();
+  Bedtime& bedtime = Bedtime::GetInstance();
+  bedtime.load();
+  bedtime.beginEvening(clock.unscaledTime());
 
   SGamePackageSave& save = SGamePackageSave::GetInstance();
   Translation& translation = Translation::GetInstance();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Bedtime.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
@@ -42,6 +43,9 @@ void MainNukoIdle::onFrame() {
 }
 
 void MainNukoIdle::ToogleLie() {
+  // After bedtime Nuko stays asleep: no dreams panel opens.
+  Bedtime& bedtime = Bedtime::GetInstance();
+  if (bedtime.asleep() || bedtime.over(runtime().clock().unscaledTime())) return;
   if (IsLieDown) {
     WakeUp();
     playSound(kWakeSound);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Bedtime.h"
 #include "app/Loading.h"
 #include "app/SGamePackageSave.h"
 #include "app/SSaveLoad.h"
@@ -20,6 +21,13 @@ void MainStory::describe(ClassBuilder<MainStory>& b) {
 }
 
 void MainStory::LoadStory(int _story_idx) {
+  // The evening is over: Nuko sleeps, and no story opens tonight.
+  if (Bedtime::GetInstance().over(runtime().clock().unscaledTime()) ||
+      Bedtime::GetInstance().asleep()) {
+    runtime().log().info(
+        fmt::format("MainStory {}: LoadStory: no story after bedtime", node().path()));
+    return;
+  }
   // A second tap (on the same or another story) while the loading screen is
   // on its way would load it twice; the first one counts.
   if ((load_ && !load_->failed()) || runtime().sceneLoader().busy()) {

@@ -1,9 +1,11 @@
 #include "app/NukoInGameControl.h"
 
+#include "app/Bedtime.h"
 #include "app/SceneLoadRoutine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
+#include "story/FrameDefinition.h"
 
 namespace nuko {
 
@@ -39,17 +41,34 @@ void NukoInGameControl::onFirstFrame() {
 
 void NukoInGameControl::onFrame() {
   if (backKeyPressed()) AskWakeUp();
+  if (!ended_ && Bedtime::GetInstance().timeUp(runtime().clock().unscaledTime())) bedtimeCheck();
+}
+
+// Bedtime came during the story: not mid-sentence. Once the current frame
+// has said its line, the story ends there as a finished one does.
+void NukoInGameControl::bedtimeCheck() {
+  if (!StoryRoot->activeSelf()) return;
+  for (FrameDefinition* frame : StoryRoot->getComponentsInChildren<FrameDefinition>()) {
+    if (!frame->isCurrent()) continue;
+    if (!frame->narrationDone()) return;
+    runtime().trace().emit("bedtime", {{"phase", "story ends"}, {"frame", frame->node().path()}});
+    StoryEnd();
+    return;
+  }
 }
 
 // In each operation the animation comes first, then the question, the story
 // and the text, in that order.
 void NukoInGameControl::StoryEnd() {
+  if (!ended_) Bedtime::GetInstance().storyFinished();
+  ended_ = true;
   _animator->play("WakeUpHappy");
   StoryRoot->setActive(false);
   Text->setActive(false);
 }
 
 void NukoInGameControl::StoryInterrupt() {
+  ended_ = true;
   _animator->play("WakeUp");
   Popup->setActive(false);
   StoryRoot->setActive(false);

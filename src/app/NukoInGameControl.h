@@ -45,11 +45,15 @@ class NukoInGameControl : public ComponentOf<NukoInGameControl> {
   // Reached by name only, as a cue of the wake-up animations.
   void LoadMainScene();
   void startReturn();
+  void bedtimeCheck();
 
   Ref<AnimationController> _animator;
   Ref<UISound> _sounds;
   // The way back has begun; a second request would load the main screen twice.
   bool returning_ = false;
+  // The story has ended (finished or woken): it counts once, and bedtime
+  // does not end it again.
+  bool ended_ = false;
 };
 
 }  // namespace nuko

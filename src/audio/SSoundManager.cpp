@@ -1,5 +1,7 @@
 #include "audio/SSoundManager.h"
 
+#include <algorithm>
+
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
@@ -43,10 +45,33 @@ void SSoundManager::playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop
     if (c->isPlaying()) continue;
     c->setClip(std::move(fx));
     c->setLoop(isLoop);
-    c->setVolume(1.0f);
+    c->setVolume(nightLevel_);
     c->play();
     return;
   }
+}
+
+void SSoundManager::playSoundFXSegment(std::shared_ptr<const AudioClip> fx, double from,
+                                       double to) {
+  if (!fx) return;
+  for (AudioChannel* c : m_SourceFX) {
+    if (c->isPlaying()) continue;
+    c->setClip(std::move(fx));
+    c->setLoop(false);
+    c->setVolume(nightLevel_);
+    c->playSegment(from, to);
+    return;
+  }
+}
+
+AudioChannel* SSoundManager::channelOf(const AudioClip& clip) {
+  AudioChannel* paused = nullptr;
+  for (AudioChannel* c : m_SourceFX) {
+    if (c->clip().get() != &clip || !c->time()) continue;
+    if (!c->isPaused()) return c;
+    if (!paused) paused = c;
+  }
+  return paused;
 }
 
 void SSoundManager::stopSFX(std::shared_ptr<const AudioClip> sound) {
@@ -66,7 +91,7 @@ void SSoundManager::stopAllSFX() {
 void SSoundManager::playMusic(std::shared_ptr<const AudioClip> music) {
   if (!music) return;
   m_SourceMusic->setClip(std::move(music));
-  m_SourceMusic->setVolume(1);
+  m_SourceMusic->setVolume(nightLevel_);
   m_SourceMusic->play();
 }
 
@@ -81,6 +106,10 @@ void SSoundManager::stopMusic() {
 }
 void SSoundManager::setVolumeMusic(float volume) {
   m_SourceMusic->setVolume(volume);
+}
+
+void SSoundManager::setNightLevel(float level) {
+  nightLevel_ = std::clamp(level, 0.0f, 1.0f);
 }
 
 void SSoundManager::setVolumeFX(float volume) {

@@ -24,6 +24,12 @@ class SSoundManager : public ComponentOf<SSoundManager> {
 
   // On the first effect channel that is not playing; dropped when all are.
   void playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop);
+  // Only the part from `from` to `to` seconds, on the first effect channel
+  // that is not playing; dropped when all are.
+  void playSoundFXSegment(std::shared_ptr<const AudioClip> fx, double from, double to);
+  // The effect channel that has `clip` sounding, one that plays before one
+  // that is paused; none when the clip does not sound.
+  AudioChannel* channelOf(const AudioClip& clip);
   // Stops the first playing effect channel whose clip has the same name.
   void stopSFX(std::shared_ptr<const AudioClip> sound);
   void stopAllSFX();
@@ -33,6 +39,11 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   void stopMusic();
   void setVolumeMusic(float volume);
   void setVolumeFX(float volume);
+  // The night's level (bedtime fade): what new sounds start at instead of
+  // full volume, so nothing started during or after the fade is louder
+  // than the fade has come to. 1 by day.
+  void setNightLevel(float level);
+  float nightLevel() const { return nightLevel_; }
 
   AudioChannel& effectChannel(int index) { return *m_SourceFX[static_cast<size_t>(index)]; }
   AudioChannel& musicChannel() { return *m_SourceMusic; }
@@ -41,6 +52,7 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   // Components of this node; they live exactly as long as the manager.
   std::array<AudioChannel*, maxAudioChannel> m_SourceFX{};
   AudioChannel* m_SourceMusic = nullptr;
+  float nightLevel_ = 1;
 
   static thread_local Ref<SSoundManager> instance;
   static const bool kReset;

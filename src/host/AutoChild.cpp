@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Bedtime.h"
 #include "app/MainNukoIdle.h"
 #include "app/MainUI.h"
 #include "audio/SSoundManager.h"
@@ -89,6 +90,17 @@ void AutoChild::onMainScreen(double now) {
     }
   }
   if (leaving_) return;
+  Bedtime& bedtime = Bedtime::GetInstance();
+  if (bedtime.asleep() || bedtime.over(now)) {
+    // The night falls: the child waits for it, then the app is closed.
+    progress(now);
+    if (bedtime.asleep()) {
+      if (log_) log_->note(now, "child  is asleep too; the back key closes the app");
+      runtime_.system<InputSystem>().pressBack();
+      leaving_ = true;
+    }
+    return;
+  }
   if (nextStory_ >= plan_.stories.size()) {
     // All stories played: with the panel closed and Nuko up, back ends the app.
     if (!ui->isDreaming() && !nuko->isLieDown() && nukoButton.interactable()) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/Bedtime.h"
 #include "host/AutoChild.h"
 #include "host/HostCommand.h"
 #include "host/HostSession.h"
@@ -26,6 +27,8 @@ struct PlayOptions {
   std::string voice;         // "", "on" or "off"
   bool realtime = false;
   double maxSeconds = 3600;
+  int bedtimeStories = -1;  // -1: as the bedtime file says
+  int bedtimeMinutes = -1;
   bool monkey = false;
   double seconds = 3600;  // of app time, for the monkey
   bool window = false;
@@ -126,6 +129,9 @@ int play(PlayOptions o) {
   if (!runtime) return 2;
   Runtime& rt = *runtime;
   if (!storiesExist(rt, o.stories)) return 2;
+  if (o.bedtimeStories >= 0 || o.bedtimeMinutes >= 0) {
+    Bedtime::GetInstance().setRunLimits(o.bedtimeStories, o.bedtimeMinutes);
+  }
   PlayLog log(std::cout);
   rt.trace().addListener([&log](const nlohmann::ordered_json& r) { log.onRecord(r); });
   AutoChild* child = nullptr;
@@ -197,6 +203,13 @@ const bool kRegistered = registerHostCommand(
            ->check(CLI::Range(2, 1000));
        cmd.add_option("--voice", o->voice, "Narrator's voice: on or off (default: as saved)")
            ->check(CLI::IsMember({"on", "off"}));
+       cmd.add_option("--bedtime-stories", o->bedtimeStories,
+                      "Bedtime for this run: the evening ends after N finished stories (0: no "
+                      "limit)")
+           ->check(CLI::Range(0, 3));
+       cmd.add_option("--bedtime-minutes", o->bedtimeMinutes,
+                      "Bedtime for this run: the evening ends after M minutes (0: no limit)")
+           ->check(CLI::IsMember({0, 10, 20, 30}));
        cmd.add_flag("--realtime", o->realtime, "Pace the frames to the wall clock, for watching");
        cmd.add_option("--max-seconds", o->maxSeconds, "Give up after this much app time")
            ->check(CLI::PositiveNumber);

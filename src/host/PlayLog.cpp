@@ -52,6 +52,15 @@ void PlayLog::onRecord(const nlohmann::ordered_json& r) {
     }
   } else if (event == "settings saved") {
     line(t, fmt::format("saves  {}", str(r, "settings")));
+  } else if (event == "bedtime") {
+    std::string phase = str(r, "phase");
+    if (phase == "fade" && r.value("dim", 0.0) == 0.0) {
+      line(t, "night  falls: a good night, then sound and light fade out");
+    } else if (phase == "asleep") {
+      line(t, "night  Nuko sleeps; no story opens until the app is opened again");
+    } else if (phase == "story ends") {
+      line(t, fmt::format("night  bedtime: the story ends after {}", str(r, "frame")));
+    }
   } else if (event == "app end") {
     line(t, "the app ends");
   }

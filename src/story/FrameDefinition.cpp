@@ -1,6 +1,10 @@
 #include "story/FrameDefinition.h"
 
+#include <fmt/format.h>
+
+#include "app/Bedtime.h"
 #include "app/SGamePackageSave.h"
+#include "audio/SSoundManager.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/UiRect.h"
@@ -14,6 +18,10 @@ const bool kRegistered = registerKind<FrameDefinition>();
 
 bool voiceActive() {
   return SGamePackageSave::GetInstance().m_VoiceActive;
+}
+
+bool readAlongOn() {
+  return Bedtime::GetInstance().settings.readAlong;
 }
 }  // namespace
 
@@ -37,6 +45,7 @@ void FrameDefinition::describe(ClassBuilder<FrameDefinition>& b) {
   b.method<&FrameDefinition::CurrentFrameChanged>("CurrentFrameChanged");
   b.method<&FrameDefinition::FramePressed>("FramePressed");
   b.method<&FrameDefinition::ShowReplay>("ShowReplay");
+  b.method<&FrameDefinition::WordTapped>("WordTapped");
 }
 
 void FrameDefinition::SetFramePosition() {
@@ -85,6 +94,8 @@ void FrameDefinition::onDeactivated() {
     if (voice) voice->Stop();
   }
   setReplayShown(false);
+  readAlong_.stop();
+  if (TextLabel* label = subtitleLabel()) label->clearWordTapListener(*this);
 }
 
 void FrameDefinition::startSizeChange(Vec3 to) {
@@ -101,9 +112,15 @@ void FrameDefinition::CurrentFrameChanged(int32_t currentFrame) {
     setReplayShown(false);
     if (movie_clip) playVideo();
     SubtitleString->UseIndex(0);
+    if (TextLabel* label = subtitleLabel()) {
+      label->setWordTapListener<&FrameDefinition::WordTapped>(*this);
+      offerWords(*label);
+    }
   } else if (isActiveFrame) {
     startSizeChange(kWaitingScale);
     NarratorAudio->Stop();
+    readAlong_.stop();
+    if (TextLabel* label = subtitleLabel()) label->clearWordTapListener(*this);
     setReplayShown(false);
     if (movie_clip) {
       if (VideoImage) VideoImage->setActive(false);
@@ -127,7 +144,7 @@ void FrameDefinition::onFixedStep() {
     if (t >= 1) {
       _isLerping = false;
       if (isActiveFrame) {
-        if (voiceActive()) NarratorAudio->Play();
+        if (voiceActive()) playNarration();
         ResetInterfaceAudio();
       }
     }
@@ -157,9 +174,75 @@ void FrameDefinition::FramePressed() {
     movie_clip->play();
     setReplayShown(false);
     timedCall("ShowReplay", movie_clip->clipLength());
-    if (voiceActive()) NarratorAudio->Play();
+    if (voiceActive()) playNarration();
     ResetInterfaceAudio();
   }
+}
+
+void FrameDefinition::playNarration() {
+  NarratorAudio->Play();
+  if (readAlongOn()) {
+    readAlong_.follow(subtitleLabel(), NarratorAudio->playedClip());
+  } else {
+    readAlong_.stop();
+  }
+}
+
+// The words of the line a tap can hit, for a front end that finds the one
+// under the pointer; none with read-along off or without timings.
+void FrameDefinition::offerWords(TextLabel& label) {
+  std::shared_ptr<const AudioClip> clip = readAlongOn() ? narrationClip() : nullptr;
+  auto timings = clip ? WordTimings::of(*clip) : nullptr;
+  std::vector<TextLabel::TextRange> words;
+  if (timings && timings->text == label.text()) {
+    for (const WordTiming& w : timings->words) words.push_back({w.offset, w.length});
+  }
+  label.setWords(std::move(words));
+}
+
+TextLabel* FrameDefinition::subtitleLabel() const {
+  return SubtitleString ? SubtitleString->TextToWrite.get() : nullptr;
+}
+
+std::shared_ptr<const AudioClip> FrameDefinition::narrationClip() const {
+  if (const auto& played = NarratorAudio->playedClip()) return played;
+  const UITrSound& n = *NarratorAudio;
+  if (!n.soundData || n.soundId.empty()) return nullptr;
+  return n.soundData->getAudioClip(n.soundId.front());
+}
+
+// The word follows the clip's own position, read every rendered frame: a
+// paused clip holds its word, a clip that ended leaves the subtitle unlit.
+void FrameDefinition::onFrame() {
+  const AudioClip* clip = readAlong_.clip();
+  if (!clip) return;
+  AudioChannel* channel = SSoundManager::GetInstance().channelOf(*clip);
+  readAlong_.update(channel ? channel->time() : std::nullopt);
+}
+
+bool FrameDefinition::narrationDone() const {
+  if (!isActiveFrame || _isLerping) return false;
+  const auto& clip = NarratorAudio->playedClip();
+  return !clip || !SSoundManager::GetInstance().channelOf(*clip);
+}
+
+void FrameDefinition::WordTapped(int32_t index) {
+  if (!isActiveFrame || !readAlongOn()) return;
+  TextLabel* label = subtitleLabel();
+  std::shared_ptr<const AudioClip> clip = narrationClip();
+  if (!label || !clip) return;
+  auto timings = WordTimings::of(*clip);
+  if (!timings || timings->text != label->text() || index < 0 ||
+      static_cast<size_t>(index) >= timings->words.size()) {
+    runtime().log().info(
+        fmt::format("FrameDefinition {}: WordTapped: no word {} to say", node().path(), index));
+    return;
+  }
+  // One voice at a time: the narration gives way to the word.
+  NarratorAudio->Stop();
+  const WordTiming& w = timings->words[static_cast<size_t>(index)];
+  SSoundManager::GetInstance().playSoundFXSegment(clip, w.start, w.end);
+  readAlong_.follow(label, clip);
 }
 
 void FrameDefinition::ShowReplay() {

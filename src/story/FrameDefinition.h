@@ -12,6 +12,7 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Sprite.h"
+#include "story/ReadAlong.h"
 #include "story/SameNodePart.h"
 
 namespace nuko {
@@ -21,6 +22,11 @@ namespace nuko {
 // current frame grows to full size, shows its subtitle, plays its video and,
 // once grown, its narration and repeating prompt; the frame that stops being
 // current shrinks back and falls silent.
+//
+// While its narration plays, the current frame lights up on the subtitle the
+// word being read (when read-along is on and the clip has word timings), and
+// a tap on a word of the subtitle stops the narration and says just that
+// word from the frame's clip.
 class FrameDefinition : public ComponentOf<FrameDefinition> {
  public:
   static constexpr float kFramePitch = 520;
@@ -48,14 +54,21 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   void onActivated() override;
   void onDeactivated() override;
   void onFixedStep() override;
+  void onFrame() override;
 
   void CurrentFrameChanged(int32_t currentFrame);
   void FramePressed();
   void ShowReplay();
+  // A tap on word `index` of the subtitle, numbered as its timings are.
+  void WordTapped(int32_t index);
 
   // Whether this frame is the current one, and whether it changes size.
   bool isCurrent() const { return isActiveFrame; }
   bool isLerping() const { return _isLerping; }
+  // The current frame has grown and its narration is not sounding (any
+  // more, or at all with the voice off).
+  bool narrationDone() const;
+  const ReadAlong& readAlong() const { return readAlong_; }
 
  private:
   void SetFramePosition();
@@ -64,6 +77,11 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   // Plays the video and asks for ShowReplay once it has run its length.
   void playVideo();
   void setReplayShown(bool shown);
+  void playNarration();
+  // The clip of the frame's line in the language in use, played or not.
+  std::shared_ptr<const AudioClip> narrationClip() const;
+  TextLabel* subtitleLabel() const;
+  void offerWords(TextLabel& label);
 
   SameNodePart<TrString> SubtitleString{*this};
   SameNodePart<UITrSound> NarratorAudio{*this};
@@ -74,6 +92,7 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   Vec3 _startScale;
   Vec3 _endScale;
   double _timeStartedLerping = 0;  // double: see MovieCameraAnimation
+  ReadAlong readAlong_;
 };
 
 }  // namespace nuko

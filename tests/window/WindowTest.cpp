@@ -100,6 +100,8 @@ struct Box {
 };
 constexpr Box kNuko{130, 532, 410, 812};  // 560x560 around (540, 1344)
 constexpr Box kTitle{45, 90, 495, 170};   // 900x160 around (540, 260)
+constexpr int kButtonsTop = 110;          // below the top corners' 160-unit buttons
+constexpr int kButtonsBottom = 870;       // above the grown-ups' 128-unit button
 
 TEST(WindowTest, TheMainScreenShowsNukoAndTheTitleInEveryScript) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
@@ -117,7 +119,9 @@ TEST(WindowTest, TheMainScreenShowsNukoAndTheTitleInEveryScript) {
     EXPECT_GT(p.distinctColours(), 100) << "the window is blank";
     const int area = (kNuko.x1 - kNuko.x0) * (kNuko.y1 - kNuko.y0);
     const int inside = p.count(kNuko.x0, kNuko.y0, kNuko.x1, kNuko.y1, fur);
-    const int everywhere = p.count(0, 0, p.width(), p.height(), fur);
+    // Between the corner buttons (language, voice, grown-ups), which are drawn
+    // in colours near his fur.
+    const int everywhere = p.count(0, kButtonsTop, p.width(), kButtonsBottom, fur);
     EXPECT_GT(inside, area / 8) << "Nuko is not drawn in his rectangle";
     EXPECT_GT(inside, everywhere * 9 / 10) << "Nuko's fur shows outside his rectangle";
     titleInk[language] = p.count(kTitle.x0, kTitle.y0, kTitle.x1, kTitle.y1, ink);

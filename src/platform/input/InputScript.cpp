@@ -29,6 +29,7 @@ constexpr Syntax kSyntax[] = {
     {"pointer", InputAction::Kind::Pointer, "nn", "pointer X Y"},
     {"enter", InputAction::Kind::Enter, "pq", "enter TRIGGER_PATH COLLIDER_PATH"},
     {"slide", InputAction::Kind::Slide, "pn", "slide PATH VALUE"},
+    {"word", InputAction::Kind::Word, "pn", "word PATH INDEX"},
 };
 
 // Splits a line into words; "double quotes" keep spaces inside a word.
@@ -112,7 +113,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
     }
     if (!syntax) {
       return fail("unknown action \"" + words[1] +
-                  "\" (tap, toggle, back, drag, hold, release, pointer, enter, slide)");
+                  "\" (tap, toggle, back, drag, hold, release, pointer, enter, slide, word)");
     }
     action.kind = syntax->kind;
     if (words.size() - 2 != syntax->args.size()) {

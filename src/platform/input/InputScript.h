@@ -11,13 +11,13 @@ namespace nuko {
 // A timed list of what a person does, for headless runs (`nuko run --input`).
 // The format is written up in docs/input-script.md.
 struct InputAction {
-  enum class Kind { Tap, Toggle, Back, Drag, Hold, Release, Pointer, Enter, Slide };
+  enum class Kind { Tap, Toggle, Back, Drag, Hold, Release, Pointer, Enter, Slide, Word };
   // Seconds of unscaled app time at which it happens.
   double time = 0;
   Kind kind = Kind::Back;
   std::string path;   // the node acted on (the trigger, for Enter)
   std::string other;  // Enter: the path of the entering collider
-  float x = 0;        // Drag, Hold, Pointer: pointer x; Slide: the value
+  float x = 0;        // Drag, Hold, Pointer: pointer x; Slide: the value; Word: the index
   float y = 0;        // Pointer: pointer y
   int line = 0;       // in the script, for messages
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/GroupAlpha.h"
 #include "platform/ui/SliderControl.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/ToggleControl.h"
 
 namespace nuko {
@@ -81,6 +82,9 @@ void InputSystem::perform(const InputAction& a) {
       break;
     case Kind::Slide:
       slide(*n, a.x);
+      break;
+    case Kind::Word:
+      tapWord(*n, static_cast<int32_t>(a.x));
       break;
     default:
       break;
@@ -174,6 +178,21 @@ bool InputSystem::release(SceneNode& node) {
   runtime_.trace().emit("release", {{"node", node.path()}, {"x", pointer_.x}});
   relayTo(node, PointerEventKind::EndDrag, {});
   relayTo(node, PointerEventKind::PointerUp, {});
+  return true;
+}
+
+bool InputSystem::tapWord(SceneNode& node, int32_t index) {
+  auto* label = node.getComponent<TextLabel>();
+  if (!label) {
+    runtime_.log().error(fmt::format("input: word: \"{}\" has no text label", node.path()));
+    return false;
+  }
+  runtime_.trace().emit("word tap", {{"node", node.path()}, {"index", index}});
+  if (!label->isActiveAndEnabled()) {
+    runtime_.log().info(fmt::format("input: word: \"{}\" is not shown", node.path()));
+    return false;
+  }
+  label->tapWord(index);
   return true;
 }
 

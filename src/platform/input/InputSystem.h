@@ -49,6 +49,7 @@ class InputSystem : public RuntimeSystem {
   bool drag(SceneNode& node, float x, bool release);
   bool release(SceneNode& node);
   bool slide(SceneNode& node, float value);
+  bool tapWord(SceneNode& node, int32_t index);
   bool enter(SceneNode& trigger, SceneNode& collider);
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace nuko {
 
@@ -23,6 +24,20 @@ class AudioBackend {
   // Turning loop off lets the voice end at the end of its current pass.
   virtual void setLoop(VoiceId voice, bool loop) = 0;
   virtual bool isAlive(VoiceId voice) const = 0;
+  // Where in its clip the voice is, in seconds (within the current pass of
+  // a loop); held while paused; 0 for no voice. A backend that cannot tell
+  // answers nothing, and what follows the voice (read-along) then rests.
+  virtual std::optional<double> position(VoiceId voice) const {
+    (void)voice;
+    return std::nullopt;
+  }
+  // Plays the clip from `from` to `to` seconds only, once. A backend that
+  // cannot seek plays the whole clip.
+  virtual VoiceId startSegment(const AudioClip& clip, double from, double to, float volume) {
+    (void)from;
+    (void)to;
+    return start(clip, false, volume);
+  }
 };
 
 }  // namespace nuko

@@ -65,6 +65,22 @@ void AudioChannel::play() {
   main_ = a->start(*Clip, Loop, Volume, node(), false);
 }
 
+void AudioChannel::playSegment(double from, double to) {
+  AudioSystem* a = audio();
+  if (!a) return;
+  if (main_ != 0) a->stop(main_);
+  main_ = 0;
+  if (paused_) unpause();
+  if (!Clip) return;
+  main_ = a->startSegment(*Clip, from, to, Volume, node());
+}
+
+std::optional<double> AudioChannel::time() const {
+  if (main_ == 0) return std::nullopt;
+  AudioSystem* a = audio();
+  return a ? a->position(main_) : std::nullopt;
+}
+
 void AudioChannel::stop() {
   stopAll();
   paused_ = false;

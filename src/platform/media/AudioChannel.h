@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/media/AudioBackend.h"
@@ -39,6 +40,12 @@ class AudioChannel : public ComponentOf<AudioChannel> {
 
   // Starts the clip from its beginning (restarting it if it plays).
   void play();
+  // Plays only the part of the clip from `from` to `to` seconds, once, as
+  // play does otherwise.
+  void playSegment(double from, double to);
+  // Where the clip is, in seconds; held while paused; none when it is not
+  // sounding (never started, stopped, ended) or the output cannot tell.
+  std::optional<double> time() const;
   void stop();
   void pause();
   void unpause();

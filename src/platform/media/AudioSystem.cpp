@@ -37,6 +37,25 @@ VoiceId AudioSystem::start(const AudioClip& clip, bool loop, float volume, const
   return id;
 }
 
+VoiceId AudioSystem::startSegment(const AudioClip& clip, double from, double to, float volume,
+                                  const SceneNode& node) {
+  VoiceId id = backend_->startSegment(clip, from, to, volume);
+  Heard h{node.path(), clip.name(), clip.length()};
+  if (runtime_.trace().enabled()) {
+    runtime_.trace().emit("sound started", {{"node", h.node},
+                                            {"clip", h.clip},
+                                            {"file", clip.assetName()},
+                                            {"length", h.length},
+                                            {"loop", false},
+                                            {"volume", volume},
+                                            {"oneShot", false},
+                                            {"from", from},
+                                            {"to", to}});
+  }
+  heard_[id] = std::move(h);
+  return id;
+}
+
 void AudioSystem::stop(VoiceId voice) {
   auto it = heard_.find(voice);
   if (it == heard_.end()) return;

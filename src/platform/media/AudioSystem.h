@@ -35,6 +35,12 @@ class AudioSystem : public RuntimeSystem {
   void setVolume(VoiceId voice, float volume) { backend_->setVolume(voice, volume); }
   void setLoop(VoiceId voice, bool loop) { backend_->setLoop(voice, loop); }
   bool isAlive(VoiceId voice) const { return voice != 0 && backend_->isAlive(voice); }
+  std::optional<double> position(VoiceId voice) const {
+    return voice != 0 ? backend_->position(voice) : std::nullopt;
+  }
+  // A part of a clip, once: "sound started" names the part's start and end.
+  VoiceId startSegment(const AudioClip& clip, double from, double to, float volume,
+                       const SceneNode& node);
 
   void update(Runtime& runtime) override;
 

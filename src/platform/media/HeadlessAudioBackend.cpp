@@ -1,5 +1,6 @@
 #include "platform/media/HeadlessAudioBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/media/AudioClip.h"
@@ -63,6 +64,29 @@ void HeadlessAudioBackend::setLoop(VoiceId voice, bool loop) {
     int64_t passes = played(v) / v.lengthNs + 1;
     v.endNs = passes * v.lengthNs;
   }
+}
+
+VoiceId HeadlessAudioBackend::startSegment(const AudioClip& clip, double from, double to,
+                                           float volume) {
+  Voice v;
+  v.lengthNs = std::llround(clip.length() * 1e9);
+  v.fromNs = std::clamp<int64_t>(std::llround(from * 1e9), 0, v.lengthNs);
+  v.startNs = nowNs();
+  v.endNs = std::clamp<int64_t>(std::llround(to * 1e9), v.fromNs, v.lengthNs) - v.fromNs;
+  v.volume = volume;
+  VoiceId id = next_++;
+  voices_[id] = v;
+  return id;
+}
+
+std::optional<double> HeadlessAudioBackend::position(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !isAlive(voice)) return std::nullopt;
+  const Voice& v = it->second;
+  if (v.lengthNs <= 0) return 0.0;
+  int64_t at = v.fromNs + played(v);
+  if (v.endNs < 0 || at >= v.lengthNs) at %= v.lengthNs;
+  return static_cast<double>(at) / 1e9;
 }
 
 bool HeadlessAudioBackend::isAlive(VoiceId voice) const {

@@ -21,6 +21,8 @@ class HeadlessAudioBackend : public AudioBackend {
   void setVolume(VoiceId voice, float volume) override;
   void setLoop(VoiceId voice, bool loop) override;
   bool isAlive(VoiceId voice) const override;
+  std::optional<double> position(VoiceId voice) const override;
+  VoiceId startSegment(const AudioClip& clip, double from, double to, float volume) override;
   float volume(VoiceId voice) const;
 
  private:
@@ -30,6 +32,7 @@ class HeadlessAudioBackend : public AudioBackend {
     int64_t pausedNs = 0;   // total time spent paused before pausedAt
     int64_t pausedAt = -1;  // when paused, the time it was paused at
     int64_t endNs = 0;      // played time at which it ends; -1 while looping
+    int64_t fromNs = 0;     // where in the clip it started (a segment)
     float volume = 1;
   };
   int64_t nowNs() const;

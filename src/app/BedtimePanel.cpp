@@ -1,0 +1,55 @@
+#include "app/BedtimePanel.h"
+
+#include "app/Bedtime.h"
+#include "localization/Translation.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Runtime.h"
+
+namespace nuko {
+
+const bool kBedtimePanelRegistered = registerKind<BedtimePanel>();
+
+void BedtimePanel::describe(ClassBuilder<BedtimePanel>& b) {
+  b.kind("BedtimePanel");
+  b.field("LimitLabel", &BedtimePanel::LimitLabel).required();
+  b.field("ReadAlongLabel", &BedtimePanel::ReadAlongLabel).required();
+  b.method<&BedtimePanel::Open>("Open");
+  b.method<&BedtimePanel::Close>("Close");
+  b.method<&BedtimePanel::NextLimit>("NextLimit");
+  b.method<&BedtimePanel::ToggleReadAlong>("ToggleReadAlong");
+}
+
+void BedtimePanel::Open() {
+  node().setActive(true);
+  refresh();
+  runtime().trace().emit("bedtime", {{"phase", "settings"}, {"open", true}});
+}
+
+void BedtimePanel::Close() {
+  node().setActive(false);
+  runtime().trace().emit("bedtime", {{"phase", "settings"}, {"open", false}});
+}
+
+void BedtimePanel::NextLimit() {
+  Bedtime& bedtime = Bedtime::GetInstance();
+  bedtime.setChoice((bedtime.choice() + 1) % Bedtime::kChoiceCount);
+  bedtime.save();
+  refresh();
+}
+
+void BedtimePanel::ToggleReadAlong() {
+  Bedtime& bedtime = Bedtime::GetInstance();
+  bedtime.settings.readAlong = !bedtime.settings.readAlong;
+  bedtime.save();
+  refresh();
+}
+
+void BedtimePanel::refresh() {
+  Bedtime& bedtime = Bedtime::GetInstance();
+  Translation& tr = Translation::GetInstance();
+  tr.getString(*LimitLabel, Bedtime::choiceTextId(bedtime.choice()));
+  tr.getString(*ReadAlongLabel,
+               bedtime.settings.readAlong ? "ui_read_along_on" : "ui_read_along_off");
+}
+
+}  // namespace nuko
