@@ -13,6 +13,7 @@ Products:
   content/voice/<code>/<id>.wav        narration clips (espeak-ng, then sox)
   content/voice/<code>/<id>.words.json the clip's word timings (libespeak-ng word events)
   content/sounds/*.wav                 effect sounds (sox, espeak-ng)
+  content/{voice,sounds}/clips.json    each clip's frames, rate, channels, size
   content/pictures/*.png               pictures (rsvg-convert)
   content/video/s2_f0.mp4              the video of story 2, frame 0 (ffmpeg)
 
@@ -37,6 +38,7 @@ import tempfile
 import threading
 import time
 import unicodedata
+import wave
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -717,6 +719,29 @@ def prune(directory, keep, suffixes):
     return removed
 
 
+# ---- clip index -----------------------------------------------------------
+CLIP_INDEX = "clips.json"
+
+
+def build_clip_index(directory):
+    """Writes <directory>/clips.json: each WAV clip's frames, sample rate,
+    channels and byte size by its path in the folder, so the app knows a
+    clip's length without opening it (the size tells it when the file has
+    changed since)."""
+    entries = {}
+    for root, dirs, files in os.walk(directory):
+        dirs.sort()
+        for fn in sorted(files):
+            if not fn.endswith(".wav"):
+                continue
+            path = os.path.join(root, fn)
+            with wave.open(path, "rb") as w:
+                entries[os.path.relpath(path, directory).replace(os.sep, "/")] = {
+                    "frames": w.getnframes(), "sampleRate": w.getframerate(),
+                    "channels": w.getnchannels(), "bytes": os.path.getsize(path)}
+    return write_if_changed(os.path.join(directory, CLIP_INDEX), dump_json(entries))
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description="Build Nuko's generated content (voices, sounds, pictures, video).")
     ap.add_argument("--force", action="store_true", help="ignore the cache and make everything again")
@@ -814,6 +839,7 @@ def main(argv):
                prune(os.path.join(CONTENT, "pictures"), keep, (".png",)) +
                prune(os.path.join(CONTENT, "video"), keep, (".mp4",)))
     manifest.save(keep)
+    data_changed += build_clip_index(os.path.join(CONTENT, "voice")) + build_clip_index(os.path.join(CONTENT, "sounds"))
 
     # report: clip lengths per language, and clips that look too short for their text
     per_lang, warnings = {}, []

@@ -18,9 +18,23 @@ class Tracked {
   uint32_t trackSlot() const { return slot_; }
   uint32_t trackGeneration() const;
 
-  static Tracked* lookup(uint32_t slot, uint32_t generation);
+  // Inline: a tween step or a call by name looks up a Ref each time.
+  static Tracked* lookup(uint32_t slot, uint32_t generation) {
+    if (slot >= slotCount_) return nullptr;
+    const Slot& s = slots_[slot];
+    return s.generation == generation ? s.object : nullptr;
+  }
 
  private:
+  struct Slot {
+    Tracked* object = nullptr;
+    uint32_t generation = 1;
+  };
+  friend struct SlotTable;
+  // A view of this thread's table (Ref.cpp), refreshed whenever it grows.
+  static inline constinit thread_local const Slot* slots_ = nullptr;
+  static inline constinit thread_local uint32_t slotCount_ = 0;
+
   uint32_t slot_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include "platform/media/ClipIndex.h"
 #include "platform/media/MediaFile.h"
 
 namespace nuko {
@@ -17,6 +18,24 @@ std::shared_ptr<AudioClip> AudioClip::standIn(const std::string& name) {
   return make(std::filesystem::path(name).stem().string(), 0);
 }
 
+std::optional<ClipIndex::Entry> AudioClip::measureFile(const std::filesystem::path& path,
+                                                       std::string& error) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    error = "cannot read " + path.string() + ": " + sf_strerror(nullptr);
+    return std::nullopt;
+  }
+  sf_close(file);
+  if (info.samplerate <= 0) {
+    error = path.string() + " has no sample rate";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  uintmax_t bytes = std::filesystem::file_size(path, ec);
+  return ClipIndex::Entry{info.frames, info.samplerate, info.channels, ec ? 0 : bytes};
+}
+
 std::shared_ptr<AudioClip> AudioClip::loadAsset(ResourceStore& store, const std::string& name,
                                                 std::string& error) {
   auto description = describeMedia(store, name, false, error);
@@ -27,23 +46,19 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(ResourceStore& store, const std:
     error = "audio clip \"" + name + "\": no file " + path->string();
     return nullptr;
   }
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path->c_str(), SFM_READ, &info);
-  if (!file) {
-    error =
-        "audio clip \"" + name + "\": cannot read " + path->string() + ": " + sf_strerror(nullptr);
-    return nullptr;
-  }
-  sf_close(file);
-  if (info.samplerate <= 0) {
-    error = "audio clip \"" + name + "\": " + path->string() + " has no sample rate";
+  // Measured at content build: a story need not open every clip of every
+  // language it could play to know their lengths.
+  auto facts = indexedClip(store, *description->file, *path);
+  if (!facts) facts = measureFile(*path, error);
+  if (!facts) {
+    error = "audio clip \"" + name + "\": " + error;
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();
   clip->name_ = description->clipName;
-  clip->length_ = static_cast<double>(info.frames) / info.samplerate;
-  clip->sampleRate_ = info.samplerate;
-  clip->channels_ = info.channels;
+  clip->length_ = static_cast<double>(facts->frames) / facts->sampleRate;
+  clip->sampleRate_ = facts->sampleRate;
+  clip->channels_ = facts->channels;
   clip->path_ = *path;
   return clip;
 }

@@ -4,14 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/media/ClipIndex.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/ResourceStore.h"
 
 namespace nuko {
 
 // A recorded sound. Its length is read from the file itself (WAV, OGG,
-// FLAC); its name is the file's stem unless a description authors one (see
-// MediaFile.h). A clip whose file is missing or unreadable fails to load.
+// FLAC), or from its folder's index when that lists the file as it is now
+// (see ClipIndex.h); its name is the file's stem unless a description
+// authors one (see MediaFile.h). A clip whose file is missing or unreadable
+// fails to load.
 class AudioClip : public Asset {
  public:
   const std::string& name() const { return name_; }
@@ -24,6 +27,9 @@ class AudioClip : public Asset {
 
   static std::shared_ptr<AudioClip> loadAsset(ResourceStore& store, const std::string& name,
                                               std::string& error);
+  // Opens a clip file for its frames, sample rate, channels and size.
+  static std::optional<ClipIndex::Entry> measureFile(const std::filesystem::path& path,
+                                                     std::string& error);
   // A clip with no file behind it, for code that makes sounds up (tests).
   static std::shared_ptr<AudioClip> make(std::string name, double lengthSeconds);
   // What a scene gets for a clip whose file is missing or unreadable: silence.

@@ -120,6 +120,7 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
       t.durationNs = toNs(std::sqrt(distance) / speed);
     }
   }
+  t.perNs = t.durationNs > 0 ? 1.0 / static_cast<double>(t.durationNs) : 0.0;
   callback(TweenParam::OnStart, TweenParam::OnStartTarget, t.onStart);
   callback(TweenParam::OnUpdate, TweenParam::OnUpdateTarget, t.onUpdate);
   callback(TweenParam::OnComplete, TweenParam::OnCompleteTarget, t.onComplete);
@@ -317,7 +318,7 @@ void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs,
   Tween& r = tweens_[i];
   if (r.elapsedNs < r.durationNs && r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
     // The bulk of all steps: a float running towards its end on its own node.
-    const float share = static_cast<float>(static_cast<double>(r.elapsedNs) / r.durationNs);
+    const float share = static_cast<float>(static_cast<double>(r.elapsedNs) * r.perNs);
     const float a = r.reversed ? r.to[0] : r.from[0];
     const float b = r.reversed ? r.from[0] : r.to[0];
     if (!r.onUpdate.method.empty()) updateOwnNode(r, *node, a + (b - a) * r.ease(share));
@@ -326,7 +327,7 @@ void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs,
   if (r.elapsedNs >= r.durationNs) {
     endCycles(i);
   } else {
-    apply(i, *node, static_cast<float>(static_cast<double>(r.elapsedNs) / r.durationNs), false);
+    apply(i, *node, static_cast<float>(static_cast<double>(r.elapsedNs) * r.perNs), false);
   }
 }
 

@@ -95,21 +95,15 @@ class TweenEngine : public RuntimeSystem {
     Value onComplete;
   };
 
+  // What every step reads comes first, so a running float tween's step
+  // touches one cache line of it.
   struct Tween {
     Ref<SceneNode> node;
-    Callback onStart;
-    Callback onUpdate;
-    Callback onComplete;
-    ResolvedUpdate resolvedUpdate;
-    EaseFunction ease = easing::linear;
-    // Ends of a value tween (whole numbers in the first slot); for moves and
-    // shakes, the base taken at the start and the amount.
-    std::array<float, 4> from{};
-    std::array<float, 4> to{};
-    int64_t delayLeftNs = 0;
-    int64_t durationNs = 0;
     int64_t elapsedNs = 0;
+    int64_t durationNs = 0;
+    double perNs = 0;            // 1 / durationNs: a step multiplies instead of dividing
     uint64_t noTimeInFrame = 0;  // the frame whose delta comes before the start
+    EaseFunction ease = easing::linear;
     Kind kind = Kind::Value;
     ValueKind valueKind = ValueKind::Float;
     LoopMode loop = LoopMode::Once;
@@ -121,6 +115,15 @@ class TweenEngine : public RuntimeSystem {
     bool endsAtStart = false;
     bool updateOnOwnNode = false;
     bool ended = false;
+    // Ends of a value tween (whole numbers in the first slot); for moves and
+    // shakes, the base taken at the start and the amount.
+    std::array<float, 4> from{};
+    std::array<float, 4> to{};
+    ResolvedUpdate resolvedUpdate;
+    Callback onUpdate;
+    Callback onStart;
+    Callback onComplete;
+    int64_t delayLeftNs = 0;
     std::unique_ptr<StartArgs> args;
   };
 

@@ -82,6 +82,35 @@ TEST_F(AudioTest, AMissingOrUnreadableFileIsAClearLoadError) {
   }
 }
 
+TEST_F(AudioTest, AClipListedInItsFolderIndexAsItIsNowTakesItsLengthFromThere) {
+  writeSound(content.path() / "voice/en/hello.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 4000);
+  auto size = [&](const char* file) {
+    return static_cast<int64_t>(std::filesystem::file_size(content.path() / file));
+  };
+  // The index claims lengths the files do not have, so a length that
+  // follows the index shows the file was not measured.
+  auto entry = [](int64_t frames, int64_t bytes) {
+    return Json{{"frames", frames}, {"sampleRate", 8000}, {"channels", 2}, {"bytes", bytes}};
+  };
+  content.writeJson("sounds/clips.json",
+                    {{"yawn.wav", entry(16000, size("sounds/yawn.wav"))},
+                     {"blink.wav", entry(16000, size("sounds/blink.wav") + 1)}});
+  content.writeJson("voice/clips.json",
+                    {{"en/hello.wav", entry(24000, size("voice/en/hello.wav"))}});
+  struct Case {
+    const char* asset;
+    double length;
+    int channels;
+  };
+  for (Case c : {Case{"sounds/yawn.wav", 2.0, 2}, Case{"sounds/blink.wav", 0.25, 1},
+                 Case{"voice/en/hello.wav", 3.0, 2}}) {
+    auto a = clip(c.asset);
+    ASSERT_TRUE(a) << c.asset;
+    EXPECT_NEAR(a->length(), c.length, 1e-3) << c.asset;
+    EXPECT_EQ(a->channels(), c.channels) << c.asset;
+  }
+}
+
 TEST_F(AudioTest, AClipSoundsForExactlyItsLength) {
   AudioChannel& ch = channel();
   ch.setClip(clip("sounds/yawn.wav"));

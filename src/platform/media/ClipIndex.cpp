@@ -1,0 +1,70 @@
+#include "platform/media/ClipIndex.h"
+
+#include <filesystem>
+
+namespace nuko {
+
+const ClipIndex::Entry* ClipIndex::find(const std::string& fileName) const {
+  auto it = entries_.find(fileName);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<ClipIndex> ClipIndex::loadAsset(ResourceStore& store, const std::string& folder,
+                                                std::string& error) {
+  std::string file = folder.empty() ? kFileName : folder + "/" + kFileName;
+  auto doc = store.readJson(file, error);
+  if (!doc) return nullptr;
+  if (!doc->is_object()) {
+    error = file + ": expected an object of clip files";
+    return nullptr;
+  }
+  auto index = std::make_shared<ClipIndex>();
+  for (auto& [name, v] : doc->items()) {
+    // An entry that is not whole is left out: its clip is measured from the file.
+    std::filesystem::path file(name);
+    bool inside = file.is_relative() && !name.empty();
+    for (const auto& part : file) inside = inside && part != "..";
+    if (!v.is_object() || !inside) continue;
+    auto frames = v.find("frames");
+    auto rate = v.find("sampleRate");
+    auto channels = v.find("channels");
+    auto bytes = v.find("bytes");
+    if (frames == v.end() || rate == v.end() || channels == v.end() || bytes == v.end() ||
+        !frames->is_number_unsigned() || !rate->is_number_unsigned() ||
+        !channels->is_number_unsigned() || !bytes->is_number_unsigned()) {
+      continue;
+    }
+    Entry e{frames->get<int64_t>(), rate->get<int>(), channels->get<int>(),
+            bytes->get<uintmax_t>()};
+    if (e.sampleRate <= 0 || e.channels <= 0) continue;
+    index->entries_.emplace(name, e);
+  }
+  return index;
+}
+
+std::optional<ClipIndex::Entry> indexedClip(ResourceStore& store, const std::string& contentName,
+                                            const std::filesystem::path& file) {
+  std::filesystem::path name = std::filesystem::path(contentName).lexically_normal();
+  std::string folder;
+  std::string key = name.generic_string();
+  if (name.has_parent_path()) {
+    folder = name.begin()->generic_string();
+    key = name.lexically_relative(folder).generic_string();
+  }
+  std::string indexName =
+      folder.empty() ? ClipIndex::kFileName : folder + "/" + ClipIndex::kFileName;
+  // Content without an index is measured clip by clip; asking first keeps
+  // the missing index from being logged or retried as an error.
+  if (!store.exists(indexName)) return std::nullopt;
+  std::string error;
+  auto index = store.load<ClipIndex>(folder, error);
+  if (!index) return std::nullopt;
+  const ClipIndex::Entry* e = index->find(key);
+  if (!e) return std::nullopt;
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size != e->bytes) return std::nullopt;
+  return *e;
+}
+
+}  // namespace nuko

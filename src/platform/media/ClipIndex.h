@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/scene/Asset.h"
+#include "platform/scene/ResourceStore.h"
+
+namespace nuko {
+
+// What the content build measured of the clips under one top folder of the
+// content, stored there as "clips.json" ("voice/clips.json" for every
+// language's narration): a clip's length is known without opening its file.
+// An entry counts only while the file still has the size it was measured at.
+//   { "en/s2_f0.wav": { "frames": 22050, "sampleRate": 22050, "channels": 1, "bytes": 44144 } }
+class ClipIndex : public Asset {
+ public:
+  static constexpr const char* kFileName = "clips.json";
+
+  struct Entry {
+    int64_t frames = 0;
+    int sampleRate = 0;
+    int channels = 0;
+    uintmax_t bytes = 0;
+  };
+
+  // The entry of a file by its path in this folder ("en/s2_f0.wav"), or nothing.
+  const Entry* find(const std::string& fileName) const;
+  const std::map<std::string, Entry>& entries() const { return entries_; }
+
+  // Loads "<folder>/clips.json" by its folder's content name ("voice").
+  static std::shared_ptr<ClipIndex> loadAsset(ResourceStore& store, const std::string& folder,
+                                              std::string& error);
+
+ private:
+  std::map<std::string, Entry> entries_;
+};
+
+// The measured facts of the clip file at `contentName`, when the index of
+// its top folder lists it with the size the file has now; nothing otherwise.
+std::optional<ClipIndex::Entry> indexedClip(ResourceStore& store, const std::string& contentName,
+                                            const std::filesystem::path& file);
+
+}  // namespace nuko
