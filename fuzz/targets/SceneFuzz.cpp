@@ -21,6 +21,22 @@ int fuzzScene(const uint8_t* data, size_t size) {
     return 0;
   }
   std::vector<std::unique_ptr<SceneNode>> roots;
+  {
+    // The checks' full read goes on past every error: it must hold up too,
+    // and agree with the plain read on whether the scene builds.
+    std::vector<std::unique_ptr<SceneNode>> checked;
+    std::string checkError;
+    LoadReport report;
+    bool built = SceneBuilder::buildScene(*doc, file, rt.resources(), checked, checkError, &report);
+    bool errors = false;
+    for (const LoadProblem& p : report.problems)
+      errors = errors || p.level == LoadProblem::Level::Error;
+    expect(built != errors, "the full read of a scene disagrees with its own problems");
+    std::string plainError;
+    std::vector<std::unique_ptr<SceneNode>> plain;
+    expect(built == SceneBuilder::buildScene(*doc, file, rt.resources(), plain, plainError),
+           "the full read of a scene disagrees with the plain read");
+  }
   if (!SceneBuilder::buildScene(*doc, file, rt.resources(), roots, error)) {
     expect(error.starts_with(file), "a refused scene's error does not name its file: " + error);
     return 0;

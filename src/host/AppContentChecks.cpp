@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -95,6 +96,19 @@ void checkTexts(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRepor
     }
     return false;
   };
+  std::set<std::string> ids;
+  for (const Use& u : uses) ids.insert(u.id);
+  auto tally = [&](const TranslationData::Language& lang) {
+    size_t n = 0;
+    for (const std::string& id : ids) n += has(lang, id) ? 1 : 0;
+    // The strings as written may also be listed among the languages.
+    size_t& counted = report.summary().texts[lang.languageId];
+    counted = std::max(counted, n);
+  };
+  tally(table->OriginalText);
+  if (table->Languages) {
+    for (const auto& lang : *table->Languages) tally(lang);
+  }
   const std::set<std::string> spoken = narrationLanguages(scenes);
   // Whether `lang` translates some text of `scene`.
   auto claimsScene = [&](const TranslationData::Language& lang, const CheckedScene* scene) {
@@ -150,6 +164,7 @@ void checkVoices(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRepo
         if (!languageInBank) continue;  // a bank may speak fewer languages
         (voice->soundData->getAudioClip(id, code) ? present : missing).push_back(code);
       }
+      for (const std::string& code : present) ++report.summary().clips[code];
       if (!missing.empty()) {
         report.error(where(s, n, c),
                      fmt::format("narration \"{}\" of {} has no clip in {}", id,
@@ -191,7 +206,9 @@ void checkStoryButtons(Runtime&, const std::vector<CheckedScene>& scenes, CheckR
 // Pictures named by the scenes' sprites can be read.
 void checkPictures(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckReport& report) {
   std::set<std::string> seen;
+  std::set<std::string> sprites;
   auto checkSprite = [&](const std::string& at, const std::shared_ptr<const Sprite>& sprite) {
+    if (sprite && sprites.insert(sprite->assetName()).second) ++report.summary().pictures;
     if (!sprite || sprite->picture().empty() || !seen.insert(sprite->picture()).second) return;
     if (!rt.resources().exists(sprite->picture())) {
       report.error(at, fmt::format("picture \"{}\" of sprite \"{}\" cannot be read (run "
@@ -212,6 +229,7 @@ void checkCues(Runtime&, const std::vector<CheckedScene>& scenes, CheckReport& r
     if (!animator || !animator->Graph) return;
     for (const AnimationState& state : animator->Graph->states) {
       for (const AnimationCue& cue : state.cues) {
+        ++report.summary().cues;
         const size_t count = cue.arg.isNone() ? 0 : 1;
         bool fits = false;
         for (const auto& other : n.components()) {

@@ -37,6 +37,9 @@ int run(const Options& o) {
                              f.level == CheckFinding::Level::Error ? "error" : "warning", f.where,
                              f.message);
   }
+  for (const std::string& line : summaryLines(report.summary())) {
+    std::cout << "nuko check: " << line << "\n";
+  }
   std::cout << fmt::format("nuko check: {} error(s), {} warning(s)\n", report.errors(),
                            report.warnings());
   return report.errors() > 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "host/ContentCheck.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 
@@ -70,10 +71,24 @@ CheckReport checkContent(Runtime& runtime) {
     }
     scene.file = value.get<std::string>();
     error.clear();
+    ++report.summary().scenes;
     auto doc = runtime.resources().readJson(scene.file, error);
-    if (!doc ||
-        !SceneBuilder::buildScene(*doc, scene.file, runtime.resources(), scene.roots, error)) {
-      reportLoadError(report, error);
+    LoadReport load;
+    const bool built = doc && SceneBuilder::buildScene(*doc, scene.file, runtime.resources(),
+                                                       scene.roots, error, &load);
+    report.summary().bindings += load.bindings;
+    for (const LoadProblem& p : load.problems) {
+      // Warnings at load are media the child would miss: the author must fix them.
+      std::string at = scene.file + ": " + p.pointer;
+      if (!p.nodePath.empty()) at += fmt::format(" (node \"{}\")", p.nodePath);
+      report.error(std::move(at), p.message);
+    }
+    if (!built) {
+      bool reported = false;
+      for (const LoadProblem& p : load.problems) {
+        reported = reported || p.level == LoadProblem::Level::Error;
+      }
+      if (!reported) reportLoadError(report, error);
       scene.built = false;
       scene.roots.clear();
       scenes.push_back(std::move(scene));
@@ -85,6 +100,18 @@ CheckReport checkContent(Runtime& runtime) {
             [](const auto& a, const auto& b) { return a.buildIndex < b.buildIndex; });
   for (const ContentCheck& c : checks()) c.run(runtime, scenes, report);
   return report;
+}
+
+std::vector<std::string> summaryLines(const CheckSummary& s) {
+  auto byLanguage = [](const std::map<std::string, size_t>& counts) {
+    std::vector<std::string> parts;
+    for (const auto& [code, n] : counts) parts.push_back(fmt::format("{} {}", code, n));
+    return parts.empty() ? std::string("none") : fmt::format("{}", fmt::join(parts, ", "));
+  };
+  return {fmt::format("checked {} scene(s), {} binding(s), {} cue(s), {} picture(s)", s.scenes,
+                      s.bindings, s.cues, s.pictures),
+          "texts per language: " + byLanguage(s.texts),
+          "clips per language: " + byLanguage(s.clips)};
 }
 
 }  // namespace nuko

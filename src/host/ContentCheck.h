@@ -5,6 +5,7 @@
 // built trees. Checks register themselves from their own files.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@ struct CheckFinding {
   std::string message;
 };
 
+// What the checks went through, for the closing summary.
+struct CheckSummary {
+  size_t scenes = 0;
+  size_t bindings = 0;                  // event listeners in scene files
+  size_t cues = 0;                      // animation cues of the scenes' animators
+  size_t pictures = 0;                  // sprites shown by the scenes
+  std::map<std::string, size_t> texts;  // by language: string ids it translates
+  std::map<std::string, size_t> clips;  // by language: narrations it speaks
+};
+
 class CheckReport {
  public:
   void error(std::string where, std::string message) {
@@ -32,9 +43,12 @@ class CheckReport {
   const std::vector<CheckFinding>& findings() const { return findings_; }
   size_t errors() const;
   size_t warnings() const;
+  CheckSummary& summary() { return summary_; }
+  const CheckSummary& summary() const { return summary_; }
 
  private:
   std::vector<CheckFinding> findings_;
+  CheckSummary summary_;
 };
 
 // One scene as the checks see it.
@@ -54,6 +68,10 @@ struct ContentCheck {
 
 bool registerContentCheck(ContentCheck check);
 // Builds every scene of the content folder's manifest and runs every check.
+// Every problem of a scene file is reported, not only the first; a missing
+// picture or clip (a warning while loading) is an error here.
 CheckReport checkContent(Runtime& runtime);
+// The summary as lines for the terminal ("checked 3 scenes, ...").
+std::vector<std::string> summaryLines(const CheckSummary& summary);
 
 }  // namespace nuko

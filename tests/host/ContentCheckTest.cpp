@@ -148,5 +148,113 @@ TEST_F(ContentCheckTest, AnimationCuesAreCheckedLikeEventBindings) {
   }
 }
 
+TEST_F(ContentCheckTest, EveryProblemOfASceneFileIsReportedWithItsNodePath) {
+  auto image = [](const char* name, const char* sprite) {
+    return json{{"name", name}, {"components", {{{"kind", "ImageView"}, {"sprite", sprite}}}}};
+  };
+  auto button = [](const char* name, json binding) {
+    return json{{"name", name},
+                {"components", {{{"kind", "ButtonControl"}, {"onClick", {binding}}}}}};
+  };
+  struct Case {
+    const char* what;
+    json nodes;
+    std::vector<std::pair<const char*, const char*>> errors;  // node path, message part
+  };
+  const Case cases[] = {
+      {"two missing pictures",
+       json::array(
+           {{{"name", "Root"},
+             {"children",
+              {image("Night", "pictures/gone_night"), image("Day", "pictures/gone_day")}}}}),
+       {{"Root/Night", "pictures/gone_night"}, {"Root/Day", "pictures/gone_day"}}},
+      {"two bad bindings",
+       json::array(
+           {{{"name", "Menu"},
+             {"components", {{{"kind", "TextLabel"}}}},
+             {"children",
+              {button("Go", {{"target", "Nowhere"}, {"method", "setText"}}),
+               button("Stop", {{"target", "Menu"}, {"method", "setTxet"}, {"arg", "x"}})}}}}),
+       {{"Menu/Go", "no node at \"Nowhere\""}, {"Menu/Stop", "\"setTxet\""}}},
+      {"a bad field, an unknown kind and a bad binding",
+       json::array({{{"name", "A"}, {"components", {{{"kind", "TextLabel"}, {"colour", 1}}}}},
+                    {{"name", "B"}, {"components", {{{"kind", "NoSuchKind"}}}}},
+                    button("C", {{"target", "A"}, {"method", "setText"}, {"arg", 3}})}),
+       {{"A", "no field \"colour\""}, {"B", "\"NoSuchKind\""}, {"C", "setText"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scenes({{0, c.nodes}});
+    CheckReport r = check();
+    auto errors = messages(r, CheckFinding::Level::Error);
+    EXPECT_EQ(r.errors(), c.errors.size()) << testing::PrintToString(errors);
+    for (const auto& [node, part] : c.errors) {
+      bool found = false;
+      for (const std::string& e : errors) {
+        found = found || (e.find("scenes/s0.json: /nodes/") != std::string::npos &&
+                          e.find("node \"" + std::string(node) + "\"") != std::string::npos &&
+                          e.find(part) != std::string::npos);
+      }
+      EXPECT_TRUE(found) << node << ": " << part << " in " << testing::PrintToString(errors);
+    }
+  }
+}
+
+TEST_F(ContentCheckTest, TwoDeletedPicturesOfTheDemoGiveTwoErrorsInEachSceneThatShowsThem) {
+  mirrorContent(NUKO_CONTENT_DIR, content.path(), {"pictures/bg_night.png", "pictures/bg_day.png"});
+  CheckReport r = check();
+  auto errors = messages(r, CheckFinding::Level::Error);
+  for (const char* node : {"Story/Night", "Story/Day"}) {
+    bool found = false;
+    for (const std::string& e : errors) {
+      found = found || (e.starts_with("scenes/story2.json: /nodes/0/children/") &&
+                        e.find(std::string("(node \"") + node + "\")") != std::string::npos);
+    }
+    EXPECT_TRUE(found) << node << " in " << testing::PrintToString(errors);
+  }
+  size_t story2 = 0;
+  for (const std::string& e : errors) story2 += e.starts_with("scenes/story2.json") ? 1 : 0;
+  EXPECT_EQ(story2, 2u) << testing::PrintToString(errors);
+}
+
+TEST_F(ContentCheckTest, TheSummaryCountsWhatWasChecked) {
+  content.writeJson("resources/languages.json",
+                    {{"kind", "TranslationData"},
+                     {"OriginalText", language("en", {"hello", "bye"})},
+                     {"Languages", {language("fr", {"hello", "bye"}), language("de", {"hello"})}}});
+  content.writeJson("animations/talk.json",
+                    {{"kind", "AnimationGraph"},
+                     {"states",
+                      {{{"name", "Talk"},
+                        {"length", 1},
+                        {"cues",
+                         {{{"time", 0.25}, {"method", "setText"}, {"arg", "a"}},
+                          {{"time", 0.5}, {"method", "setText"}, {"arg", "b"}}}}}}}});
+  content.writeJson("sprites/moon.json", {{"size", {4, 4}}});
+  json talker = {{"name", "Talker"},
+                 {"components",
+                  {{{"kind", "TextLabel"}},
+                   {{"kind", "AnimationController"}, {"Graph", "animations/talk"}},
+                   {{"kind", "ImageView"}, {"sprite", "sprites/moon"}},
+                   {{"kind", "ButtonControl"},
+                    {"onClick",
+                     {{{"target", "Talker"}, {"method", "setText"}, {"arg", "x"}},
+                      {{"target", "Talker"}, {"method", "setText"}, {"arg", "y"}}}}}}}};
+  scenes(
+      {{0, json::array({talker, text("Hello", "hello")})}, {1, json::array({text("Bye", "bye")})}});
+  CheckReport r = check();
+  EXPECT_EQ(r.errors(), 0u) << testing::PrintToString(messages(r, CheckFinding::Level::Error));
+  const CheckSummary& s = r.summary();
+  EXPECT_EQ(s.scenes, 2u);
+  EXPECT_EQ(s.bindings, 2u);
+  EXPECT_EQ(s.cues, 2u);
+  EXPECT_EQ(s.pictures, 1u);
+  EXPECT_EQ(s.texts, (std::map<std::string, size_t>{{"en", 2}, {"fr", 2}, {"de", 1}}));
+  auto lines = summaryLines(s);
+  EXPECT_TRUE(says(lines, "checked 2 scene(s), 2 binding(s), 2 cue(s), 1 picture(s)"))
+      << testing::PrintToString(lines);
+  EXPECT_TRUE(says(lines, "texts per language: de 1, en 2, fr 2")) << testing::PrintToString(lines);
+}
+
 }  // namespace
 }  // namespace nuko::test

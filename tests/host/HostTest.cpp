@@ -174,6 +174,16 @@ TEST(HostTest, PlayWithoutADataFolderLeavesTheUsersSettingsAlone) {
   EXPECT_NE(help.find("temporary"), std::string::npos) << help;
 }
 
+TEST(HostTest, CheckOfTheDemoIsCleanAndSaysWhatItChecked) {
+  auto [code, said] = runNukoSaying("check " + std::string(NUKO_CONTENT_DIR));
+  EXPECT_EQ(code, 0) << said;
+  for (const char* part : {"nuko check: checked ", " scene(s), ", " binding(s), ", " cue(s), ",
+                           " picture(s)", "nuko check: texts per language: ",
+                           "nuko check: clips per language: ", "nuko check: 0 error(s)"}) {
+    EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
+  }
+}
+
 TEST(HostTest, CurvesSaysWhereItDrewThePicture) {
   TempDir dir;
   std::string file = (dir.path() / "curves.png").string();

@@ -25,18 +25,38 @@ std::string LoadContext::pointer() const {
   return p.empty() ? "/" : p;
 }
 
+std::string LoadContext::nodePath() const {
+  if (inFixup_) return node_ ? node_->path() : std::string();
+  std::string p;
+  for (const auto& part : nodePath_) p += (p.empty() ? "" : "/") + part;
+  return p;
+}
+
 bool LoadContext::fail(std::string_view message) {
-  return failAt(pointer(), message);
+  return failAt(pointer(), nodePath(), message);
 }
 
 bool LoadContext::failAt(std::string_view pointer, std::string_view message) {
+  return failAt(pointer, nodePath(), message);
+}
+
+bool LoadContext::failAt(std::string_view pointer, std::string nodePath, std::string_view message) {
   if (error_.empty()) {
     error_ = file_ + ": " + std::string(pointer) + ": " + std::string(message);
+  }
+  if (report_) {
+    report_->problems.push_back({LoadProblem::Level::Error, std::string(pointer),
+                                 std::move(nodePath), std::string(message)});
   }
   return false;
 }
 
 void LoadContext::warn(std::string_view message) const {
+  if (report_) {
+    report_->problems.push_back(
+        {LoadProblem::Level::Warning, pointer(), nodePath(), std::string(message)});
+    return;
+  }
   if (Runtime* rt = Runtime::currentOrNull()) {
     rt->log().warning(file_ + ": " + pointer() + ": " + std::string(message));
   }
@@ -60,7 +80,7 @@ bool LoadContext::runFixups() {
   for (auto& f : fixups_) {
     if (!f(*this)) {
       ok = false;
-      break;
+      if (!keepGoing()) break;
     }
   }
   inFixup_ = false;
@@ -72,15 +92,20 @@ bool readFields(Reflected& object, const Json& json, LoadContext& ctx,
                 std::initializer_list<std::string_view> reserved) {
   if (!json.is_object()) return ctx.fail("expected an object");
   const ClassInfo& info = object.classInfo();
+  bool ok = true;
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
     LoadContext::Scope scope(ctx, key);
     const FieldEntry<Reflected>* field = info.field(key);
-    if (!field) return ctx.fail(info.name() + " has no field \"" + key + "\"");
-    if (!field->read(object, it.value(), ctx)) return false;
+    if (!field) {
+      ok = ctx.fail(info.name() + " has no field \"" + key + "\"");
+    } else if (!field->read(object, it.value(), ctx)) {
+      ok = false;
+    }
+    if (!ok && !ctx.keepGoing()) return false;
   }
-  return true;
+  return ok;
 }
 
 namespace codec {

@@ -12,6 +12,21 @@ namespace nuko {
 class ResourceStore;
 class SceneNode;
 
+// One problem found while reading a file, for tools that list them all.
+struct LoadProblem {
+  enum class Level { Error, Warning };
+  Level level;
+  std::string pointer;   // JSON pointer in the file
+  std::string nodePath;  // the node being read ("" outside any node)
+  std::string message;
+};
+
+// Everything a full read of a file found: its problems and what it holds.
+struct LoadReport {
+  std::vector<LoadProblem> problems;
+  size_t bindings = 0;  // event listeners read
+};
+
 // The state of reading one file: where in the JSON we are (for errors such as
 // "scenes/main.json: /nodes/0/components/1/time: expected a number"), the
 // store for assets, and the references to resolve once every node exists.
@@ -41,10 +56,35 @@ class LoadContext {
     LoadContext& ctx_;
   };
 
+  // RAII step into a node (by name) for the node path of messages.
+  class NodeScope {
+   public:
+    NodeScope(LoadContext& ctx, std::string_view name) : ctx_(ctx) {
+      ctx_.nodePath_.emplace_back(name);
+    }
+    ~NodeScope() { ctx_.nodePath_.pop_back(); }
+    NodeScope(const NodeScope&) = delete;
+    NodeScope& operator=(const NodeScope&) = delete;
+
+   private:
+    LoadContext& ctx_;
+  };
+
   std::string pointer() const;
+  // The path of the node being read, as SceneNode::path() would give it.
+  std::string nodePath() const;
+  // With a report the read goes on past an error, so that every problem of
+  // the file is found (warnings go there too instead of the log); the first
+  // error still fails the read.
+  void collectInto(LoadReport* report) { report_ = report; }
+  bool keepGoing() const { return report_ != nullptr; }
+  void countBinding() {
+    if (report_) ++report_->bindings;
+  }
   // Records the first error, at the current JSON path; always returns false.
   bool fail(std::string_view message);
   bool failAt(std::string_view pointer, std::string_view message);
+  bool failAt(std::string_view pointer, std::string nodePath, std::string_view message);
   bool failed() const { return !error_.empty(); }
   // Logs a warning at the current JSON path ("file: /pointer: message") in
   // the current runtime's log; the load goes on.
@@ -69,6 +109,8 @@ class LoadContext {
   std::string file_;
   SceneNode* node_ = nullptr;
   std::vector<std::string> path_;
+  std::vector<std::string> nodePath_;
+  LoadReport* report_ = nullptr;
   std::string fixedPointer_;
   bool inFixup_ = false;
   std::string error_;

@@ -13,9 +13,20 @@ bool SceneEventBase::readBindings(const Json& json, LoadContext& ctx) {
   if (!json.is_array()) return ctx.fail("expected a list of listeners");
   if (!ctx.canResolveNodes()) return ctx.fail("event listeners belong in scenes");
   bindings_.resize(json.size());
+  bool ok = true;
   for (size_t i = 0; i < json.size(); ++i) {
     LoadContext::Scope s(ctx, i);
-    const Json& b = json[i];
+    ctx.countBinding();
+    if (!readBinding(json[i], i, ctx)) {
+      ok = false;
+      if (!ctx.keepGoing()) return false;
+    }
+  }
+  return ok;
+}
+
+bool SceneEventBase::readBinding(const Json& b, size_t i, LoadContext& ctx) {
+  {
     if (!b.is_object()) return ctx.fail("expected {\"target\", \"method\"}");
     EventBinding& out = bindings_[i];
     out.origin = ctx.file() + ", " + ctx.pointer();

@@ -49,6 +49,7 @@ class SceneEventBase {
   void invokeBindings(std::span<const Value> args) const;
 
  private:
+  bool readBinding(const Json& b, size_t i, LoadContext& ctx);
   bool checkBinding(const EventBinding& b, LoadContext& ctx) const;
   std::span<const ValueKind> argKinds_;
   std::vector<EventBinding> bindings_;

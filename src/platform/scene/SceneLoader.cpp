@@ -15,35 +15,44 @@ constexpr int kMaxNodeDepth = 256;
 
 bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out, int depth = 0);
 
+bool readComponent(const Json& cj, LoadContext& ctx, SceneNode& node) {
+  if (!cj.is_object() || !cj.contains("kind") || !cj["kind"].is_string()) {
+    return ctx.fail("a component names its \"kind\"");
+  }
+  std::string kind = cj["kind"].get<std::string>();
+  const ClassInfo* info = ClassInfo::find(kind);
+  if (!info || !info->isComponent()) {
+    LoadContext::Scope k(ctx, "kind");
+    return ctx.fail("unknown component kind \"" + kind + "\"");
+  }
+  if (!info->canCreate()) {
+    LoadContext::Scope k(ctx, "kind");
+    return ctx.fail("\"" + kind + "\" cannot be placed in a scene");
+  }
+  Component* c = node.addComponent(*info);
+  bool ok = true;
+  if (auto it = cj.find("enabled"); it != cj.end()) {
+    LoadContext::Scope k(ctx, "enabled");
+    bool enabled = true;
+    ok = FieldCodec<bool>::read(enabled, *it, ctx);
+    if (!ok && !ctx.keepGoing()) return false;
+    c->setEnabled(enabled);
+  }
+  ctx.setNode(&node);
+  return readFields(*c, cj, ctx, {"kind", "enabled"}) && ok;
+}
+
 bool readComponents(const Json& list, LoadContext& ctx, SceneNode& node) {
   if (!list.is_array()) return ctx.fail("expected a list of components");
+  bool ok = true;
   for (size_t i = 0; i < list.size(); ++i) {
     LoadContext::Scope s(ctx, i);
-    const Json& cj = list[i];
-    if (!cj.is_object() || !cj.contains("kind") || !cj["kind"].is_string()) {
-      return ctx.fail("a component names its \"kind\"");
+    if (!readComponent(list[i], ctx, node)) {
+      ok = false;
+      if (!ctx.keepGoing()) return false;
     }
-    std::string kind = cj["kind"].get<std::string>();
-    const ClassInfo* info = ClassInfo::find(kind);
-    if (!info || !info->isComponent()) {
-      LoadContext::Scope k(ctx, "kind");
-      return ctx.fail("unknown component kind \"" + kind + "\"");
-    }
-    if (!info->canCreate()) {
-      LoadContext::Scope k(ctx, "kind");
-      return ctx.fail("\"" + kind + "\" cannot be placed in a scene");
-    }
-    Component* c = node.addComponent(*info);
-    if (auto it = cj.find("enabled"); it != cj.end()) {
-      LoadContext::Scope k(ctx, "enabled");
-      bool enabled = true;
-      if (!FieldCodec<bool>::read(enabled, *it, ctx)) return false;
-      c->setEnabled(enabled);
-    }
-    ctx.setNode(&node);
-    if (!readFields(*c, cj, ctx, {"kind", "enabled"})) return false;
   }
-  return true;
+  return ok;
 }
 
 bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out, int depth) {
@@ -53,62 +62,74 @@ bool readNode(const Json& j, LoadContext& ctx, std::unique_ptr<SceneNode>& out, 
   }
   static const char* const kKeys[] = {"name",  "active",     "position", "rotation",
                                       "scale", "components", "children"};
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : kKeys) known = known || it.key() == k;
-    if (!known) {
-      LoadContext::Scope s(ctx, it.key());
-      return ctx.fail("a node has no \"" + it.key() + "\"");
-    }
-  }
   std::string name;
   {
     LoadContext::Scope s(ctx, "name");
     if (!j.contains("name")) return ctx.fail("a node needs a name");
     if (!FieldCodec<std::string>::read(name, j["name"], ctx)) return false;
   }
+  LoadContext::NodeScope named(ctx, name);
+  bool ok = true;
+  // Past an error the read goes on only when every problem is wanted; the
+  // node is kept then (never dropped half-read), as references into it are
+  // already queued.
+  auto step = [&](bool stepOk) {
+    ok = ok && stepOk;
+    return stepOk || ctx.keepGoing();
+  };
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (const char* k : kKeys) known = known || it.key() == k;
+    if (!known) {
+      LoadContext::Scope s(ctx, it.key());
+      if (!step(ctx.fail("a node has no \"" + it.key() + "\""))) return false;
+    }
+  }
   auto node = std::make_unique<SceneNode>(name);
   if (j.contains("active")) {
     LoadContext::Scope s(ctx, "active");
     bool active = true;
-    if (!FieldCodec<bool>::read(active, j["active"], ctx)) return false;
+    if (!step(FieldCodec<bool>::read(active, j["active"], ctx))) return false;
     node->setActive(active);
   }
   if (j.contains("position")) {
     LoadContext::Scope s(ctx, "position");
     Vec3 v;
-    if (!FieldCodec<Vec3>::read(v, j["position"], ctx)) return false;
+    if (!step(FieldCodec<Vec3>::read(v, j["position"], ctx))) return false;
     node->setLocalPosition(v);
   }
   if (j.contains("rotation")) {
     LoadContext::Scope s(ctx, "rotation");
     Quat q;
-    if (!FieldCodec<Quat>::read(q, j["rotation"], ctx)) return false;
+    if (!step(FieldCodec<Quat>::read(q, j["rotation"], ctx))) return false;
     node->setLocalRotation(q);
   }
   if (j.contains("scale")) {
     LoadContext::Scope s(ctx, "scale");
     Vec3 v;
-    if (!FieldCodec<Vec3>::read(v, j["scale"], ctx)) return false;
+    if (!step(FieldCodec<Vec3>::read(v, j["scale"], ctx))) return false;
     node->setLocalScale(v);
   }
   if (j.contains("components")) {
     LoadContext::Scope s(ctx, "components");
-    if (!readComponents(j["components"], ctx, *node)) return false;
+    if (!step(readComponents(j["components"], ctx, *node))) return false;
   }
   if (j.contains("children")) {
     LoadContext::Scope s(ctx, "children");
     const Json& kids = j["children"];
-    if (!kids.is_array()) return ctx.fail("expected a list of nodes");
-    for (size_t i = 0; i < kids.size(); ++i) {
-      LoadContext::Scope k(ctx, i);
-      std::unique_ptr<SceneNode> child;
-      if (!readNode(kids[i], ctx, child, depth + 1)) return false;
-      node->adoptChild(std::move(child));
+    if (!kids.is_array()) {
+      if (!step(ctx.fail("expected a list of nodes"))) return false;
+    } else {
+      for (size_t i = 0; i < kids.size(); ++i) {
+        LoadContext::Scope k(ctx, i);
+        std::unique_ptr<SceneNode> child;
+        if (!step(readNode(kids[i], ctx, child, depth + 1))) return false;
+        if (child) node->adoptChild(std::move(child));
+      }
     }
   }
   out = std::move(node);
-  return true;
+  return ok;
 }
 
 // References: "./a/b" from the node being read, "." the node itself,
@@ -140,13 +161,14 @@ bool finishTree(SceneNode& root, LoadContext& ctx, const std::string& rootPointe
   bool ok = true;
   root.walk(
       [&](SceneNode& n) {
-        if (!ok) return false;
+        if (!ok && !ctx.keepGoing()) return false;
         for (auto& c : n.components()) {
           for (const auto& f : c->classInfo().fields()) {
             if (f.meta.required && !f.isSet(*c)) {
-              ok = ctx.failAt(rootPointer, fmt::format("{} on \"{}\" needs \"{}\"",
-                                                       c->classInfo().name(), n.path(), f.name));
-              return false;
+              ok = ctx.failAt(rootPointer, n.path(),
+                              fmt::format("{} on \"{}\" needs \"{}\"", c->classInfo().name(),
+                                          n.path(), f.name));
+              if (!ctx.keepGoing()) return false;
             }
           }
           c->onFieldsLoaded();
@@ -160,40 +182,51 @@ bool finishTree(SceneNode& root, LoadContext& ctx, const std::string& rootPointe
 }  // namespace
 
 bool SceneBuilder::buildScene(const Json& document, const std::string& file, ResourceStore& store,
-                              std::vector<std::unique_ptr<SceneNode>>& roots, std::string& error) {
+                              std::vector<std::unique_ptr<SceneNode>>& roots, std::string& error,
+                              LoadReport* report) {
   LoadContext ctx(&store, file);
+  ctx.collectInto(report);
   std::vector<std::unique_ptr<SceneNode>> built;
+  std::vector<size_t> builtAt;  // index of each root in "nodes"
   ctx.setResolver(makeResolver(built));
   if (!document.is_object()) {
     ctx.fail("a scene is an object with \"nodes\"");
   } else {
-    for (auto it = document.begin(); it != document.end() && !ctx.failed(); ++it) {
+    for (auto it = document.begin(); it != document.end() && (!ctx.failed() || report); ++it) {
       if (it.key() != "scene" && it.key() != "nodes") {
         LoadContext::Scope s(ctx, it.key());
         ctx.fail("a scene has no \"" + it.key() + "\"");
       }
     }
-    if (!ctx.failed() && document.contains("scene") && !document["scene"].is_string()) {
+    if ((!ctx.failed() || report) && document.contains("scene") && !document["scene"].is_string()) {
       LoadContext::Scope s(ctx, "scene");
       ctx.fail("expected the scene's name as a string");
     }
-    if (!ctx.failed() && (!document.contains("nodes") || !document["nodes"].is_array())) {
-      ctx.fail("a scene lists its \"nodes\"");
-    }
   }
-  if (!ctx.failed()) {
+  const bool hasNodes =
+      document.is_object() && document.contains("nodes") && document["nodes"].is_array();
+  if ((!ctx.failed() || report) && document.is_object() && !hasNodes) {
+    ctx.fail("a scene lists its \"nodes\"");
+  }
+  // With a report every node is read (and every reference resolved) past
+  // the first error, so that the report names every problem of the file.
+  const bool goOn = report != nullptr;
+  if ((!ctx.failed() || goOn) && hasNodes) {
     LoadContext::Scope s(ctx, "nodes");
     const Json& nodes = document["nodes"];
     for (size_t i = 0; i < nodes.size(); ++i) {
       LoadContext::Scope k(ctx, i);
       std::unique_ptr<SceneNode> n;
-      if (!readNode(nodes[i], ctx, n)) break;
-      built.push_back(std::move(n));
+      if (!readNode(nodes[i], ctx, n) && !goOn) break;
+      if (n) {
+        built.push_back(std::move(n));
+        builtAt.push_back(i);
+      }
     }
   }
-  if (!ctx.failed()) ctx.runFixups();
-  for (size_t i = 0; i < built.size() && !ctx.failed(); ++i) {
-    finishTree(*built[i], ctx, "/nodes/" + std::to_string(i));
+  if (!ctx.failed() || goOn) ctx.runFixups();
+  for (size_t i = 0; i < built.size() && (!ctx.failed() || goOn); ++i) {
+    finishTree(*built[i], ctx, "/nodes/" + std::to_string(builtAt[i]));
   }
   if (ctx.failed()) {
     error = ctx.error();

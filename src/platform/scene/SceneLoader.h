@@ -44,9 +44,12 @@ class SceneLoadOperation {
 // Builds node trees from scene and template files.
 struct SceneBuilder {
   // Builds the node trees of a scene document, out of the world. On failure
-  // returns false with one error naming the file and the JSON path.
+  // returns false with one error naming the file and the JSON path. With a
+  // report (for checks) the whole file is read past errors and every
+  // problem, warnings included, goes there with its node path.
   static bool buildScene(const Json& document, const std::string& file, ResourceStore& store,
-                         std::vector<std::unique_ptr<SceneNode>>& roots, std::string& error);
+                         std::vector<std::unique_ptr<SceneNode>>& roots, std::string& error,
+                         LoadReport* report = nullptr);
   // The scene's own name ("scene"), or its file name when it has none.
   static std::string sceneName(const Json& document, const std::string& file);
   // Builds one node tree from a template document ({"template": node}).
