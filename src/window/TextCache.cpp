@@ -15,29 +15,38 @@ std::string firstExisting(std::initializer_list<const char*> files) {
   }
   return {};
 }
+
+// One letter of UTF-8 at byte i: its code point and length.
+uint32_t letterAt(const std::string& s, size_t i, int& n) {
+  auto c = static_cast<unsigned char>(s[i]);
+  uint32_t cp = c;
+  n = 1;
+  if (c >= 0xF0) {
+    n = 4;
+    cp = c & 7;
+  } else if (c >= 0xE0) {
+    n = 3;
+    cp = c & 15;
+  } else if (c >= 0xC0) {
+    n = 2;
+    cp = c & 31;
+  }
+  for (int k = 1; k < n; ++k) {
+    if (i + k >= s.size()) {
+      n = k;
+      break;
+    }
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 63);
+  }
+  return cp;
+}
 }  // namespace
 
 bool needsCjkFace(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0;
     int n = 1;
-    if (c >= 0xF0) {
-      n = 4;
-      cp = c & 7;
-    } else if (c >= 0xE0) {
-      n = 3;
-      cp = c & 15;
-    } else if (c >= 0xC0) {
-      n = 2;
-      cp = c & 31;
-    } else {
-      cp = c;
-    }
-    for (int k = 1; k < n && i + k < s.size(); ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 63);
-    }
-    i += n;
+    uint32_t cp = letterAt(s, i, n);
+    i += static_cast<size_t>(n);
     if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) ||
         (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
         (cp >= 0xFF00 && cp <= 0xFFEF) || cp >= 0x20000)
@@ -116,31 +125,6 @@ const CachedTexture& TextCache::text(const std::string& text, TextStyle style) {
 }
 
 namespace {
-// One letter of UTF-8 at byte i: its code point and length.
-uint32_t letterAt(const std::string& s, size_t i, int& n) {
-  auto c = static_cast<unsigned char>(s[i]);
-  uint32_t cp = c;
-  n = 1;
-  if (c >= 0xF0) {
-    n = 4;
-    cp = c & 7;
-  } else if (c >= 0xE0) {
-    n = 3;
-    cp = c & 15;
-  } else if (c >= 0xC0) {
-    n = 2;
-    cp = c & 31;
-  }
-  for (int k = 1; k < n; ++k) {
-    if (i + k >= s.size()) {
-      n = k;
-      break;
-    }
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 63);
-  }
-  return cp;
-}
-
 bool isDelimiter(uint32_t c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }

@@ -3,11 +3,12 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
+
+#include "platform/media/MediaFile.h"
 
 namespace nuko {
 
@@ -24,22 +25,11 @@ std::string avError(int code) {
 std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& file,
                                                  std::string& error) {
   std::unique_ptr<VideoDecoder> d(new VideoDecoder);
-  // The container is named, never guessed from the contents, and only plain
-  // files are read: a file cannot send the decoder to other files or hosts.
-  const AVInputFormat* mp4 = av_find_input_format("mp4");
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  av_dict_set(&options, "enable_drefs", "0", 0);
-  int rc = avformat_open_input(&d->format_, file.c_str(), mp4, &options);
-  av_dict_free(&options);
-  if (rc < 0) {
-    d->format_ = nullptr;
-    error = "cannot open " + file.string() + ": " + avError(rc);
-    return nullptr;
-  }
-  rc = avformat_find_stream_info(d->format_, nullptr);
-  if (rc < 0) {
-    error = "cannot read " + file.string() + ": " + avError(rc);
+  // Opened as the runtime opens every video: MP4 forced, this one file only.
+  std::string why;
+  d->format_ = openVideoFile(file, why);
+  if (!d->format_) {
+    error = "cannot open " + file.string() + ": " + why;
     return nullptr;
   }
   int index = av_find_best_stream(d->format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -68,7 +58,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
   avcodec_parameters_to_context(d->codec_, stream->codecpar);
   // One thread: pictures are small, and the runtime owns no threads.
   d->codec_->thread_count = 1;
-  rc = avcodec_open2(d->codec_, codec, nullptr);
+  int rc = avcodec_open2(d->codec_, codec, nullptr);
   if (rc < 0) {
     error = "cannot decode " + file.string() + ": " + avError(rc);
     return nullptr;
@@ -85,7 +75,7 @@ VideoDecoder::~VideoDecoder() {
   av_packet_free(&packet_);
   av_frame_free(&frame_);
   avcodec_free_context(&codec_);
-  if (format_) avformat_close_input(&format_);
+  closeVideoFile(format_);
 }
 
 bool VideoDecoder::rewind() {

@@ -54,25 +54,22 @@ void AudioChannel::setVolume(float volume) {
   for (const OneShot& s : oneShots_) a->setVolume(s.voice, Volume * s.scale);
 }
 
-void AudioChannel::play() {
+AudioSystem* AudioChannel::readyToPlay() {
   AudioSystem* a = audio();
-  if (!a) return;
+  if (!a) return nullptr;
   if (main_ != 0) a->stop(main_);
   main_ = 0;
   // Play resumes a paused channel, one-shots included.
   if (paused_) unpause();
-  if (!Clip) return;
-  main_ = a->start(*Clip, Loop, Volume, node(), false);
+  return Clip ? a : nullptr;
+}
+
+void AudioChannel::play() {
+  if (AudioSystem* a = readyToPlay()) main_ = a->start(*Clip, Loop, Volume, node(), false);
 }
 
 void AudioChannel::playSegment(double from, double to) {
-  AudioSystem* a = audio();
-  if (!a) return;
-  if (main_ != 0) a->stop(main_);
-  main_ = 0;
-  if (paused_) unpause();
-  if (!Clip) return;
-  main_ = a->startSegment(*Clip, from, to, Volume, node());
+  if (AudioSystem* a = readyToPlay()) main_ = a->startSegment(*Clip, from, to, Volume, node());
 }
 
 std::optional<double> AudioChannel::time() const {

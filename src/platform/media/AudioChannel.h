@@ -60,6 +60,9 @@ class AudioChannel : public ComponentOf<AudioChannel> {
 
  private:
   class AudioSystem* audio() const;
+  // Stops the main voice and lifts a pause; the audio system when there is a
+  // clip to start.
+  class AudioSystem* readyToPlay();
   void stopAll();
   void pruneOneShots();
 
