@@ -13,14 +13,24 @@ Vec3 DesignSpace::rootCentre(const SceneNode& root) {
   return root.position();
 }
 
+float DesignSpace::rootFit(const SceneNode& root) {
+  if (auto* r = root.getComponent<UiRect>()) {
+    Rect rect = r->rect();
+    if (rect.width > rect.height) return kWidth / kHeight;
+  }
+  return 1;
+}
+
 Vec2 DesignSpace::worldToDesign(const SceneNode& root, Vec3 world) {
   Vec3 c = rootCentre(root);
-  return {kWidth / 2 + (world.x - c.x), kHeight / 2 - (world.y - c.y)};
+  const float s = rootFit(root);
+  return {kWidth / 2 + (world.x - c.x) * s, kHeight / 2 - (world.y - c.y) * s};
 }
 
 Vec3 DesignSpace::designToWorld(const SceneNode& root, Vec2 design) {
   Vec3 c = rootCentre(root);
-  return {c.x + (design.x - kWidth / 2), c.y + (kHeight / 2 - design.y), c.z};
+  const float s = rootFit(root);
+  return {c.x + (design.x - kWidth / 2) / s, c.y + (kHeight / 2 - design.y) / s, c.z};
 }
 
 std::optional<Rect> DesignSpace::nodeRect(const SceneNode& node) {

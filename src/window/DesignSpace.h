@@ -19,6 +19,12 @@ struct DesignSpace {
   // A world point of the tree under `root`, in design pixels.
   static Vec2 worldToDesign(const SceneNode& root, Vec3 world);
   static Vec3 designToWorld(const SceneNode& root, Vec2 design);
+  // How much of the root a portrait screen shows at once: a root laid out
+  // wider than tall (a story's strip, whose neighbour frames stand beyond
+  // its rectangle) is shown as a landscape screen shows it, its long side
+  // (1920) fitted to the design's width, so the frame to press next is in
+  // sight and can be touched; 1 for every other root.
+  static float rootFit(const SceneNode& root);
   // Where the root's picture is centred in the world.
   static Vec3 rootCentre(const SceneNode& root);
   // The rectangle a node shows, in its own space: its UiRect's, else its

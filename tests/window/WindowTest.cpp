@@ -235,12 +235,13 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
             1);  // given up at 6 s, before the story's end
   Picture first(a), second(b);
   ASSERT_TRUE(first.ok() && second.ok());
-  // The current frame: 384x256 around design (850, 910), half size here.
+  // The current frame: 384x256 around the story's (310, 50); the landscape
+  // story is fitted at 1920 wide, so 108x72 window pixels around (357, 466).
   int changed = 0;
-  for (int y = 391; y < 519; ++y) {
-    for (int x = 329; x < 521; ++x) changed += first.at(x, y) != second.at(x, y);
+  for (int y = 430; y < 502; ++y) {
+    for (int x = 303; x < 411; ++x) changed += first.at(x, y) != second.at(x, y);
   }
-  EXPECT_GT(changed, 192 * 128 / 10);
+  EXPECT_GT(changed, 108 * 72 / 10);
 }
 
 // The lit word of the subtitle: warm amber, unlike the white text and the
@@ -262,11 +263,11 @@ TEST(WindowTest, TheNarratedWordOfTheSubtitleIsLitInAmber) {
             1);
   Picture unlit(before), lit(during);
   ASSERT_TRUE(unlit.ok() && lit.ok());
-  // The subtitle: two lines at the foot of the frame, window y 585..635.
-  EXPECT_EQ(unlit.count(140, 580, 530, 640, amber), 0);
-  EXPECT_GT(lit.count(140, 580, 530, 640, amber), 40);
+  // The subtitle: two lines at the foot of the frame, window y 540..566.
+  EXPECT_EQ(unlit.count(196, 536, 417, 570, amber), 0);
+  EXPECT_GT(lit.count(196, 536, 417, 570, amber), 15);
   // Nowhere else: the light stays on the subtitle.
-  EXPECT_LT(lit.count(0, 640, 540, 960, amber), 10);
+  EXPECT_LT(lit.count(0, 570, 540, 960, amber), 10);
 }
 
 TEST(WindowTest, ARealClickOnAWordOfTheSubtitleTapsThatWord) {
@@ -282,13 +283,29 @@ TEST(WindowTest, ARealClickOnAWordOfTheSubtitleTapsThatWord) {
   // pond, a little boat is waiting.", at their window pixels.
   struct Case {
     int x, y, index;
-  } cases[] = {{218, 600, 1}, {250, 620, 9}};
+  } cases[] = {{241, 547, 1}, {259, 559, 9}};
   for (const Case& c : cases) {
     click(window, c.x, c.y);
     EXPECT_TRUE(app.waitFor("\"event\":\"word tap\",\"node\":\"Story/Text/Subtitle\",\"index\":" +
                             std::to_string(c.index)))
         << c.x << "," << c.y;
   }
+}
+
+TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story2\n";
+  OpenApp app(dir, "--screen 540x960 --input " + (dir.path() / "taps.txt").string());
+  ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":0", 30));
+  const std::string window = app.window();
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+  // The half-size next frame stands at the story's (830, 50): window (503, 466).
+  click(window, 503, 466);
+  click(window, 503, 466);  // again at once, while the strip glides
+  ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1"));
+  EXPECT_FALSE(app.waitFor("\"event\":\"frame\",\"frame\":2", 2)) << app.trace();
 }
 
 TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {
