@@ -12,5 +12,10 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.(  #.*)?$")
     set(suite "${CMAKE_MATCH_1}")
     add_test("${suite}" "${NUKO_TEST_BINARY}" "--gtest_filter=${suite}.*")
+    # Window tests click real windows on the one display: never two
+    # processes at once, or a click lands on the other's window.
+    if(suite MATCHES "^Window")
+      set_tests_properties("${suite}" PROPERTIES RESOURCE_LOCK display)
+    endif()
   endif()
 endforeach()
