@@ -11,7 +11,7 @@ namespace nuko {
 const bool kUISoundRegistered = registerKind<UISound>();
 
 namespace {
-const Name kPlay("Play");
+const Name kUISoundPlay("Play");
 }
 
 double repeatInterval(float repeat) {
@@ -39,11 +39,11 @@ void UISound::onFirstFrame() {
 
 void UISound::onDeactivated() {
   // Timed calls keep running while the component is inactive.
-  if (PlayOnDeactivate) timedCall(kPlay, 0);
+  if (PlayOnDeactivate) timedCall(kUISoundPlay, 0);
 }
 
 void UISound::Restart() {
-  timedCall(kPlay, Delay, repeatInterval(Repeat));
+  timedCall(kUISoundPlay, Delay, repeatInterval(Repeat));
 }
 
 void UISound::Play() {

@@ -10,7 +10,7 @@ namespace nuko {
 const bool kUITrSoundRegistered = registerKind<UITrSound>();
 
 namespace {
-const Name kPlay("Play");
+const Name kUITrSoundPlay("Play");
 }
 
 void UITrSound::describe(ClassBuilder<UITrSound>& b) {
@@ -33,12 +33,12 @@ void UITrSound::onFirstFrame() {
 }
 
 void UITrSound::onDeactivated() {
-  if (PlayOnDeactivate) timedCall(kPlay, 0);
+  if (PlayOnDeactivate) timedCall(kUITrSoundPlay, 0);
 }
 
 void UITrSound::Restart() {
   Stop();
-  timedCall(kPlay, Delay, repeatInterval(Repeat));
+  timedCall(kUITrSoundPlay, Delay, repeatInterval(Repeat));
 }
 
 void UITrSound::Play() {

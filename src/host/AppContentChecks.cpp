@@ -249,7 +249,7 @@ void checkCues(Runtime&, const std::vector<CheckedScene>& scenes, CheckReport& r
   });
 }
 
-const bool kRegistered =
+const bool kAppContentChecksRegistered =
     registerContentCheck({"texts", checkTexts}) && registerContentCheck({"voices", checkVoices}) &&
     registerContentCheck({"story buttons", checkStoryButtons}) &&
     registerContentCheck({"pictures", checkPictures}) && registerContentCheck({"cues", checkCues});

@@ -12,11 +12,11 @@
 namespace nuko {
 namespace {
 
-struct Options {
+struct CheckOptions {
   std::string content = "content";
 };
 
-int run(const Options& o) {
+int check(const CheckOptions& o) {
   std::error_code ec;
   if (!std::filesystem::is_directory(o.content, ec)) {
     std::cerr << fmt::format("nuko check: {} is not a content folder\n", o.content);
@@ -45,12 +45,12 @@ int run(const Options& o) {
   return report.errors() > 0 ? 1 : 0;
 }
 
-const bool kRegistered = registerHostCommand(
+const bool kCheckCommandRegistered = registerHostCommand(
     {"check", "Check a content folder: scenes, bindings, texts, voices, pictures",
      [](CLI::App& cmd) {
-       auto o = std::make_shared<Options>();
+       auto o = std::make_shared<CheckOptions>();
        cmd.add_option("content", o->content, "Content folder (default: content)");
-       return [o] { return run(*o); };
+       return [o] { return check(*o); };
      }});
 
 }  // namespace

@@ -53,7 +53,7 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
   }
 }
 
-const bool kRegistered = registerContentCheck({"clip indexes", checkClipIndexes});
+const bool kClipIndexCheckRegistered = registerContentCheck({"clip indexes", checkClipIndexes});
 
 }  // namespace
 }  // namespace nuko

@@ -57,12 +57,12 @@ void printText(const Json& kind) {
   for (const auto& m : kind["operations"]) std::cout << "  " << m.get<std::string>() << "\n";
 }
 
-struct Options {
+struct ComponentsOptions {
   bool json = false;
   std::string only;
 };
 
-int run(const Options& o) {
+int listComponents(const ComponentsOptions& o) {
   Json all = Json::array();
   for (const ClassInfo* info : ClassInfo::all()) {
     if (!o.only.empty() && info->name() != o.only) continue;
@@ -80,12 +80,12 @@ int run(const Options& o) {
   return 0;
 }
 
-const bool kRegistered = registerHostCommand(
+const bool kComponentsCommandRegistered = registerHostCommand(
     {"components", "List every component kind with its fields and operations", [](CLI::App& cmd) {
-       auto o = std::make_shared<Options>();
+       auto o = std::make_shared<ComponentsOptions>();
        cmd.add_flag("--json", o->json, "Print JSON instead of text");
        cmd.add_option("kind", o->only, "Only this kind");
-       return [o] { return run(*o); };
+       return [o] { return listComponents(*o); };
      }});
 
 }  // namespace

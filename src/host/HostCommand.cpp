@@ -1,5 +1,7 @@
 #include "host/HostCommand.h"
 
+#include <algorithm>
+
 namespace nuko {
 
 namespace {
@@ -9,8 +11,14 @@ std::vector<HostCommand>& registry() {
 }
 }  // namespace
 
+// Kept in name order: commands register from their own files' static
+// initialisers, whose order is the link order of the objects, not a choice.
 bool registerHostCommand(HostCommand command) {
-  registry().push_back(std::move(command));
+  auto& commands = registry();
+  auto at =
+      std::upper_bound(commands.begin(), commands.end(), command.name,
+                       [](const std::string& name, const HostCommand& c) { return name < c.name; });
+  commands.insert(at, std::move(command));
   return true;
 }
 

@@ -3,7 +3,7 @@
 // Subcommands of the `nuko` executable. Each command lives in its own file
 // under src/host/ and registers itself, so adding one touches nothing else:
 //
-//   const bool kRegistered = registerHostCommand({"curves", "Print the easing curves",
+//   const bool kCurvesCommandRegistered = registerHostCommand({"curves", "Print the easing curves",
 //       [](CLI::App& cmd) { /* add options */ return [] { return run(); }; }});
 
 #include <CLI/CLI.hpp>

@@ -41,7 +41,7 @@ int open(OpenOptions o) {
   return 0;
 }
 
-const bool kRegistered = registerHostCommand(
+const bool kOpenCommandRegistered = registerHostCommand(
     {"open", "Open the app in a window, as a child uses it", [](CLI::App& cmd) {
        auto o = std::make_shared<OpenOptions>();
        o->host.screen = "540x960";

@@ -185,7 +185,7 @@ int play(PlayOptions o) {
   return 0;
 }
 
-const bool kRegistered = registerHostCommand(
+const bool kPlayCommandRegistered = registerHostCommand(
     {"play", "Play the app headless: an automatic child taps, listens and chooses",
      [](CLI::App& cmd) {
        auto o = std::make_shared<PlayOptions>();

@@ -155,7 +155,7 @@ int walk(const WalkOptions& o) {
   return anyError || !written ? 1 : 0;
 }
 
-const bool kRegistered = registerHostCommand(
+const bool kWalkCommandRegistered = registerHostCommand(
     {"walk",
      "Play every path of every story in every language, voice on and off, and report what is "
      "wrong",

@@ -6,7 +6,7 @@
 namespace nuko {
 
 namespace {
-const bool kRegistered = registerKind<ClickedQuad>();
+const bool kClickedQuadRegistered = registerKind<ClickedQuad>();
 }
 
 void ClickedQuad::describe(ClassBuilder<ClickedQuad>& b) {

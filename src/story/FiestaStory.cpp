@@ -7,7 +7,7 @@
 namespace nuko {
 
 namespace {
-const bool kRegistered = registerKind<FiestaStory>();
+const bool kFiestaStoryRegistered = registerKind<FiestaStory>();
 }
 
 void FiestaStory::describe(ClassBuilder<FiestaStory>& b) {

@@ -14,7 +14,7 @@
 namespace nuko {
 
 namespace {
-const bool kRegistered = registerKind<FrameDefinition>();
+const bool kFrameDefinitionRegistered = registerKind<FrameDefinition>();
 
 bool voiceActive() {
   return SGamePackageSave::GetInstance().m_VoiceActive;

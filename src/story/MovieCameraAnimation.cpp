@@ -12,7 +12,7 @@ namespace nuko {
 thread_local CurrentFrameChangeEvent MovieCameraAnimation::OnCurrentFrameChange;
 
 namespace {
-const bool kRegistered = registerKind<MovieCameraAnimation>();
+const bool kMovieCameraAnimationRegistered = registerKind<MovieCameraAnimation>();
 // A new runtime starts as a fresh process: no listeners left from before.
 const bool kReset =
     registerProcessReset([] { MovieCameraAnimation::OnCurrentFrameChange.clear(); });

@@ -6,7 +6,7 @@
 namespace nuko {
 
 namespace {
-const bool kRegistered = registerKind<PiratesCircleMark>();
+const bool kPiratesCircleMarkRegistered = registerKind<PiratesCircleMark>();
 }
 
 void PiratesCircleMark::describe(ClassBuilder<PiratesCircleMark>& b) {

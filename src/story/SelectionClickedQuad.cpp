@@ -13,7 +13,7 @@
 namespace nuko {
 
 namespace {
-const bool kRegistered = registerKind<SelectionClickedQuad>();
+const bool kSelectionClickedQuadRegistered = registerKind<SelectionClickedQuad>();
 }
 
 void SelectionClickedQuad::describe(ClassBuilder<SelectionClickedQuad>& b) {

@@ -5,7 +5,7 @@
 namespace nuko {
 
 namespace {
-const bool kRegistered = registerKind<StoryTelling>();
+const bool kStoryTellingRegistered = registerKind<StoryTelling>();
 }
 
 void StoryTelling::describe(ClassBuilder<StoryTelling>& b) {

@@ -32,7 +32,7 @@ struct Played {
   }
 };
 
-bool contentBuilt() {
+bool demoVoicesBuilt() {
   return std::filesystem::exists(std::filesystem::path(NUKO_CONTENT_DIR) / "voice/es/s2_f0.wav");
 }
 
@@ -95,7 +95,7 @@ struct LanguageCase {
 class PlayStoryTwo : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(PlayStoryTwo, FromTheMainScreenToItsEndAndBack) {
-  if (!contentBuilt()) GTEST_SKIP() << "run tools/build-content.py first";
+  if (!demoVoicesBuilt()) GTEST_SKIP() << "run tools/build-content.py first";
   const LanguageCase& c = GetParam();
   Played p = play(std::string("--story 2 --voice on --language ") + c.language);
   std::vector<int> s = scenes(p);
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, PlayStoryTwo,
                          [](const auto& info) { return std::string(info.param.language); });
 
 TEST(PlayTest, WithTheVoiceOffNoNarrationIsHeardAndTheSettingIsSaved) {
-  if (!contentBuilt()) GTEST_SKIP() << "run tools/build-content.py first";
+  if (!demoVoicesBuilt()) GTEST_SKIP() << "run tools/build-content.py first";
   Played p = play("--story 2 --voice off --language Spanish");
   for (const auto& r : p.of("sound started")) {
     EXPECT_EQ(r.value("file", "").find("/s2_"), std::string::npos) << r.dump();
@@ -132,7 +132,7 @@ TEST(PlayTest, WithTheVoiceOffNoNarrationIsHeardAndTheSettingIsSaved) {
 }
 
 TEST(PlayTest, EveryFirstLevelBranchOfTheTwoLevelStory) {
-  if (!contentBuilt()) GTEST_SKIP() << "run tools/build-content.py first";
+  if (!demoVoicesBuilt()) GTEST_SKIP() << "run tools/build-content.py first";
   std::set<std::string> branches;
   for (int seed = 1; seed <= 12 && branches.size() < 3; ++seed) {
     Played p = play("--story 3 --voice on --language English --seed " + std::to_string(seed));
@@ -145,7 +145,7 @@ TEST(PlayTest, EveryFirstLevelBranchOfTheTwoLevelStory) {
 }
 
 TEST(PlayTest, ThePirateStoryInTwoOrdersEndsInItsFinalBranch) {
-  if (!contentBuilt()) GTEST_SKIP() << "run tools/build-content.py first";
+  if (!demoVoicesBuilt()) GTEST_SKIP() << "run tools/build-content.py first";
   std::set<std::vector<std::string>> orders;
   for (int seed = 1; seed <= 12 && orders.size() < 2; ++seed) {
     Played p = play("--story 4 --voice on --language Japanese --seed " + std::to_string(seed));
@@ -167,7 +167,7 @@ TEST(PlayTest, ThePirateStoryInTwoOrdersEndsInItsFinalBranch) {
 }
 
 TEST(PlayTest, TheDemoContentPassesTheCheckWithNoWarning) {
-  if (!contentBuilt()) GTEST_SKIP() << "pictures and voices are built by tools/build-content.py";
+  if (!demoVoicesBuilt()) GTEST_SKIP() << "pictures and voices are built by tools/build-content.py";
   TempDir dir;
   std::string cmd = std::string(NUKO_BINARY) + " check " + NUKO_CONTENT_DIR + " >" +
                     (dir.path() / "out.txt").string() + " 2>&1";
@@ -178,7 +178,7 @@ TEST(PlayTest, TheDemoContentPassesTheCheckWithNoWarning) {
 }
 
 TEST(PlayTest, TheCheckReportsAMissingClipAsAnErrorThatPlayingOnlyWarnsOf) {
-  if (!contentBuilt()) GTEST_SKIP() << "pictures and voices are built by tools/build-content.py";
+  if (!demoVoicesBuilt()) GTEST_SKIP() << "pictures and voices are built by tools/build-content.py";
   TempDir content, dir;
   mirrorContent(NUKO_CONTENT_DIR, content.path(), {"voice/en/prompt_next.wav"});
   std::string cmd = std::string(NUKO_BINARY) + " check " + content.path().string() + " >" +

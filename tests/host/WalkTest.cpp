@@ -39,12 +39,12 @@ Walked walk(const fs::path& content, const std::string& args, const TempDir& dir
   return w;
 }
 
-bool contentBuilt() {
+bool frenchVoicesBuilt() {
   return fs::exists(fs::path(NUKO_CONTENT_DIR) / "voice/fr/iface_welcome.wav");
 }
 
 TEST(Walk, DemoHasNoFindingOnAnyPathLanguageOrVoice) {
-  if (!contentBuilt()) GTEST_SKIP() << "content not built (tools/build-content.py)";
+  if (!frenchVoicesBuilt()) GTEST_SKIP() << "content not built (tools/build-content.py)";
   TempDir dir;
   Walked w = walk(NUKO_CONTENT_DIR, "", dir);
   ASSERT_EQ(w.exitCode, 0) << w.summary.dump(2).substr(0, 4000);
@@ -67,7 +67,7 @@ TEST(Walk, DemoHasNoFindingOnAnyPathLanguageOrVoice) {
 }
 
 TEST(Walk, ResultDoesNotDependOnTheNumberOfThreads) {
-  if (!contentBuilt()) GTEST_SKIP() << "content not built (tools/build-content.py)";
+  if (!frenchVoicesBuilt()) GTEST_SKIP() << "content not built (tools/build-content.py)";
   TempDir one, many;
   Walked a = walk(NUKO_CONTENT_DIR, "--story 4 --language fr --threads 1", one);
   Walked b = walk(NUKO_CONTENT_DIR, "--story 4 --language fr --threads 5", many);
@@ -155,7 +155,7 @@ void makeFaultyStory(const fs::path& to) {
 }
 
 TEST(Walk, PlantedFaultsGiveExactlyTheirFindings) {
-  if (!contentBuilt()) GTEST_SKIP() << "content not built (tools/build-content.py)";
+  if (!frenchVoicesBuilt()) GTEST_SKIP() << "content not built (tools/build-content.py)";
   TempDir dir;
   makeFaultyStory(dir.path() / "content");
   Walked w = walk(dir.path() / "content", "--language fr --voice on", dir);

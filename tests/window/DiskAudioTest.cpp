@@ -23,8 +23,8 @@
 namespace nuko::test {
 namespace {
 
-constexpr int kRate = 48000;
-constexpr size_t kBytesPerSecond = kRate * 2 * sizeof(float);
+constexpr int kDeviceRate = 48000;
+constexpr size_t kBytesPerSecond = kDeviceRate * 2 * sizeof(float);
 
 // Sets an environment variable for the test's lifetime.
 class ScopedEnv {
@@ -48,8 +48,8 @@ class ScopedEnv {
 
 // The RMS amplitude sox measures in raw stereo float samples.
 double rmsOf(const std::filesystem::path& raw) {
-  std::string cmd = "sox -t raw -r " + std::to_string(kRate) + " -e floating-point -b 32 -c 2 '" +
-                    raw.string() + "' -n stat 2>&1";
+  std::string cmd = "sox -t raw -r " + std::to_string(kDeviceRate) +
+                    " -e floating-point -b 32 -c 2 '" + raw.string() + "' -n stat 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
   std::string out;
@@ -84,7 +84,8 @@ class DiskAudioTest : public ::testing::Test {
     auto rt = std::make_unique<Runtime>(o);
     rt->trace().setRecording(true);
     auto backend = std::make_unique<DeviceAudioBackend>(
-        rt->clock(), rt->log(), DeviceAudioOptions{.sampleRate = kRate, .bufferFrames = 1024});
+        rt->clock(), rt->log(),
+        DeviceAudioOptions{.sampleRate = kDeviceRate, .bufferFrames = 1024});
     EXPECT_TRUE(backend->hasDevice());
     rt->system<AudioSystem>().setBackend(std::move(backend));
     EXPECT_TRUE(rt->openScene(0));

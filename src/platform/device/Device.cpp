@@ -13,7 +13,7 @@ constexpr std::array kPlatforms{
     EnumEntry{"Desktop", static_cast<int32_t>(RunPlatform::Desktop)},
 };
 
-std::string lower(std::string_view s) {
+std::string lowerName(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
@@ -33,7 +33,7 @@ const char* runPlatformName(RunPlatform platform) {
 }
 
 std::optional<RunPlatform> parseRunPlatform(std::string_view name) {
-  std::string key = lower(name);
+  std::string key = lowerName(name);
   if (key == "android") return RunPlatform::Android;
   if (key == "editor" || key == "windowseditor") return RunPlatform::WindowsEditor;
   if (key == "desktop") return RunPlatform::Desktop;

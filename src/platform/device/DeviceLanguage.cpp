@@ -98,7 +98,7 @@ std::string folded(std::string_view s) {
   return out;
 }
 
-std::string lower(std::string_view s) {
+std::string lowerAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
@@ -107,7 +107,7 @@ std::string lower(std::string_view s) {
 // Chinese: a script subtag decides, else the region (Taiwan, Hong Kong and
 // Macau write Traditional), else no script is known.
 DeviceLanguage chineseOf(std::string_view rest) {
-  std::string r = lower(rest);
+  std::string r = lowerAscii(rest);
   if (r.find("hant") != std::string::npos) return DeviceLanguage::ChineseTraditional;
   if (r.find("hans") != std::string::npos) return DeviceLanguage::ChineseSimplified;
   for (std::string_view region : {"tw", "hk", "mo"}) {
@@ -145,7 +145,7 @@ DeviceLanguage deviceLanguageFromLocale(std::string_view locale) {
   locale = locale.substr(0, locale.find_first_of(".@"));
   if (locale.empty() || locale == "C" || locale == "POSIX") return DeviceLanguage::English;
   size_t sep = locale.find_first_of("_-");
-  std::string lang = lower(locale.substr(0, sep));
+  std::string lang = lowerAscii(locale.substr(0, sep));
   std::string_view rest =
       sep == std::string_view::npos ? std::string_view() : locale.substr(sep + 1);
   if (lang == "zh") {
