@@ -15,7 +15,8 @@ foreach(line IN LISTS lines)
     # Window tests click real windows on the one display: never two
     # processes at once, or a click lands on the other's window.
     if(suite MATCHES "^Window")
-      set_tests_properties("${suite}" PROPERTIES RESOURCE_LOCK display)
+      # Started early, like the shuffled pass: the display is held in turn.
+      set_tests_properties("${suite}" PROPERTIES RESOURCE_LOCK display COST 100)
     endif()
   endif()
 endforeach()

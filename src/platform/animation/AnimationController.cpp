@@ -106,7 +106,7 @@ Name AnimationController::currentState() const {
 }
 
 namespace {
-int64_t toNs(double seconds) {
+int64_t secondsToNs(double seconds) {
   return std::llround(seconds * 1e9);
 }
 double toSeconds(int64_t ns) {
@@ -272,7 +272,7 @@ int AnimationController::step(int64_t ns) {
 void AnimationController::advance(double deltaSeconds) {
   if (!ensureBuilt() || current_ < 0) return;
   // A state entered since the last update begins now, not a frame ago.
-  int64_t ns = fresh_ ? 0 : toNs(deltaSeconds);
+  int64_t ns = fresh_ ? 0 : secondsToNs(deltaSeconds);
   for (int i = 0; i < kMaxTransitionsPerUpdate && current_ >= 0; ++i) {
     int next = step(ns);
     if (next < 0) return;

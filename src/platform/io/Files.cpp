@@ -16,7 +16,7 @@ namespace nuko::files {
 namespace {
 
 thread_local std::optional<size_t> gFailAfter;
-const bool kResetRegistered = registerProcessReset([] { gFailAfter.reset(); });
+const bool kFilesResetRegistered = registerProcessReset([] { gFailAfter.reset(); });
 
 std::string describeErrno(const char* what, const std::filesystem::path& path) {
   return std::string(what) + " \"" + path.string() + "\": " + std::strerror(errno);

@@ -38,7 +38,7 @@ class Probe : public AnimationStateHooksOf<Probe> {
     times.push_back(s.normalizedTime);
   }
 };
-const bool kProbeRegistered = registerKind<Probe>();
+const bool kAnimationProbeRegistered = registerKind<Probe>();
 
 class AnimationTest : public ::testing::Test {
  protected:
