@@ -285,19 +285,24 @@ size_t TweenEngine::tweenCount() const {
 template <size_t... Curves>
 constexpr auto TweenEngine::runFunctions(std::index_sequence<Curves...>) {
   return std::array<RunFunction, kFloatLanes + sizeof...(Curves)>{
-      &TweenEngine::runGeneral, &TweenEngine::runSilent, &TweenEngine::runFloat<Curves>...};
+      &TweenEngine::runGeneral, &TweenEngine::runSilent<false>, &TweenEngine::runSilent<true>,
+      &TweenEngine::runFloat<Curves>...};
 }
 
 void TweenEngine::update(Runtime& runtime) {
   static constexpr auto kRuns = runFunctions(std::make_index_sequence<kCurves.size()>());
   const Clock& clock = runtime.clock();
   const Deltas d{{clock.deltaNs(), clock.unscaledDeltaNs()}, clock.frameCount()};
+  const uint64_t deactivations = SceneNode::deactivationCount();
   updating_ = true;
   // Tweens started by callbacks of this pass begin with the next frame. Each
   // run goes on while the lane stays the same and returns where it stopped.
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count;) i = (this->*kRuns[hot_.lane[i]])(i, count, d);
   updating_ = false;
+  // Every tween left on a lane was seen with a live node in this pass (or
+  // known to have one): if no node went since the pass began, all still are.
+  if (SceneNode::deactivationCount() == deactivations) lanesLiveAt_ = deactivations;
   removeEnded();
 }
 
@@ -336,7 +341,9 @@ uint8_t TweenEngine::laneFor(size_t i, uint64_t frame) {
       t.kind != Kind::Value || t.noTimeInFrame == frame) {
     return kGeneralLane;
   }
-  if (t.onUpdate.method.empty()) return kSilentLane;
+  const SceneNode* node = hot_.node[i].get();
+  if (!node || !node->inWorld() || !node->activeInHierarchy()) return kGeneralLane;
+  if (t.onUpdate.method.empty()) return t.ignoreTimeScale ? kSilentUnscaledLane : kSilentLane;
   const ResolvedUpdate& r = t.resolvedUpdate;
   if (!t.updateOnOwnNode || t.valueKind != ValueKind::Float || !r.resolved || !r.invokeFloat) {
     return kGeneralLane;
@@ -351,15 +358,27 @@ uint8_t TweenEngine::laneFor(size_t i, uint64_t frame) {
 
 // Running tweens that call nothing per step only count their time; the
 // end of a cycle and a held node go to the general step.
+template <bool Unscaled>
 size_t TweenEngine::runSilent(size_t i, size_t count, const Deltas& d) {
+  constexpr uint8_t kLane = Unscaled ? kSilentUnscaledLane : kSilentLane;
   const uint8_t* lane = hot_.lane.data();
-  const uint8_t* unscaled = hot_.unscaled.data();
-  const Ref<SceneNode>* nodes = hot_.node.data();
   int64_t* elapsed = hot_.elapsedNs.data();
   const int64_t* duration = hot_.durationNs.data();
-  for (; i < count && lane[i] == kSilentLane; ++i) {
+  const int64_t delta = d.ns[Unscaled ? 1 : 0];
+  if (SceneNode::deactivationCount() == lanesLiveAt_) {
+    // No node has gone out of the world or inactive since all were live.
+    for (; i < count && lane[i] == kLane; ++i) {
+      const int64_t e = elapsed[i] + delta;
+      if (e >= duration[i]) [[unlikely]]
+        return stepGeneral(i, d);
+      elapsed[i] = e;
+    }
+    return i;
+  }
+  const Ref<SceneNode>* nodes = hot_.node.data();
+  for (; i < count && lane[i] == kLane; ++i) {
     const SceneNode* node = nodes[i].get();
-    const int64_t e = elapsed[i] + d.ns[unscaled[i]];
+    const int64_t e = elapsed[i] + delta;
     if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= duration[i]) [[unlikely]] {
       return stepGeneral(i, d);
     }

@@ -127,14 +127,16 @@ class TweenEngine : public RuntimeSystem {
 
   // How update() steps a tween. A running value tween that calls nothing
   // per step, or that updates a float on its own node through a resolved
-  // operation, takes a lane of its own (one per curve for the latter), so a
-  // frame passes runs of such tweens in tight loops with the curve known;
-  // every other state takes the general step. Anything that could end a
-  // lane's conditions outside a step (stop, pause) puts the tween back on
-  // the general lane, and the general step chooses again when it is done.
+  // operation, takes a lane of its own (silent ones by the time they count,
+  // the others by curve), so a frame passes runs of such tweens in tight
+  // loops; every other state takes the general step. A tween is given a
+  // lane only by the general step, and only while its node is live; what
+  // could end a lane's conditions outside a step (stop, pause) puts it back
+  // on the general lane.
   static constexpr uint8_t kGeneralLane = 0;
   static constexpr uint8_t kSilentLane = 1;
-  static constexpr uint8_t kFloatLanes = 2;  // + the curve
+  static constexpr uint8_t kSilentUnscaledLane = 2;
+  static constexpr uint8_t kFloatLanes = 3;  // + the curve
 
   // The per-step state of every tween, one array per field in the order of
   // tweens_, so a run over many tweens reads only the fields it uses.
@@ -169,6 +171,7 @@ class TweenEngine : public RuntimeSystem {
   bool readCommon(const TweenParams& request, SceneNode& node, Tween& t, bool withCurve);
   void add(SceneNode& node, Tween t);
   size_t runGeneral(size_t index, size_t count, const Deltas& d);
+  template <bool Unscaled>
   size_t runSilent(size_t index, size_t count, const Deltas& d);
   template <size_t Curve>
   size_t runFloat(size_t index, size_t count, const Deltas& d);
@@ -191,6 +194,10 @@ class TweenEngine : public RuntimeSystem {
   Runtime& runtime_;
   std::vector<Tween> tweens_;
   Hot hot_;
+  // The node deactivation count at which every tween on a lane was last
+  // known to have a live node: while it holds, silent lanes count their time
+  // without looking at the nodes.
+  uint64_t lanesLiveAt_ = ~uint64_t{0};
   bool updating_ = false;
   bool anyEnded_ = false;
 };
