@@ -348,11 +348,9 @@ uint8_t TweenEngine::laneFor(size_t i, uint64_t frame) {
   if (!t.updateOnOwnNode || t.valueKind != ValueKind::Float || !r.resolved || !r.invokeFloat) {
     return kGeneralLane;
   }
-  hot_.start[i] = t.reversed ? t.to[0] : t.from[0];
-  hot_.span[i] = (t.reversed ? t.from[0] : t.to[0]) - hot_.start[i];
-  hot_.component[i] = r.component;
-  hot_.invokeFloat[i] = r.invokeFloat;
-  hot_.version[i] = r.version;
+  const float start = t.reversed ? t.to[0] : t.from[0];
+  const float end = t.reversed ? t.from[0] : t.to[0];
+  hot_.floatUpdate[i] = {start, end - start, r.component, r.invokeFloat, r.version};
   return static_cast<uint8_t>(kFloatLanes + t.curve);
 }
 
@@ -398,13 +396,14 @@ size_t TweenEngine::runFloat(size_t i, size_t count, const Deltas& d) {
   for (; i < count && hot_.lane[i] == kLane; ++i) {
     const SceneNode* node = hot_.node[i].get();
     const int64_t e = hot_.elapsedNs[i] + d.ns[hot_.unscaled[i]];
+    const FloatUpdate& u = hot_.floatUpdate[i];
     if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= hot_.durationNs[i] ||
-        node->componentsVersion() != hot_.version[i]) [[unlikely]] {
+        node->componentsVersion() != u.version) [[unlikely]] {
       return stepGeneral(i, d);
     }
     hot_.elapsedNs[i] = e;
     const float share = static_cast<float>(static_cast<double>(e) * hot_.perNs[i]);
-    hot_.invokeFloat[i](*hot_.component[i], hot_.start[i] + hot_.span[i] * kEase(share));
+    u.invokeFloat(*u.component, u.start + u.span * kEase(share));
   }
   return i;
 }

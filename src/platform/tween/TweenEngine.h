@@ -138,6 +138,17 @@ class TweenEngine : public RuntimeSystem {
   static constexpr uint8_t kSilentUnscaledLane = 2;
   static constexpr uint8_t kFloatLanes = 3;  // + the curve
 
+  // What a float lane's step reads besides the time, together: the value at
+  // the start of the current direction, the distance to its end, and the
+  // resolved operation with the components version it holds for.
+  struct FloatUpdate {
+    float start = 0;
+    float span = 0;
+    Component* component = nullptr;
+    void (*invokeFloat)(Component&, float) = nullptr;
+    uint32_t version = 0;
+  };
+
   // The per-step state of every tween, one array per field in the order of
   // tweens_, so a run over many tweens reads only the fields it uses.
   struct Hot {
@@ -147,18 +158,11 @@ class TweenEngine : public RuntimeSystem {
     std::vector<int64_t> elapsedNs;
     std::vector<int64_t> durationNs;
     std::vector<double> perNs;  // 1 / durationNs: a step multiplies instead of dividing
-    // A float lane's value at the start of the current direction, the
-    // distance to its end, and the resolved operation.
-    std::vector<float> start;
-    std::vector<float> span;
-    std::vector<Component*> component;
-    std::vector<void (*)(Component&, float)> invokeFloat;
-    std::vector<uint32_t> version;
+    std::vector<FloatUpdate> floatUpdate;
 
     template <class F>
     void forEach(F f) {
-      f(lane), f(unscaled), f(node), f(elapsedNs), f(durationNs), f(perNs);
-      f(start), f(span), f(component), f(invokeFloat), f(version);
+      f(lane), f(unscaled), f(node), f(elapsedNs), f(durationNs), f(perNs), f(floatUpdate);
     }
   };
 
