@@ -341,13 +341,16 @@ uint8_t TweenEngine::laneFor(size_t i, uint64_t frame) {
       t.kind != Kind::Value || t.noTimeInFrame == frame) {
     return kGeneralLane;
   }
-  const SceneNode* node = hot_.node[i].get();
-  if (!node || !node->inWorld() || !node->activeInHierarchy()) return kGeneralLane;
-  if (t.onUpdate.method.empty()) return t.ignoreTimeScale ? kSilentUnscaledLane : kSilentLane;
+  const bool silent = t.onUpdate.method.empty();
   const ResolvedUpdate& r = t.resolvedUpdate;
-  if (!t.updateOnOwnNode || t.valueKind != ValueKind::Float || !r.resolved || !r.invokeFloat) {
+  if (!silent &&
+      (!t.updateOnOwnNode || t.valueKind != ValueKind::Float || !r.resolved || !r.invokeFloat)) {
     return kGeneralLane;
   }
+  // Its step, or a callback in it, may have left the node held or gone.
+  const SceneNode* node = hot_.node[i].get();
+  if (!node || !node->inWorld() || !node->activeInHierarchy()) return kGeneralLane;
+  if (silent) return t.ignoreTimeScale ? kSilentUnscaledLane : kSilentLane;
   const float start = t.reversed ? t.to[0] : t.from[0];
   const float end = t.reversed ? t.from[0] : t.to[0];
   hot_.floatUpdate[i] = {start, end - start, r.component, r.invokeFloat, r.version};
