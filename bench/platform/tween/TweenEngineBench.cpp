@@ -1,9 +1,9 @@
 // One frame of 10,000 running float tweens, each calling back a component by
 // name, beside an independent tweening library stepping as many tweens with a
 // step callback and a plain loop writing through std::function (the floor).
-// The same three again with no callback at all, and the engine's two while
-// nodes go inactive. Also counts the allocations
-// of starting a tween and of a running frame.
+// The same three again with no callback at all, and the engine's two again
+// while a node goes inactive every frame. Also counts the allocations of
+// starting a tween and of a running frame.
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>

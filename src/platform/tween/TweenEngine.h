@@ -167,7 +167,7 @@ class TweenEngine : public RuntimeSystem {
   };
 
   struct Deltas {
-    int64_t ns[2];  // scaled, unscaled
+    std::array<int64_t, 2> ns;  // scaled, unscaled
     uint64_t frame;
   };
   using RunFunction = size_t (TweenEngine::*)(size_t, size_t, const Deltas&);
