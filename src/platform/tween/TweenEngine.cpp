@@ -170,7 +170,7 @@ void TweenEngine::add(SceneNode& node, Tween t) {
   hot_.lane[i] = kGeneralLane;
   hot_.unscaled[i] = t.ignoreTimeScale ? 1 : 0;
   hot_.node[i] = node;
-  hot_.durationNs[i] = t.durationNs;
+  hot_.time[i].durationNs = t.durationNs;
   hot_.perNs[i] = t.durationNs > 0 ? 1.0 / static_cast<double>(t.durationNs) : 0.0;
   tweens_.push_back(std::move(t));
 }
@@ -353,7 +353,8 @@ uint8_t TweenEngine::laneFor(size_t i, uint64_t frame) {
   if (silent) return t.ignoreTimeScale ? kSilentUnscaledLane : kSilentLane;
   const float start = t.reversed ? t.to[0] : t.from[0];
   const float end = t.reversed ? t.from[0] : t.to[0];
-  hot_.floatUpdate[i] = {start, end - start, r.component, r.invokeFloat, r.version};
+  hot_.floatUpdate[i] = {hot_.perNs[i], start,     end - start,     r.component,
+                         r.invokeFloat, r.version, hot_.unscaled[i]};
   return static_cast<uint8_t>(kFloatLanes + t.curve);
 }
 
@@ -363,27 +364,27 @@ template <bool Unscaled>
 size_t TweenEngine::runSilent(size_t i, size_t count, const Deltas& d) {
   constexpr uint8_t kLane = Unscaled ? kSilentUnscaledLane : kSilentLane;
   const uint8_t* lane = hot_.lane.data();
-  int64_t* elapsed = hot_.elapsedNs.data();
-  const int64_t* duration = hot_.durationNs.data();
+  Time* time = hot_.time.data();
   const int64_t delta = d.ns[Unscaled ? 1 : 0];
   if (SceneNode::deactivationCount() == lanesLiveAt_) {
     // No node has gone out of the world or inactive since all were live.
     for (; i < count && lane[i] == kLane; ++i) {
-      const int64_t e = elapsed[i] + delta;
-      if (e >= duration[i]) [[unlikely]]
+      const int64_t e = time[i].elapsedNs + delta;
+      if (e >= time[i].durationNs) [[unlikely]]
         return stepGeneral(i, d);
-      elapsed[i] = e;
+      time[i].elapsedNs = e;
     }
     return i;
   }
   const Ref<SceneNode>* nodes = hot_.node.data();
   for (; i < count && lane[i] == kLane; ++i) {
     const SceneNode* node = nodes[i].get();
-    const int64_t e = elapsed[i] + delta;
-    if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= duration[i]) [[unlikely]] {
+    const int64_t e = time[i].elapsedNs + delta;
+    if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= time[i].durationNs)
+        [[unlikely]] {
       return stepGeneral(i, d);
     }
-    elapsed[i] = e;
+    time[i].elapsedNs = e;
   }
   return i;
 }
@@ -398,14 +399,14 @@ size_t TweenEngine::runFloat(size_t i, size_t count, const Deltas& d) {
   // them afresh.
   for (; i < count && hot_.lane[i] == kLane; ++i) {
     const SceneNode* node = hot_.node[i].get();
-    const int64_t e = hot_.elapsedNs[i] + d.ns[hot_.unscaled[i]];
     const FloatUpdate& u = hot_.floatUpdate[i];
-    if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= hot_.durationNs[i] ||
+    const int64_t e = hot_.time[i].elapsedNs + d.ns[u.unscaled];
+    if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= hot_.time[i].durationNs ||
         node->componentsVersion() != u.version) [[unlikely]] {
       return stepGeneral(i, d);
     }
-    hot_.elapsedNs[i] = e;
-    const float share = static_cast<float>(static_cast<double>(e) * hot_.perNs[i]);
+    hot_.time[i].elapsedNs = e;
+    const float share = static_cast<float>(static_cast<double>(e) * u.perNs);
     u.invokeFloat(*u.component, u.start + u.span * kEase(share));
   }
   return i;
@@ -425,14 +426,14 @@ void TweenEngine::step(size_t i, const Deltas& d) {
   if (t.completePending) {
     // Held between the end update of a cycle and its complete callback.
     t.completePending = false;
-    endCycle(i, hot_.elapsedNs[i] + delta);
+    endCycle(i, hot_.time[i].elapsedNs + delta);
     if (runsOn(i)) endCycles(i);  // the time held may have passed further cycles
     return;
   }
   if (t.stage == Stage::Waiting) {
     t.delayLeftNs -= delta;
     if (t.delayLeftNs > 0) return;
-    hot_.elapsedNs[i] = -t.delayLeftNs;  // the rest of this frame belongs to the run
+    hot_.time[i].elapsedNs = -t.delayLeftNs;  // the rest of this frame belongs to the run
     t.delayLeftNs = 0;
     t.stage = Stage::Running;
     begin(t, *node);
@@ -440,11 +441,11 @@ void TweenEngine::step(size_t i, const Deltas& d) {
     Tween& again = tweens_[i];  // a callback may have started tweens
     if (again.ended || again.paused || !hot_.node[i]) return;
   } else {
-    hot_.elapsedNs[i] += delta;
+    hot_.time[i].elapsedNs += delta;
   }
 
   Tween& r = tweens_[i];
-  const int64_t elapsed = hot_.elapsedNs[i];
+  const int64_t elapsed = hot_.time[i].elapsedNs;
   const float share = static_cast<float>(static_cast<double>(elapsed) * hot_.perNs[i]);
   if (elapsed < r.durationNs && r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
     // A float running towards its end on its own node.
@@ -577,7 +578,8 @@ void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
 // passed the end of another cycle.
 bool TweenEngine::runsOn(size_t i) const {
   const Tween& t = tweens_[i];
-  if (t.ended || t.paused || t.durationNs <= 0 || hot_.elapsedNs[i] < t.durationNs) return false;
+  if (t.ended || t.paused || t.durationNs <= 0 || hot_.time[i].elapsedNs < t.durationNs)
+    return false;
   const SceneNode* node = hot_.node[i].get();
   return node && node->inWorld() && node->activeInHierarchy();
 }
@@ -591,20 +593,20 @@ void TweenEngine::endCycles(size_t i) {
       // A frame far longer than the cycle (a device asleep): the whole cycles
       // beyond these end without calls, keeping the direction they lead to.
       Tween& t = tweens_[i];
-      int64_t& elapsed = hot_.elapsedNs[i];
+      int64_t& elapsed = hot_.time[i].elapsedNs;
       const int64_t skipped = elapsed / t.durationNs;
       elapsed %= t.durationNs;
       if (t.loop == LoopMode::PingPong && skipped % 2 == 1) t.reversed = !t.reversed;
       return;
     }
-    const int64_t leftover = hot_.elapsedNs[i] - tweens_[i].durationNs;
+    const int64_t leftover = hot_.time[i].elapsedNs - tweens_[i].durationNs;
     SceneNode* node = hot_.node[i].get();
     apply(i, *node, 1, true);
     Tween& after = tweens_[i];
     if (after.ended || !hot_.node[i]) return;
     if (after.paused) {
       after.completePending = true;
-      hot_.elapsedNs[i] = leftover;
+      hot_.time[i].elapsedNs = leftover;
       return;
     }
     endCycle(i, leftover);
@@ -626,7 +628,7 @@ void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
       [[fallthrough]];
     case LoopMode::Loop:
       // Cycles of no length end one a frame.
-      hot_.elapsedNs[i] = t.durationNs > 0 ? leftoverNs : 0;
+      hot_.time[i].elapsedNs = t.durationNs > 0 ? leftoverNs : 0;
       break;
   }
   deliver(cb, arg);

@@ -138,15 +138,24 @@ class TweenEngine : public RuntimeSystem {
   static constexpr uint8_t kSilentUnscaledLane = 2;
   static constexpr uint8_t kFloatLanes = 3;  // + the curve
 
-  // What a float lane's step reads besides the time, together: the value at
-  // the start of the current direction, the distance to its end, and the
-  // resolved operation with the components version it holds for.
+  // What a float lane's step reads besides the elapsed time, together: its
+  // clock and reciprocal of the duration, the value at the start of the
+  // current direction, the distance to its end, and the resolved operation
+  // with the components version it holds for.
   struct FloatUpdate {
+    double perNs = 0;
     float start = 0;
     float span = 0;
     Component* component = nullptr;
     void (*invokeFloat)(Component&, float) = nullptr;
     uint32_t version = 0;
+    uint8_t unscaled = 0;
+  };
+
+  // The time a tween has run in its cycle, and the cycle's length.
+  struct Time {
+    int64_t elapsedNs = 0;
+    int64_t durationNs = 0;
   };
 
   // The per-step state of every tween, one array per field in the order of
@@ -155,14 +164,13 @@ class TweenEngine : public RuntimeSystem {
     std::vector<uint8_t> lane;
     std::vector<uint8_t> unscaled;  // 1: counts unscaled time
     std::vector<Ref<SceneNode>> node;
-    std::vector<int64_t> elapsedNs;
-    std::vector<int64_t> durationNs;
+    std::vector<Time> time;
     std::vector<double> perNs;  // 1 / durationNs: a step multiplies instead of dividing
     std::vector<FloatUpdate> floatUpdate;
 
     template <class F>
     void forEach(F f) {
-      f(lane), f(unscaled), f(node), f(elapsedNs), f(durationNs), f(perNs), f(floatUpdate);
+      f(lane), f(unscaled), f(node), f(time), f(perNs), f(floatUpdate);
     }
   };
 
