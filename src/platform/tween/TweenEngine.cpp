@@ -168,7 +168,6 @@ void TweenEngine::add(SceneNode& node, Tween t) {
   hot_.forEach([](auto& field) { field.emplace_back(); });
   const size_t i = tweens_.size();
   hot_.lane[i] = kGeneralLane;
-  hot_.unscaled[i] = t.ignoreTimeScale ? 1 : 0;
   hot_.node[i] = node;
   hot_.time[i].durationNs = t.durationNs;
   hot_.perNs[i] = t.durationNs > 0 ? 1.0 / static_cast<double>(t.durationNs) : 0.0;
@@ -353,8 +352,13 @@ uint8_t TweenEngine::laneFor(size_t i, uint64_t frame) {
   if (silent) return t.ignoreTimeScale ? kSilentUnscaledLane : kSilentLane;
   const float start = t.reversed ? t.to[0] : t.from[0];
   const float end = t.reversed ? t.from[0] : t.to[0];
-  hot_.floatUpdate[i] = {hot_.perNs[i], start,     end - start,     r.component,
-                         r.invokeFloat, r.version, hot_.unscaled[i]};
+  hot_.floatUpdate[i] = {.perNs = hot_.perNs[i],
+                         .start = start,
+                         .span = end - start,
+                         .component = r.component,
+                         .invokeFloat = r.invokeFloat,
+                         .version = r.version,
+                         .unscaled = t.ignoreTimeScale};
   return static_cast<uint8_t>(kFloatLanes + t.curve);
 }
 
@@ -422,7 +426,7 @@ void TweenEngine::step(size_t i, const Deltas& d) {
   }
   if (t.paused || !node->inWorld() || !node->activeInHierarchy()) return;
 
-  const int64_t delta = t.noTimeInFrame == d.frame ? 0 : d.ns[hot_.unscaled[i]];
+  const int64_t delta = t.noTimeInFrame == d.frame ? 0 : d.ns[t.ignoreTimeScale ? 1 : 0];
   if (t.completePending) {
     // Held between the end update of a cycle and its complete callback.
     t.completePending = false;

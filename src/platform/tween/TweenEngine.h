@@ -149,7 +149,7 @@ class TweenEngine : public RuntimeSystem {
     Component* component = nullptr;
     void (*invokeFloat)(Component&, float) = nullptr;
     uint32_t version = 0;
-    uint8_t unscaled = 0;
+    bool unscaled = false;
   };
 
   // The time a tween has run in its cycle, and the cycle's length.
@@ -162,7 +162,6 @@ class TweenEngine : public RuntimeSystem {
   // tweens_, so a run over many tweens reads only the fields it uses.
   struct Hot {
     std::vector<uint8_t> lane;
-    std::vector<uint8_t> unscaled;  // 1: counts unscaled time
     std::vector<Ref<SceneNode>> node;
     std::vector<Time> time;
     std::vector<double> perNs;  // 1 / durationNs: a step multiplies instead of dividing
@@ -170,7 +169,7 @@ class TweenEngine : public RuntimeSystem {
 
     template <class F>
     void forEach(F f) {
-      f(lane), f(unscaled), f(node), f(time), f(perNs), f(floatUpdate);
+      f(lane), f(node), f(time), f(perNs), f(floatUpdate);
     }
   };
 
