@@ -15,8 +15,7 @@ foreach(line IN LISTS lines)
     # Window tests click real windows on the one display: never two
     # processes at once, or a click lands on the other's window.
     if(suite MATCHES "^Window")
-      # Started early, like the shuffled pass: the display is held in turn.
-      set_tests_properties("${suite}" PROPERTIES RESOURCE_LOCK display COST 100)
+      set_tests_properties("${suite}" PROPERTIES RESOURCE_LOCK display)
     endif()
   endif()
 endforeach()
