@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string>
 
 #include "platform/core/FrameRoutine.h"
 #include "platform/core/Name.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
+#include "platform/scene/ComponentPool.h"
 #include "platform/scene/Reflection.h"
 
 namespace nuko {
@@ -94,11 +97,40 @@ class Component : public Reflected, public Tracked {
 // reflection layer: `class Foo : public ComponentOf<Foo> { static void
 // describe(ClassBuilder<Foo>&); }`. A class derived from another component
 // writes `ComponentOf<Derived, Base>`.
+//
+// Components of one kind are made in their kind's ComponentPool. A class
+// derived from T without a ComponentOf of its own has another size and
+// comes from the general heap.
 template <class T, class Base = Component>
 class ComponentOf : public Base {
  public:
   using BaseType = Base;
   const ClassInfo& classInfo() const override { return classInfoOf<T>(); }
+
+  static void* operator new(std::size_t bytes) {
+    if (pooled(bytes)) return componentPoolOf<T>().allocate();
+    return ::operator new(bytes);
+  }
+  static void operator delete(void* p, std::size_t bytes) {
+    if (pooled(bytes)) {
+      ComponentPool::release(p);
+    } else {
+      ::operator delete(p, bytes);
+    }
+  }
+  // Over-aligned kinds keep their alignment from the general heap.
+  static void* operator new(std::size_t bytes, std::align_val_t align) {
+    return ::operator new(bytes, align);
+  }
+  static void operator delete(void* p, std::size_t bytes, std::align_val_t align) {
+    ::operator delete(p, bytes, align);
+  }
+
+ private:
+  static constexpr bool pooled(std::size_t bytes) {
+    return ComponentPool::kInUse && bytes == sizeof(T) &&
+           sizeof(T) <= ComponentPool::kMaxObjectBytes && alignof(T) <= 16;
+  }
 };
 
 }  // namespace nuko

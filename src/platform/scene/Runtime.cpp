@@ -265,13 +265,11 @@ void Runtime::runFixedSteps() {
 }
 
 void Runtime::runFrameHooks() {
-  size_t n = frameList_.size();
-  // Components lie apart from each other in memory: ask for the ones some
-  // hooks ahead while this one runs (a few percent off a frame of 100k
-  // nodes). The list may grow during the pass; the bound is re-read.
-  constexpr size_t kAhead = 32;
+  // Components listed during the pass wait for the next frame. Components of
+  // a kind share their pool's slabs, in the order they were made, so the
+  // pass streams through memory without asking for lines ahead.
+  const size_t n = frameList_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < frameList_.size()) __builtin_prefetch(frameList_[i + kAhead]);
     Component* c = frameList_[i];
     // Only components that had their first frame; late joiners wait.
     if (c && c->firstFrameDone_) c->onFrame();
