@@ -66,10 +66,17 @@ class Component : public Reflected, public Tracked {
   void stopRoutines();
 
   // Calls one of this component's operations by name; a mismatch is logged.
-  CallStatus call(Name method, const Value& arg = {}) {
-    std::span<const Value> args;
-    if (!arg.isNone()) args = std::span<const Value>(&arg, 1);
-    return callMethodFast(*this, info_ ? *info_ : classInfo(), method, args, callLog());
+  CallStatus call(Name method) { return call(method, std::span<const Value>()); }
+  CallStatus call(Name method, const Value& arg) {
+    return arg.isNone() ? call(method, std::span<const Value>())
+                        : call(method, std::span<const Value>(&arg, 1));
+  }
+  CallStatus call(Name method, std::span<const Value> args) {
+    const ClassInfo& info = info_ ? *info_ : classInfo();
+    const MethodInfo* m = info.resolve(method, args.size());
+    if (m && m->invoke(*this, args)) [[likely]]
+      return CallStatus::Called;
+    return callFailed(info, method, args);
   }
   // Calls an operation by name on every component of this node.
   bool sendToNode(Name method, Value arg = {}) const;
@@ -80,6 +87,9 @@ class Component : public Reflected, public Tracked {
   friend class SceneNode;
   friend class Runtime;
   Log* callLog() const;
+  // Out of line: the status of a call that did not go through, logged.
+  [[gnu::noinline]] CallStatus callFailed(const ClassInfo& info, Name method,
+                                          std::span<const Value> args);
 
   SceneNode* node_ = nullptr;
   const ClassInfo* info_ = nullptr;  // cached classInfo() for calls by name

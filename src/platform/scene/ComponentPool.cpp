@@ -44,6 +44,10 @@ struct ComponentPool::Slab {
 };
 
 namespace {
+// Slabs are aligned to their size, so a slot finds its slab's header.
+// Smaller slabs (16 KiB) sit in the heap among the nodes' allocations and
+// made a frame of 100k nodes about 1.5x slower.
+constexpr size_t kSlabBytes = 64 * 1024;
 // Slots start one cache line into the slab, after its header.
 constexpr size_t kHeaderBytes = 64;
 }  // namespace

@@ -7,7 +7,7 @@
 namespace nuko {
 
 // Storage for the components of one kind on one thread: fixed slots in
-// 16 KiB slabs. The frame lists visit components in attach order; kept side
+// 64 KiB slabs. The frame lists visit components in attach order; kept side
 // by side instead of between their nodes, a frame of many nodes streams
 // through memory rather than missing the cache at every hook.
 //
@@ -18,7 +18,6 @@ namespace nuko {
 // the slab.
 class ComponentPool {
  public:
-  static constexpr size_t kSlabBytes = 16 * 1024;
   // Under the address sanitizer components come from the general heap, whose
   // quarantine catches a use after free long after the object went.
 #if defined(__SANITIZE_ADDRESS__)

@@ -131,7 +131,8 @@ class SceneNode : public Tracked {
   // A called operation may add or remove components, destroy this node or
   // call by name again: what would free the node or its components while
   // the call runs waits until the outermost call on this node is over.
-  bool callByName(Name method, const Value& arg = {}) {
+  bool callByName(Name method) { return callByName(method, std::span<const Value>()); }
+  bool callByName(Name method, const Value& arg) {
     return arg.isNone() ? callByName(method, std::span<const Value>())
                         : callByName(method, std::span<const Value>(&arg, 1));
   }
