@@ -188,13 +188,18 @@ TEST_F(CallByNameTest, ComponentRemovedOutOfTheWorldDuringABroadcastGoesAfterIt)
     auto& remover = loose.addComponent<Remover>();
     remover.self = self;
     auto& first = loose.addComponent<Recorder>();
-    auto& second = loose.addComponent<Recorder>();
+    first.tag = "first";
+    loose.addComponent<Recorder>().tag = "second";
     Ref<Component> removed(self ? static_cast<Component*>(&remover) : &first);
+    journal().clear();
     EXPECT_TRUE(loose.callByName("Hit"));
     EXPECT_FALSE(removed) << "self " << self;
-    ASSERT_EQ(loose.components().size(), 2u) << "self " << self;
-    EXPECT_EQ(second.hits, 1) << "self " << self;
-    EXPECT_EQ(first.hits, self ? 1 : 0) << "a removed component is passed by";
+    EXPECT_EQ(loose.components().size(), 2u) << "self " << self;
+    // A removed component is passed by; the others are all called.
+    const std::vector<std::string> called =
+        self ? std::vector<std::string>{"first:Hit", "second:Hit"}
+             : std::vector<std::string>{"second:Hit"};
+    EXPECT_EQ(journal(), called) << "self " << self;
   }
 }
 
