@@ -1,8 +1,9 @@
 // One frame of 10,000 running float tweens, each calling back a component by
 // name, beside an independent tweening library stepping as many tweens with a
 // step callback and a plain loop writing through std::function (the floor).
-// The same three again with no callback at all. Also counts the allocations
-// of starting a tween and of a running frame.
+// The same three again with no callback at all, and the engine's two again
+// while a node goes inactive every frame. Also counts the allocations of
+// starting a tween and of a running frame.
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
@@ -85,6 +86,30 @@ void TweenEngineStepFloatTweens(benchmark::State& state) {
   perStep(state);
 }
 BENCHMARK(TweenEngineStepFloatTweens)->ArgName("callback")->Arg(1)->Arg(0);
+
+// The same while some other node goes inactive every frame, as a scene's
+// buttons and panels do: steps without a callback then look at their nodes.
+void TweenEngineStepFloatTweensWhileANodeGoesInactive(benchmark::State& state) {
+  const bool withCallback = state.range(0) != 0;
+  Runtime rt;
+  auto& engine = rt.system<TweenEngine>();
+  engine.reserve(kTweens);
+  for (int i = 0; i < kTweens; ++i) {
+    SceneNode& n = rt.createRoot("N");
+    n.addComponent<Fader>();
+    engine.startValueTween(n, fadeRequest(n, withCallback));
+  }
+  SceneNode& panel = rt.createRoot("Panel");
+  rt.runFrame();
+  for (auto _ : state) {
+    panel.setActive(false);
+    panel.setActive(true);
+    engine.update(rt);
+    benchmark::ClobberMemory();
+  }
+  perStep(state);
+}
+BENCHMARK(TweenEngineStepFloatTweensWhileANodeGoesInactive)->ArgName("callback")->Arg(1)->Arg(0);
 
 void TweenyStepFloatTweens(benchmark::State& state) {
   const bool withCallback = state.range(0) != 0;

@@ -8,6 +8,14 @@
 
 namespace nuko {
 
+namespace {
+constinit thread_local uint64_t gDeactivations = 0;
+}  // namespace
+
+uint64_t SceneNode::deactivationCount() {
+  return gDeactivations;
+}
+
 SceneNode::SceneNode(std::string name) : name_(std::move(name)), nameId_(name_) {}
 
 SceneNode::~SceneNode() {
@@ -37,7 +45,9 @@ void SceneNode::setActive(bool active) {
 }
 
 void SceneNode::refreshActive(bool parentActive) {
-  activeInHierarchy_ = activeSelf_ && parentActive;
+  const bool active = activeSelf_ && parentActive;
+  if (activeInHierarchy_ && !active) ++gDeactivations;
+  activeInHierarchy_ = active;
   // Hooks may add or remove components and children: walk by index.
   for (size_t i = 0; i < components_.size(); ++i) updateComponentState(*components_[i]);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
@@ -78,6 +88,7 @@ void SceneNode::attachToWorld(Runtime& runtime) {
 void SceneNode::detachFromWorld() {
   if (!inWorld_) return;
   inWorld_ = false;
+  ++gDeactivations;
   for (size_t i = 0; i < components_.size(); ++i) updateComponentState(*components_[i]);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->detachFromWorld();
 }

@@ -37,6 +37,10 @@ class SceneNode : public Tracked {
   void setActive(bool active);
   bool inWorld() const { return inWorld_; }
   Runtime* runtime() const { return runtime_; }
+  // Counts, on this thread, the nodes that left the world or became inactive
+  // in their hierarchy. While it stays the same, every node seen in the world
+  // and active still is: a caller holding many nodes need not look at each.
+  static uint64_t deactivationCount();
 
   SceneNode* parent() const { return parent_; }
   SceneNode& root();

@@ -102,7 +102,6 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
     }
   };
 
-  t.node = node;
   double delay = 0;
   number(TweenParam::Delay, delay);
   t.delayLeftNs = toNs(delay);
@@ -120,7 +119,6 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
       t.durationNs = toNs(std::sqrt(distance) / speed);
     }
   }
-  t.perNs = t.durationNs > 0 ? 1.0 / static_cast<double>(t.durationNs) : 0.0;
   callback(TweenParam::OnStart, TweenParam::OnStartTarget, t.onStart);
   callback(TweenParam::OnUpdate, TweenParam::OnUpdateTarget, t.onUpdate);
   callback(TweenParam::OnComplete, TweenParam::OnCompleteTarget, t.onComplete);
@@ -140,11 +138,11 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
 
   if (!withCurve) return true;
   const TweenArg& ease = r.get(TweenParam::EaseType);
-  t.ease = kCurves[kLinearCurve].ease;
+  t.curve = kLinearCurve;
   if (auto* n = std::get_if<Name>(&ease)) {
     if (auto c = findCurve(n->str())) {
-      t.ease = kCurves[*c].ease;
-      t.endsAtStart = t.ease(1) == 0;
+      t.curve = static_cast<uint8_t>(*c);
+      t.endsAtStart = kCurves[*c].ease(1) == 0;
     } else {
       error(fmt::format("unknown curve \"{}\", running linear", n->str()));
     }
@@ -164,10 +162,21 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
   return true;
 }
 
-void TweenEngine::add(Tween t) {
+void TweenEngine::add(SceneNode& node, Tween t) {
   // Started before this frame's tween phase: the frame's delta is not its time.
   if (runtime_.phase() < FramePhase::Tweens) t.noTimeInFrame = runtime_.clock().frameCount();
+  hot_.forEach([](auto& field) { field.emplace_back(); });
+  const size_t i = tweens_.size();
+  hot_.lane[i] = kGeneralLane;
+  hot_.node[i] = node;
+  hot_.time[i].durationNs = t.durationNs;
+  hot_.perNs[i] = t.durationNs > 0 ? 1.0 / static_cast<double>(t.durationNs) : 0.0;
   tweens_.push_back(std::move(t));
+}
+
+void TweenEngine::reserve(size_t count) {
+  tweens_.reserve(count);
+  hot_.forEach([count](auto& field) { field.reserve(count); });
 }
 
 void TweenEngine::startValueTween(SceneNode& node, const TweenParams& request) {
@@ -193,7 +202,7 @@ void TweenEngine::startValueTween(SceneNode& node, const TweenParams& request) {
   t.valueKind = fromKind == toKind ? fromKind : ValueKind::Float;
   readCommon(request, node, t, true);
   t.updateOnOwnNode = t.onUpdate.target == Ref<SceneNode>(node);
-  add(std::move(t));
+  add(node, std::move(t));
 }
 
 void TweenEngine::startShake(ShakeKind kind, SceneNode& node, const TweenParams& request) {
@@ -209,7 +218,7 @@ void TweenEngine::startShake(ShakeKind kind, SceneNode& node, const TweenParams&
                                          : Kind::ShakeScale;
   readCommon(request, node, t, false);
   t.onUpdate = {};
-  add(std::move(t));
+  add(node, std::move(t));
 }
 
 void TweenEngine::startMoveBy(SceneNode& node, const TweenParams& request) {
@@ -225,109 +234,236 @@ void TweenEngine::startMoveBy(SceneNode& node, const TweenParams& request) {
   t.kind = Kind::MoveBy;
   t.valueKind = ValueKind::Vec3;
   readCommon(request, node, t, true);
-  add(std::move(t));
+  add(node, std::move(t));
 }
 
 void TweenEngine::stopTweens(SceneNode& node) {
   Ref<SceneNode> ref(node);
-  for (Tween& t : tweens_) {
-    if (t.node == ref) t.ended = anyEnded_ = true;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    if (hot_.node[i] == ref) {
+      tweens_[i].ended = anyEnded_ = true;
+      hot_.lane[i] = kGeneralLane;
+    }
   }
   if (!updating_) removeEnded();
 }
 
 void TweenEngine::pauseTweens(SceneNode& node) {
   Ref<SceneNode> ref(node);
-  for (Tween& t : tweens_) {
-    if (t.node == ref) t.paused = true;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    if (hot_.node[i] == ref) {
+      tweens_[i].paused = true;
+      hot_.lane[i] = kGeneralLane;
+    }
   }
 }
 
 void TweenEngine::resumeTweens(SceneNode& node) {
+  // The general step takes a resumed tween back to its lane.
   Ref<SceneNode> ref(node);
-  for (Tween& t : tweens_) {
-    if (t.node == ref) t.paused = false;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    if (hot_.node[i] == ref) tweens_[i].paused = false;
   }
 }
 
 size_t TweenEngine::tweenCount(const SceneNode& node) const {
   Ref<SceneNode> ref(const_cast<SceneNode&>(node));
-  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
-    return !t.ended && t.node == ref && t.node.get();
-  }));
+  size_t n = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    n += !tweens_[i].ended && hot_.node[i] == ref && hot_.node[i].get();
+  }
+  return n;
 }
 
 size_t TweenEngine::tweenCount() const {
-  return static_cast<size_t>(std::count_if(
-      tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.ended && t.node.get(); }));
+  size_t n = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) n += !tweens_[i].ended && hot_.node[i].get();
+  return n;
+}
+
+template <size_t... Curves>
+constexpr auto TweenEngine::runFunctions(std::index_sequence<Curves...>) {
+  return std::array<RunFunction, kFloatLanes + sizeof...(Curves)>{
+      &TweenEngine::runGeneral, &TweenEngine::runSilent<false>, &TweenEngine::runSilent<true>,
+      &TweenEngine::runFloat<Curves>...};
 }
 
 void TweenEngine::update(Runtime& runtime) {
+  static constexpr auto kRuns = runFunctions(std::make_index_sequence<kCurves.size()>());
   const Clock& clock = runtime.clock();
-  const int64_t scaled = clock.deltaNs();
-  const int64_t unscaled = clock.unscaledDeltaNs();
-  const uint64_t frame = clock.frameCount();
+  const Deltas d{{clock.deltaNs(), clock.unscaledDeltaNs()}, clock.frameCount()};
+  const uint64_t deactivations = SceneNode::deactivationCount();
   updating_ = true;
-  // Tweens started by callbacks of this pass begin with the next frame.
+  // Tweens started by callbacks of this pass begin with the next frame. Each
+  // run goes on while the lane stays the same and returns where it stopped.
   const size_t count = tweens_.size();
-  for (size_t i = 0; i < count; ++i) step(i, scaled, unscaled, frame);
+  for (size_t i = 0; i < count;) i = (this->*kRuns[hot_.lane[i]])(i, count, d);
   updating_ = false;
+  // Every tween left on a lane was seen with a live node in this pass (or
+  // known to have one): if no node went since the pass began, all still are.
+  if (SceneNode::deactivationCount() == deactivations) lanesLiveAt_ = deactivations;
   removeEnded();
 }
 
 void TweenEngine::removeEnded() {
   if (!anyEnded_) return;
   anyEnded_ = false;
-  std::erase_if(tweens_, [](const Tween& t) { return t.ended; });
+  size_t kept = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    if (tweens_[i].ended) continue;
+    if (kept != i) {
+      tweens_[kept] = std::move(tweens_[i]);
+      hot_.forEach([kept, i](auto& field) { field[kept] = field[i]; });
+    }
+    ++kept;
+  }
+  tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(kept), tweens_.end());
+  hot_.forEach([kept](auto& field) { field.resize(kept); });
 }
 
-void TweenEngine::step(size_t i, int64_t scaledDeltaNs, int64_t unscaledDeltaNs, uint64_t frame) {
+size_t TweenEngine::runGeneral(size_t i, size_t, const Deltas& d) {
+  return stepGeneral(i, d);
+}
+
+size_t TweenEngine::stepGeneral(size_t i, const Deltas& d) {
+  step(i, d);
+  hot_.lane[i] = laneFor(i, d.frame);
+  return i + 1;
+}
+
+// The lane a tween's state allows after a general step.
+uint8_t TweenEngine::laneFor(size_t i, uint64_t frame) {
+  const Tween& t = tweens_[i];
+  // A tween counting no time this frame has its first step; the frames
+  // after it count their deltas.
+  if (t.ended || t.paused || t.stage != Stage::Running || t.completePending ||
+      t.kind != Kind::Value || t.noTimeInFrame == frame) {
+    return kGeneralLane;
+  }
+  const bool silent = t.onUpdate.method.empty();
+  const ResolvedUpdate& r = t.resolvedUpdate;
+  if (!silent &&
+      (!t.updateOnOwnNode || t.valueKind != ValueKind::Float || !r.resolved || !r.invokeFloat)) {
+    return kGeneralLane;
+  }
+  // Its step, or a callback in it, may have left the node held or gone.
+  const SceneNode* node = hot_.node[i].get();
+  if (!node || !node->inWorld() || !node->activeInHierarchy()) return kGeneralLane;
+  if (silent) return t.ignoreTimeScale ? kSilentUnscaledLane : kSilentLane;
+  const float start = t.reversed ? t.to[0] : t.from[0];
+  const float end = t.reversed ? t.from[0] : t.to[0];
+  hot_.floatUpdate[i] = {.perNs = hot_.perNs[i],
+                         .start = start,
+                         .span = end - start,
+                         .component = r.component,
+                         .invokeFloat = r.invokeFloat,
+                         .version = r.version,
+                         .unscaled = t.ignoreTimeScale};
+  return static_cast<uint8_t>(kFloatLanes + t.curve);
+}
+
+// Running tweens that call nothing per step only count their time; the
+// end of a cycle and a held node go to the general step.
+template <bool Unscaled>
+size_t TweenEngine::runSilent(size_t i, size_t count, const Deltas& d) {
+  constexpr uint8_t kLane = Unscaled ? kSilentUnscaledLane : kSilentLane;
+  const uint8_t* lane = hot_.lane.data();
+  Time* time = hot_.time.data();
+  const int64_t delta = d.ns[Unscaled ? 1 : 0];
+  if (SceneNode::deactivationCount() == lanesLiveAt_) {
+    // No node has gone out of the world or inactive since all were live.
+    for (; i < count && lane[i] == kLane; ++i) {
+      const int64_t e = time[i].elapsedNs + delta;
+      if (e >= time[i].durationNs) [[unlikely]]
+        return stepGeneral(i, d);
+      time[i].elapsedNs = e;
+    }
+    return i;
+  }
+  const Ref<SceneNode>* nodes = hot_.node.data();
+  for (; i < count && lane[i] == kLane; ++i) {
+    const SceneNode* node = nodes[i].get();
+    const int64_t e = time[i].elapsedNs + delta;
+    if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= time[i].durationNs)
+        [[unlikely]] {
+      return stepGeneral(i, d);
+    }
+    time[i].elapsedNs = e;
+  }
+  return i;
+}
+
+// Running float tweens with one curve that update their own node: the
+// eased value straight to the resolved operation.
+template <size_t Curve>
+size_t TweenEngine::runFloat(size_t i, size_t count, const Deltas& d) {
+  constexpr uint8_t kLane = kFloatLanes + Curve;
+  constexpr EaseFunction kEase = kCurves[Curve].ease;
+  // A callback may start tweens, which moves the arrays: each step reads
+  // them afresh.
+  for (; i < count && hot_.lane[i] == kLane; ++i) {
+    const SceneNode* node = hot_.node[i].get();
+    const FloatUpdate& u = hot_.floatUpdate[i];
+    const int64_t e = hot_.time[i].elapsedNs + d.ns[u.unscaled];
+    if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= hot_.time[i].durationNs ||
+        node->componentsVersion() != u.version) [[unlikely]] {
+      return stepGeneral(i, d);
+    }
+    hot_.time[i].elapsedNs = e;
+    const float share = static_cast<float>(static_cast<double>(e) * u.perNs);
+    u.invokeFloat(*u.component, u.start + u.span * kEase(share));
+  }
+  return i;
+}
+
+void TweenEngine::step(size_t i, const Deltas& d) {
   Tween& t = tweens_[i];
   if (t.ended) return;
-  SceneNode* node = t.node.get();
+  SceneNode* node = hot_.node[i].get();
   if (!node) {
     t.ended = anyEnded_ = true;  // its node is gone: no call
     return;
   }
   if (t.paused || !node->inWorld() || !node->activeInHierarchy()) return;
 
-  int64_t delta = t.noTimeInFrame == frame ? 0
-                  : t.ignoreTimeScale      ? unscaledDeltaNs
-                                           : scaledDeltaNs;
+  const int64_t delta = t.noTimeInFrame == d.frame ? 0 : d.ns[t.ignoreTimeScale ? 1 : 0];
   if (t.completePending) {
     // Held between the end update of a cycle and its complete callback.
     t.completePending = false;
-    endCycle(i, t.elapsedNs + delta);
+    endCycle(i, hot_.time[i].elapsedNs + delta);
     if (runsOn(i)) endCycles(i);  // the time held may have passed further cycles
     return;
   }
   if (t.stage == Stage::Waiting) {
     t.delayLeftNs -= delta;
     if (t.delayLeftNs > 0) return;
-    t.elapsedNs = -t.delayLeftNs;  // the rest of this frame belongs to the run
+    hot_.time[i].elapsedNs = -t.delayLeftNs;  // the rest of this frame belongs to the run
     t.delayLeftNs = 0;
     t.stage = Stage::Running;
     begin(t, *node);
     deliver(t.onStart, t.args ? t.args->onStart : Value());
     Tween& again = tweens_[i];  // a callback may have started tweens
-    if (again.ended || again.paused || !again.node) return;
+    if (again.ended || again.paused || !hot_.node[i]) return;
   } else {
-    t.elapsedNs += delta;
+    hot_.time[i].elapsedNs += delta;
   }
 
   Tween& r = tweens_[i];
-  if (r.elapsedNs < r.durationNs && r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
-    // The bulk of all steps: a float running towards its end on its own node.
-    const float share = static_cast<float>(static_cast<double>(r.elapsedNs) * r.perNs);
+  const int64_t elapsed = hot_.time[i].elapsedNs;
+  const float share = static_cast<float>(static_cast<double>(elapsed) * hot_.perNs[i]);
+  if (elapsed < r.durationNs && r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
+    // A float running towards its end on its own node.
     const float a = r.reversed ? r.to[0] : r.from[0];
     const float b = r.reversed ? r.from[0] : r.to[0];
-    if (!r.onUpdate.method.empty()) updateOwnNode(r, *node, a + (b - a) * r.ease(share));
+    if (!r.onUpdate.method.empty()) {
+      updateOwnNode(r, *node, a + (b - a) * kCurves[r.curve].ease(share));
+    }
     return;
   }
-  if (r.elapsedNs >= r.durationNs) {
+  if (elapsed >= r.durationNs) {
     endCycles(i);
   } else {
-    apply(i, *node, static_cast<float>(static_cast<double>(r.elapsedNs) * r.perNs), false);
+    apply(i, *node, share, false);
   }
 }
 
@@ -366,7 +502,7 @@ void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
   const std::array<float, 4>& b = t.reversed ? t.from : t.to;
 
   if (t.kind == Kind::Value || t.kind == Kind::MoveBy) {
-    const float p = atEnd ? 1.0f : t.ease(share);
+    const float p = atEnd ? 1.0f : kCurves[t.curve].ease(share);
     // A curve that returns to its start (punch) ends its cycle on the start value.
     std::array<float, 4> v = t.endsAtStart ? a : b;
     if (!atEnd) {
@@ -379,7 +515,7 @@ void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
     switch (t.valueKind) {
       case ValueKind::Float:
         if (t.updateOnOwnNode) {
-          // The common case: the tween's node is already looked up and live.
+          // The tween's node is already looked up and live.
           if (!t.onUpdate.method.empty()) updateOwnNode(t, node, v[0]);
           return;
         }
@@ -446,8 +582,9 @@ void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
 // passed the end of another cycle.
 bool TweenEngine::runsOn(size_t i) const {
   const Tween& t = tweens_[i];
-  if (t.ended || t.paused || t.durationNs <= 0 || t.elapsedNs < t.durationNs) return false;
-  const SceneNode* node = t.node.get();
+  if (t.ended || t.paused || t.durationNs <= 0 || hot_.time[i].elapsedNs < t.durationNs)
+    return false;
+  const SceneNode* node = hot_.node[i].get();
   return node && node->inWorld() && node->activeInHierarchy();
 }
 
@@ -460,19 +597,20 @@ void TweenEngine::endCycles(size_t i) {
       // A frame far longer than the cycle (a device asleep): the whole cycles
       // beyond these end without calls, keeping the direction they lead to.
       Tween& t = tweens_[i];
-      const int64_t skipped = t.elapsedNs / t.durationNs;
-      t.elapsedNs %= t.durationNs;
+      int64_t& elapsed = hot_.time[i].elapsedNs;
+      const int64_t skipped = elapsed / t.durationNs;
+      elapsed %= t.durationNs;
       if (t.loop == LoopMode::PingPong && skipped % 2 == 1) t.reversed = !t.reversed;
       return;
     }
-    const int64_t leftover = tweens_[i].elapsedNs - tweens_[i].durationNs;
-    SceneNode* node = tweens_[i].node.get();
+    const int64_t leftover = hot_.time[i].elapsedNs - tweens_[i].durationNs;
+    SceneNode* node = hot_.node[i].get();
     apply(i, *node, 1, true);
     Tween& after = tweens_[i];
-    if (after.ended || !after.node) return;
+    if (after.ended || !hot_.node[i]) return;
     if (after.paused) {
       after.completePending = true;
-      after.elapsedNs = leftover;
+      hot_.time[i].elapsedNs = leftover;
       return;
     }
     endCycle(i, leftover);
@@ -494,7 +632,7 @@ void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
       [[fallthrough]];
     case LoopMode::Loop:
       // Cycles of no length end one a frame.
-      t.elapsedNs = t.durationNs > 0 ? leftoverNs : 0;
+      hot_.time[i].elapsedNs = t.durationNs > 0 ? leftoverNs : 0;
       break;
   }
   deliver(cb, arg);

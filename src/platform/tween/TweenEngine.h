@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/FramePhase.h"
@@ -66,7 +67,7 @@ class TweenEngine : public RuntimeSystem {
   // Tweens that have not ended, on one node or on all.
   size_t tweenCount(const SceneNode& node) const;
   size_t tweenCount() const;
-  void reserve(size_t count) { tweens_.reserve(count); }
+  void reserve(size_t count);
 
   void update(Runtime& runtime) override;
 
@@ -95,15 +96,12 @@ class TweenEngine : public RuntimeSystem {
     Value onComplete;
   };
 
-  // What every step reads comes first, so a running float tween's step
-  // touches one cache line of it.
+  // What a step needs beyond the per-step state below: read when a tween
+  // starts, ends a delay or a cycle, or is held.
   struct Tween {
-    Ref<SceneNode> node;
-    int64_t elapsedNs = 0;
     int64_t durationNs = 0;
-    double perNs = 0;            // 1 / durationNs: a step multiplies instead of dividing
     uint64_t noTimeInFrame = 0;  // the frame whose delta comes before the start
-    EaseFunction ease = easing::linear;
+    uint8_t curve = kLinearCurve;
     Kind kind = Kind::Value;
     ValueKind valueKind = ValueKind::Float;
     LoopMode loop = LoopMode::Once;
@@ -127,10 +125,72 @@ class TweenEngine : public RuntimeSystem {
     std::unique_ptr<StartArgs> args;
   };
 
-  struct Common;
+  // How update() steps a tween. A running value tween that calls nothing
+  // per step, or that updates a float on its own node through a resolved
+  // operation, takes a lane of its own (silent ones by the time they count,
+  // the others by curve), so a frame passes runs of such tweens in tight
+  // loops; every other state takes the general step. A tween is given a
+  // lane only by the general step, and only while its node is live; what
+  // could end a lane's conditions outside a step (stop, pause) puts it back
+  // on the general lane.
+  static constexpr uint8_t kGeneralLane = 0;
+  static constexpr uint8_t kSilentLane = 1;
+  static constexpr uint8_t kSilentUnscaledLane = 2;
+  static constexpr uint8_t kFloatLanes = 3;  // + the curve
+
+  // What a float lane's step reads besides the elapsed time, together: its
+  // clock and reciprocal of the duration, the value at the start of the
+  // current direction, the distance to its end, and the resolved operation
+  // with the components version it holds for.
+  struct FloatUpdate {
+    double perNs = 0;
+    float start = 0;
+    float span = 0;
+    Component* component = nullptr;
+    void (*invokeFloat)(Component&, float) = nullptr;
+    uint32_t version = 0;
+    bool unscaled = false;
+  };
+
+  // The time a tween has run in its cycle, and the cycle's length.
+  struct Time {
+    int64_t elapsedNs = 0;
+    int64_t durationNs = 0;
+  };
+
+  // The per-step state of every tween, one array per field in the order of
+  // tweens_, so a run over many tweens reads only the fields it uses.
+  struct Hot {
+    std::vector<uint8_t> lane;
+    std::vector<Ref<SceneNode>> node;
+    std::vector<Time> time;
+    std::vector<double> perNs;  // 1 / durationNs: a step multiplies instead of dividing
+    std::vector<FloatUpdate> floatUpdate;
+
+    template <class F>
+    void forEach(F f) {
+      f(lane), f(node), f(time), f(perNs), f(floatUpdate);
+    }
+  };
+
+  struct Deltas {
+    std::array<int64_t, 2> ns;  // scaled, unscaled
+    uint64_t frame;
+  };
+  using RunFunction = size_t (TweenEngine::*)(size_t, size_t, const Deltas&);
+
   bool readCommon(const TweenParams& request, SceneNode& node, Tween& t, bool withCurve);
-  void add(Tween t);
-  void step(size_t index, int64_t scaledDeltaNs, int64_t unscaledDeltaNs, uint64_t frame);
+  void add(SceneNode& node, Tween t);
+  size_t runGeneral(size_t index, size_t count, const Deltas& d);
+  template <bool Unscaled>
+  size_t runSilent(size_t index, size_t count, const Deltas& d);
+  template <size_t Curve>
+  size_t runFloat(size_t index, size_t count, const Deltas& d);
+  template <size_t... Curves>
+  static constexpr auto runFunctions(std::index_sequence<Curves...>);
+  [[gnu::noinline]] size_t stepGeneral(size_t index, const Deltas& d);
+  uint8_t laneFor(size_t index, uint64_t frame);
+  void step(size_t index, const Deltas& d);
   void begin(Tween& t, SceneNode& node);
   void apply(size_t index, SceneNode& node, float share, bool atEnd);
   void endCycles(size_t index);
@@ -144,6 +204,11 @@ class TweenEngine : public RuntimeSystem {
 
   Runtime& runtime_;
   std::vector<Tween> tweens_;
+  Hot hot_;
+  // The node deactivation count at which every tween on a lane was last
+  // known to have a live node: while it holds, silent lanes count their time
+  // without looking at the nodes.
+  uint64_t lanesLiveAt_ = ~uint64_t{0};
   bool updating_ = false;
   bool anyEnded_ = false;
 };

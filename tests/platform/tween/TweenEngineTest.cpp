@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -361,6 +363,131 @@ TEST_F(TweenEngineTest, AnInactiveNodeHoldsItsTweensAndADestroyedOneEndsThemSile
   EXPECT_EQ(probe->countOf("complete"), 1u);  // only the first tween's
   EXPECT_EQ(engine().tweenCount(), 0u);
   EXPECT_EQ(probe->heard.size(), heard);
+}
+
+// A tween that calls nothing per frame counts its time only in the frames its
+// node is live, however the node stops and starts being so.
+struct HoldCase {
+  const char* what;
+  std::function<void(SceneNode& tweened, SceneNode& parent, SceneNode& aside)> hold;
+  std::function<void(SceneNode& tweened, SceneNode& parent)> release;
+  friend void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class TweenHoldTest : public TweenEngineTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(TweenHoldTest, ATweenWithoutUpdatesCountsOnlyTheFramesItsNodeIsLive) {
+  rt.clock().setTimeScale(0.5);  // the scaled tween needs 20 frames, the unscaled one 10
+  for (bool unscaled : {false, true}) {
+    SCOPED_TRACE(unscaled ? "unscaled" : "scaled");
+    probe->heard.clear();
+    SceneNode& parent = rt.createRoot("Parent");
+    SceneNode& tweened = parent.createChild("Tweened");
+    auto aside = std::make_unique<SceneNode>("Aside");  // never in the world
+    TweenParams r;
+    r.set("from", 0.0f).set("to", 1.0f).set("time", 0.4).set("ignoreTimeScale", unscaled);
+    r.set("onComplete", "Probe_complete").set("onCompleteTarget", *node);
+    engine().startValueTween(tweened, r);
+    rt.runFrames(4);
+    GetParam().hold(tweened, parent, *aside);
+    rt.runFrames(7);
+    EXPECT_EQ(engine().tweenCount(), 1u);
+    GetParam().release(tweened, parent);
+    int frames = 0;
+    while (probe->countOf("complete") == 0 && frames < 100) {
+      rt.runFrame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, (unscaled ? 10 : 20) - 4);
+    EXPECT_EQ(engine().tweenCount(), 0u);
+    parent.destroy();
+    rt.runFrame();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TweenHoldTest,
+    ::testing::Values(
+        HoldCase{"nodeInactive", [](SceneNode& t, SceneNode&, SceneNode&) { t.setActive(false); },
+                 [](SceneNode& t, SceneNode&) { t.setActive(true); }},
+        HoldCase{"parentInactive", [](SceneNode&, SceneNode& p, SceneNode&) { p.setActive(false); },
+                 [](SceneNode&, SceneNode& p) { p.setActive(true); }},
+        HoldCase{"outOfTheWorld", [](SceneNode& t, SceneNode&, SceneNode& a) { t.setParent(a); },
+                 [](SceneNode& t, SceneNode& p) { t.setParent(p); }},
+        HoldCase{
+            "paused",
+            [](SceneNode& t, SceneNode&, SceneNode&) {
+              t.runtime()->system<TweenEngine>().pauseTweens(t);
+            },
+            [](SceneNode& t, SceneNode&) { t.runtime()->system<TweenEngine>().resumeTweens(t); }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Within a frame tweens run in the order they were started: a callback that
+// holds other tweens' nodes holds those that come after it from that frame
+// on, while those before it have had their frame.
+TEST_F(TweenEngineTest, ACallbackHoldsTheNodesOfLaterTweensFromItsOwnFrame) {
+  class Switch : public ComponentOf<Switch> {
+   public:
+    static void describe(ClassBuilder<Switch>& b) {
+      b.kind("TweenSwitch");
+      b.method<&Switch::off>("Switch_off");
+    }
+    std::vector<SceneNode*> nodes;
+    void off() {
+      for (SceneNode* n : nodes) n->setActive(false);
+    }
+  };
+  for (bool updates : {false, true}) {
+    SCOPED_TRACE(updates ? "with updates" : "without updates");
+    SceneNode& before = rt.createRoot("Before");
+    SceneNode& switcher = rt.createRoot("Switcher");
+    SceneNode& after = rt.createRoot("After");
+    auto& beforeProbe = before.addComponent<TweenProbe>();
+    auto& afterProbe = after.addComponent<TweenProbe>();
+    switcher.addComponent<Switch>().nodes = {&before, &after};
+    auto tenFrames = [&](SceneNode& n) {
+      TweenParams r;
+      r.set("from", 0.0f).set("to", 1.0f).set("time", 0.4);
+      r.set("onComplete", "Probe_complete");
+      if (updates) r.set("onUpdate", "Probe_float");
+      return r;
+    };
+    engine().startValueTween(before, tenFrames(before));
+    TweenParams twoFrames;
+    twoFrames.set("from", 0.0f).set("to", 1.0f).set("time", 0.08).set("onComplete", "Switch_off");
+    engine().startValueTween(switcher, twoFrames);
+    engine().startValueTween(after, tenFrames(after));
+    rt.runFrames(5);  // the switch goes off in the second
+    before.setActive(true);
+    after.setActive(true);
+    const double releasedAt = rt.clock().time();
+    rt.runFor(1.0);
+    ASSERT_EQ(beforeProbe.countOf("complete"), 1u);
+    ASSERT_EQ(afterProbe.countOf("complete"), 1u);
+    EXPECT_NEAR(beforeProbe.heard.back().time - releasedAt, 8 * 0.04, 1e-9);
+    EXPECT_NEAR(afterProbe.heard.back().time - releasedAt, 9 * 0.04, 1e-9);
+    if (updates) {
+      EXPECT_EQ(beforeProbe.countOf("update"), 10u);
+      EXPECT_EQ(afterProbe.countOf("update"), 10u);
+      EXPECT_NEAR(*beforeProbe.heard[2].value.get<float>(), 0.3f, 1e-6f);  // on after the hold
+      EXPECT_NEAR(*afterProbe.heard[1].value.get<float>(), 0.2f, 1e-6f);
+    }
+    for (SceneNode* n : {&before, &switcher, &after}) n->destroy();
+    rt.runFrame();
+  }
+}
+
+TEST_F(TweenEngineTest, ATweenWithoutUpdatesWhoseNodeIsDestroyedEndsWithoutACall) {
+  SceneNode& doomed = rt.createRoot("Doomed");
+  TweenParams r;
+  r.set("from", 0.0f).set("to", 1.0f).set("time", 0.4).set("loopType", "loop");
+  r.set("onComplete", "Probe_complete").set("onCompleteTarget", *node);
+  engine().startValueTween(doomed, r);
+  rt.runFrames(3);
+  doomed.destroy();
+  rt.runFor(1.0);
+  EXPECT_EQ(probe->countOf("complete"), 0u);
+  EXPECT_EQ(engine().tweenCount(), 0u);
 }
 
 TEST_F(TweenEngineTest, IgnoringTheTimeScaleRunsOnUnscaledTime) {
