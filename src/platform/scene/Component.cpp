@@ -51,6 +51,11 @@ Log* Component::callLog() const {
   return rt ? &rt->log() : nullptr;
 }
 
+CallStatus Component::callFailed(const ClassInfo& info, Name method, std::span<const Value> args) {
+  if (!info.resolve(method, args.size()) && !info.hasMethod(method)) return CallStatus::NotFound;
+  return callMethod(*this, info, method, args, callLog());
+}
+
 bool Component::sendToNode(Name method, Value arg) const {
   return node_->callByName(method, arg);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string>
 
 #include "platform/core/FrameRoutine.h"
 #include "platform/core/Name.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
+#include "platform/scene/ComponentPool.h"
 #include "platform/scene/Reflection.h"
 
 namespace nuko {
@@ -63,10 +66,17 @@ class Component : public Reflected, public Tracked {
   void stopRoutines();
 
   // Calls one of this component's operations by name; a mismatch is logged.
-  CallStatus call(Name method, const Value& arg = {}) {
-    std::span<const Value> args;
-    if (!arg.isNone()) args = std::span<const Value>(&arg, 1);
-    return callMethodFast(*this, info_ ? *info_ : classInfo(), method, args, callLog());
+  CallStatus call(Name method) { return call(method, std::span<const Value>()); }
+  CallStatus call(Name method, const Value& arg) {
+    return arg.isNone() ? call(method, std::span<const Value>())
+                        : call(method, std::span<const Value>(&arg, 1));
+  }
+  CallStatus call(Name method, std::span<const Value> args) {
+    const ClassInfo& info = info_ ? *info_ : classInfo();
+    const MethodInfo* m = info.resolve(method, args.size());
+    if (m && m->invoke(*this, args)) [[likely]]
+      return CallStatus::Called;
+    return callFailed(info, method, args);
   }
   // Calls an operation by name on every component of this node.
   bool sendToNode(Name method, Value arg = {}) const;
@@ -77,6 +87,9 @@ class Component : public Reflected, public Tracked {
   friend class SceneNode;
   friend class Runtime;
   Log* callLog() const;
+  // Out of line: the status of a call that did not go through, logged.
+  [[gnu::noinline]] CallStatus callFailed(const ClassInfo& info, Name method,
+                                          std::span<const Value> args);
 
   SceneNode* node_ = nullptr;
   const ClassInfo* info_ = nullptr;  // cached classInfo() for calls by name
@@ -94,11 +107,40 @@ class Component : public Reflected, public Tracked {
 // reflection layer: `class Foo : public ComponentOf<Foo> { static void
 // describe(ClassBuilder<Foo>&); }`. A class derived from another component
 // writes `ComponentOf<Derived, Base>`.
+//
+// Components of one kind are made in their kind's ComponentPool. A class
+// derived from T without a ComponentOf of its own has another size and
+// comes from the general heap.
 template <class T, class Base = Component>
 class ComponentOf : public Base {
  public:
   using BaseType = Base;
   const ClassInfo& classInfo() const override { return classInfoOf<T>(); }
+
+  static void* operator new(std::size_t bytes) {
+    if (pooled(bytes)) return componentPoolOf<T>().allocate();
+    return ::operator new(bytes);
+  }
+  static void operator delete(void* p, std::size_t bytes) {
+    if (pooled(bytes)) {
+      ComponentPool::release(p);
+    } else {
+      ::operator delete(p, bytes);
+    }
+  }
+  // Over-aligned kinds keep their alignment from the general heap.
+  static void* operator new(std::size_t bytes, std::align_val_t align) {
+    return ::operator new(bytes, align);
+  }
+  static void operator delete(void* p, std::size_t bytes, std::align_val_t align) {
+    ::operator delete(p, bytes, align);
+  }
+
+ private:
+  static constexpr bool pooled(std::size_t bytes) {
+    return ComponentPool::kInUse && bytes == sizeof(T) &&
+           sizeof(T) <= ComponentPool::kMaxObjectBytes && alignof(T) <= 16;
+  }
 };
 
 }  // namespace nuko

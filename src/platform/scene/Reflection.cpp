@@ -76,6 +76,7 @@ void ClassInfo::finish() {
   for (const auto& m : methods_) maxId = std::max(maxId, m.name.id());
   slots_.assign(methods_.empty() ? 0 : maxId + 1, {nullptr, nullptr, nullptr});
   for (const auto& m : methods_) slots_[m.name.id()][m.arity] = &m;
+  slotCount_ = static_cast<uint32_t>(slots_.size());
 }
 
 const ClassInfo* ClassInfo::find(std::string_view kindName) {

@@ -98,7 +98,7 @@ class ClassInfo {
   // Whether any operation has this name. Constant time: names index a table.
   bool hasMethod(Name name) const {
     uint32_t id = name.id();
-    if (id >= slots_.size()) return false;
+    if (id >= slotCount_) return false;
     const auto& s = slots_[id];
     return s[0] || s[1] || s[2];
   }
@@ -106,7 +106,7 @@ class ClassInfo {
   // no parameter (the arguments are then dropped).
   const MethodInfo* resolve(Name name, size_t argc) const {
     uint32_t id = name.id();
-    if (id >= slots_.size()) return nullptr;
+    if (id >= slotCount_) return nullptr;
     const auto& s = slots_[id];
     const MethodInfo* m = argc < 3 ? s[argc] : nullptr;
     return m || argc == 0 ? m : s[0];
@@ -141,8 +141,10 @@ class ClassInfo {
   bool wantsFixedStep_ = false;
   std::vector<FieldEntry<Reflected>> fields_;
   std::vector<MethodInfo> methods_;
-  // By name id, the overload of each arity.
+  // By name id, the overload of each arity. The count is kept beside the
+  // table: a call by name need not divide to learn it.
   std::vector<std::array<const MethodInfo*, 3>> slots_;
+  uint32_t slotCount_ = 0;
   std::vector<const ClassInfo*> required_;
   std::function<std::unique_ptr<Reflected>()> factory_;
 };

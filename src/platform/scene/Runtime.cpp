@@ -209,6 +209,8 @@ void Runtime::runFirstFrames() {
       c->firstFrameQueued_ = false;
       if (!c->active_ || c->firstFrameDone_) continue;
       c->firstFrameDone_ = true;
+      if (c->frameSlot_ >= 0) frameList_[static_cast<size_t>(c->frameSlot_)] = HookEntry(*c, true);
+      if (c->fixedSlot_ >= 0) fixedList_[static_cast<size_t>(c->fixedSlot_)] = HookEntry(*c, true);
       c->onFirstFrame();
     }
   }
@@ -218,43 +220,44 @@ void Runtime::listComponent(Component& c) {
   const ClassInfo& info = c.classInfo();
   if (info.wantsFrame() && c.frameSlot_ < 0) {
     c.frameSlot_ = static_cast<int32_t>(frameList_.size());
-    frameList_.push_back(&c);
+    frameList_.emplace_back(c, c.firstFrameDone_);
   }
   if (info.wantsFixedStep() && c.fixedSlot_ < 0) {
     c.fixedSlot_ = static_cast<int32_t>(fixedList_.size());
-    fixedList_.push_back(&c);
+    fixedList_.emplace_back(c, c.firstFrameDone_);
   }
 }
 
 void Runtime::unlistComponent(Component& c) {
   if (c.frameSlot_ >= 0) {
-    frameList_[static_cast<size_t>(c.frameSlot_)] = nullptr;
+    frameList_[static_cast<size_t>(c.frameSlot_)].clear();
     c.frameSlot_ = -1;
     frameHoles_ = true;
   }
   if (c.fixedSlot_ >= 0) {
-    fixedList_[static_cast<size_t>(c.fixedSlot_)] = nullptr;
+    fixedList_[static_cast<size_t>(c.fixedSlot_)].clear();
     c.fixedSlot_ = -1;
     fixedHoles_ = true;
   }
 }
 
-void Runtime::compact(std::vector<Component*>& list, bool frameList) {
+void Runtime::compact(std::vector<HookEntry>& list, bool frameList) {
   size_t out = 0;
-  for (Component* c : list) {
+  for (const HookEntry& e : list) {
+    Component* c = e.component();
     if (!c) continue;
     (frameList ? c->frameSlot_ : c->fixedSlot_) = static_cast<int32_t>(out);
-    list[out++] = c;
+    list[out++] = e;
   }
-  list.resize(out);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(out), list.end());
 }
 
 void Runtime::runFixedSteps() {
   clock_.runFixedSteps([this] {
     size_t n = fixedList_.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = fixedList_[i];
-      if (c && c->firstFrameDone_) c->onFixedStep();
+      // Only components that had their first frame; late joiners wait.
+      if (Component* c = fixedList_[i].ready()) c->onFixedStep();
     }
     runSystems(FramePhase::FixedSteps);
   });
@@ -265,16 +268,13 @@ void Runtime::runFixedSteps() {
 }
 
 void Runtime::runFrameHooks() {
-  size_t n = frameList_.size();
-  // Components lie apart from each other in memory: ask for the ones some
-  // hooks ahead while this one runs (a few percent off a frame of 100k
-  // nodes). The list may grow during the pass; the bound is re-read.
-  constexpr size_t kAhead = 32;
+  // Components listed during the pass wait for the next frame. Components of
+  // a kind share their pool's slabs, in the order they were made, so the
+  // pass streams through memory without asking for lines ahead.
+  const size_t n = frameList_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < frameList_.size()) __builtin_prefetch(frameList_[i + kAhead]);
-    Component* c = frameList_[i];
     // Only components that had their first frame; late joiners wait.
-    if (c && c->firstFrameDone_) c->onFrame();
+    if (Component* c = frameList_[i].ready()) c->onFrame();
   }
   if (frameHoles_) {
     compact(frameList_, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -166,6 +167,25 @@ class Runtime {
     std::unique_ptr<RuntimeSystem> system;
   };
 
+  // An entry of a frame list: a component whose hook runs, or one that waits
+  // for its first frame, or a hole left by a component that went. The state
+  // is the pointer's low bit, so a pass decides from the list alone.
+  class HookEntry {
+   public:
+    HookEntry(Component& c, bool ready)
+        : bits_(reinterpret_cast<uintptr_t>(&c) | (ready ? 0 : kWaiting)) {}
+    // The component when its hook runs, else null.
+    Component* ready() const {
+      return bits_ & kWaiting ? nullptr : reinterpret_cast<Component*>(bits_);
+    }
+    Component* component() const { return reinterpret_cast<Component*>(bits_ & ~kWaiting); }
+    void clear() { bits_ = kWaiting; }
+
+   private:
+    static constexpr uintptr_t kWaiting = 1;
+    uintptr_t bits_;
+  };
+
   // Frame lists keep components with onFrame / onFixedStep; a removed
   // component leaves a hole that is compacted after the pass.
   void listComponent(Component& c);
@@ -184,7 +204,7 @@ class Runtime {
   void runSystems(FramePhase phase);
   void runEndOfFrame();
   void destroyPending();
-  void compact(std::vector<Component*>& list, bool frameList);
+  void compact(std::vector<HookEntry>& list, bool frameList);
   void advanceRoutine(RoutineEntry& entry);
 
   Clock clock_;
@@ -200,8 +220,8 @@ class Runtime {
   int activeScene_ = -1;
 
   std::vector<std::unique_ptr<SceneNode>> roots_;
-  std::vector<Component*> frameList_;
-  std::vector<Component*> fixedList_;
+  std::vector<HookEntry> frameList_;
+  std::vector<HookEntry> fixedList_;
   bool frameHoles_ = false;
   bool fixedHoles_ = false;
   std::vector<Ref<Component>> firstFrameQueue_;

@@ -241,6 +241,8 @@ void SceneNode::removeComponent(Component& component) {
   if (inWorld_) {
     updateComponentState(component);
     runtime_->queueRemoval(component);
+  } else if (callState_ & kCallDepthMask) {
+    callState_ |= kPurgeDeferred;  // a call by name is walking the components
   } else {
     purgeRemovedComponents();
   }
@@ -257,11 +259,10 @@ void SceneNode::purgeRemovedComponents() {
   gone.clear();
 }
 
-bool SceneNode::callByName(Name method, std::span<const Value> args) {
+bool SceneNode::broadcast(Name method, std::span<const Value> args) {
   bool any = false;
-  // A called operation may add or remove components (both deferred or
-  // appended) or destroy this node (deferred until the broadcast is over).
-  ++callDepth_;
+  ++callState_;
+  // Components added meanwhile are appended and wait for the next call.
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component& c = *components_[i];
@@ -275,9 +276,23 @@ bool SceneNode::callByName(Name method, std::span<const Value> args) {
       reportMismatch(c, method, args);
     }
   }
-  if (--callDepth_ == 0 && destroyPending_ && !inWorld_) [[unlikely]]
-    destroyNow();
+  if (--callState_ >= kCallDeferredFirst) [[unlikely]]
+    endCall();
   return any;
+}
+
+void SceneNode::endCall() {
+  if (callState_ & kCallDepthMask) return;  // an outer call is still running
+  const uint32_t deferred = callState_;
+  callState_ = 0;
+  if (deferred & kPurgeDeferred) purgeRemovedComponents();
+  if (deferred & kDestroyDeferred) {
+    if (!inWorld_) {
+      destroyNow();
+    } else if (runtime_) {
+      runtime_->queueDestroy(*this);  // attached meanwhile: goes at the end of the frame
+    }
+  }
 }
 
 void SceneNode::reportMismatch(Component& c, Name method, std::span<const Value> args) {
@@ -291,8 +306,9 @@ void SceneNode::destroy() {
   if (inWorld_ && runtime_) {
     destroyPending_ = true;
     runtime_->queueDestroy(*this);
-  } else if (callDepth_ > 0) {
-    destroyPending_ = true;  // finished by callByName
+  } else if (callState_ & kCallDepthMask) {
+    destroyPending_ = true;
+    callState_ |= kDestroyDeferred;  // finished when the call by name is over
   } else {
     destroyNow();
   }

@@ -132,11 +132,30 @@ class SceneNode : public Tracked {
 
   // Calls an operation by name, with no argument or one, on every component
   // of this node that has it, in attach order. Returns whether any did.
-  bool callByName(Name method, const Value& arg = {}) {
+  // A called operation may add or remove components, destroy this node or
+  // call by name again: what would free the node or its components while
+  // the call runs waits until the outermost call on this node is over.
+  bool callByName(Name method) { return callByName(method, std::span<const Value>()); }
+  bool callByName(Name method, const Value& arg) {
     return arg.isNone() ? callByName(method, std::span<const Value>())
                         : callByName(method, std::span<const Value>(&arg, 1));
   }
-  bool callByName(Name method, std::span<const Value> args);
+  bool callByName(Name method, std::span<const Value> args) {
+    // In line, the common case: one component, no argument, an operation
+    // without parameters (which takes any call, so nothing can mismatch).
+    if (args.empty() && components_.size() == 1) [[likely]] {
+      Component& c = *components_.front();
+      const MethodInfo* m = c.info_->resolve(method, 0);
+      if (m && !c.pendingRemoval_) [[likely]] {
+        ++callState_;
+        m->invoke(c, args);
+        if (--callState_ >= kCallDeferredFirst) [[unlikely]]
+          endCall();
+        return true;
+      }
+    }
+    return broadcast(method, args);
+  }
   // Changes whenever a component is added or marked for removal, so that a
   // caller may keep what a name resolved to while it stays the same.
   uint32_t componentsVersion() const { return componentsVersion_; }
@@ -164,7 +183,17 @@ class SceneNode : public Tracked {
   [[gnu::noinline]] void destroyNow();
   std::unique_ptr<SceneNode> releaseChild(SceneNode& child);
   void purgeRemovedComponents();
+  bool broadcast(Name method, std::span<const Value> args);
+  // Once the last call by name on this node is over: what it deferred.
+  [[gnu::noinline]] void endCall();
   [[gnu::noinline]] void reportMismatch(Component& c, Name method, std::span<const Value> args);
+
+  // The depth of calls by name running on this node, with the flags of what
+  // they deferred above it, so that ending a call tests one word.
+  static constexpr uint32_t kCallDepthMask = (1u << 30) - 1;
+  static constexpr uint32_t kCallDeferredFirst = 1u << 30;
+  static constexpr uint32_t kPurgeDeferred = 1u << 30;
+  static constexpr uint32_t kDestroyDeferred = 1u << 31;
 
   std::string name_;
   Name nameId_;
@@ -173,7 +202,7 @@ class SceneNode : public Tracked {
   bool inWorld_ = false;
   bool keep_ = false;
   bool destroyPending_ = false;
-  int callDepth_ = 0;
+  uint32_t callState_ = 0;
   uint32_t componentsVersion_ = 0;
   Runtime* runtime_ = nullptr;
   SceneNode* parent_ = nullptr;

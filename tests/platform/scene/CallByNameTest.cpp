@@ -106,5 +106,102 @@ TEST_F(CallByNameTest, CalleeMayDestroyItsNodeDuringTheBroadcast) {
   EXPECT_TRUE(rt.roots().empty());
 }
 
+// Destroys its node from an operation, at once or from a call by name made
+// inside the operation.
+class Destroyer : public ComponentOf<Destroyer> {
+ public:
+  bool nested = false;
+  bool* aliveAfterInnerCall = nullptr;
+  static void describe(ClassBuilder<Destroyer>& b) {
+    b.kind("Destroyer");
+    b.method<&Destroyer::Hit>("Hit");
+    b.method<&Destroyer::Doom>("Doom");
+  }
+  void Hit() {
+    if (!nested) {
+      node().destroy();
+      return;
+    }
+    Ref<SceneNode> self(&node());
+    node().callByName("Doom");
+    *aliveAfterInnerCall = static_cast<bool>(self);
+  }
+  void Doom() { node().destroy(); }
+};
+
+TEST_F(CallByNameTest, NodeDestroyedByItsOwnCallGoesOnceTheOutermostCallIsOver) {
+  struct Case {
+    const char* label;
+    bool inWorld;
+    bool second;  // a Recorder after the Destroyer
+    bool nested;
+  };
+  const Case cases[] = {
+      {"alone, out of the world", false, false, false},
+      {"with another, out of the world", false, true, false},
+      {"from an inner call, out of the world", false, true, true},
+      {"alone, in the world", true, false, false},
+      {"from an inner call, in the world", true, true, true},
+  };
+  for (const Case& c : cases) {
+    journal().clear();
+    auto loose = std::make_unique<SceneNode>("Loose");
+    SceneNode& parent = c.inWorld ? rt.createRoot("World") : *loose;
+    SceneNode& kid = parent.createChild("Kid");
+    auto& d = kid.addComponent<Destroyer>();
+    bool aliveAfterInnerCall = false;
+    d.nested = c.nested;
+    d.aliveAfterInnerCall = &aliveAfterInnerCall;
+    if (c.second) kid.addComponent<Recorder>().tag = "second";
+    journal().clear();
+    Ref<SceneNode> ref(&kid);
+    EXPECT_TRUE(kid.callByName("Hit")) << c.label;
+    if (c.second) {
+      EXPECT_EQ(journal(), std::vector<std::string>{"second:Hit"})
+          << c.label << ": the broadcast goes on";
+    }
+    EXPECT_EQ(aliveAfterInnerCall, c.nested) << c.label;
+    EXPECT_EQ(static_cast<bool>(ref), c.inWorld) << c.label;
+    rt.runFrame();
+    EXPECT_FALSE(ref) << c.label;
+    EXPECT_EQ(parent.childCount(), 0u) << c.label;
+    if (c.inWorld) parent.destroy();
+    rt.runFrame();
+  }
+}
+
+TEST_F(CallByNameTest, ComponentRemovedOutOfTheWorldDuringABroadcastGoesAfterIt) {
+  class Remover : public ComponentOf<Remover> {
+   public:
+    bool self = false;
+    static void describe(ClassBuilder<Remover>& b) {
+      b.kind("Remover");
+      b.method<&Remover::Hit>("Hit");
+    }
+    void Hit() {
+      node().removeComponent(self ? static_cast<Component&>(*this)
+                                  : *node().getComponent<Recorder>());
+    }
+  };
+  for (bool self : {true, false}) {
+    SceneNode loose("Loose");
+    auto& remover = loose.addComponent<Remover>();
+    remover.self = self;
+    auto& first = loose.addComponent<Recorder>();
+    first.tag = "first";
+    loose.addComponent<Recorder>().tag = "second";
+    Ref<Component> removed(self ? static_cast<Component*>(&remover) : &first);
+    journal().clear();
+    EXPECT_TRUE(loose.callByName("Hit"));
+    EXPECT_FALSE(removed) << "self " << self;
+    EXPECT_EQ(loose.components().size(), 2u) << "self " << self;
+    // A removed component is passed by; the others are all called.
+    const std::vector<std::string> called =
+        self ? std::vector<std::string>{"first:Hit", "second:Hit"}
+             : std::vector<std::string>{"second:Hit"};
+    EXPECT_EQ(journal(), called) << "self " << self;
+  }
+}
+
 }  // namespace
 }  // namespace nuko::test
