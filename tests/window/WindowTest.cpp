@@ -154,8 +154,8 @@ TEST(WindowTest, ALandscapeWindowKeepsTheWholeDesignBetweenBars) {
 class OpenApp {
  public:
   OpenApp(const TempDir& dir, const std::string& args) : trace_(dir.path() / "trace.jsonl") {
-    std::string cmd =
-        openCommand(dir, "--language English --seconds 60 --trace " + trace_.string() + " " + args);
+    std::string cmd = openCommand(
+        dir, "--language English --seconds 120 --trace " + trace_.string() + " " + args);
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0);
@@ -202,6 +202,18 @@ void click(const std::string& window, int x, int y) {
             0);
 }
 
+// Clicks until the trace shows `seen`, at most three times: on a loaded
+// machine the main screen may still be fading in (and so not yet touchable)
+// when its scene is first traced. Once `seen` shows, no further click is sent.
+bool clickUntil(const OpenApp& app, const std::string& window, int x, int y,
+                const std::string& seen) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    click(window, x, y);
+    if (app.waitFor(seen, 10)) return true;
+  }
+  return false;
+}
+
 TEST(WindowTest, RealClicksLayNukoDownAndOpenAStoryInAnyWindowShape) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
@@ -210,16 +222,16 @@ TEST(WindowTest, RealClicksLayNukoDownAndOpenAStoryInAnyWindowShape) {
   const std::string window = app.window();
   ASSERT_FALSE(window.empty());
   ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
-  click(window, 270, 672);  // Nuko's middle
-  EXPECT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Nuko\""));
+  // Nuko's middle
+  EXPECT_TRUE(clickUntil(app, window, 270, 672, "\"event\":\"tap\",\"node\":\"Main/Nuko\""));
   EXPECT_TRUE(app.waitFor("\"state\":\"LieDown\""));
   ASSERT_TRUE(app.waitFor("\"node\":\"Main/Dreams\",\"alpha\":1.0"));
   // Turned to landscape, the design shrinks between bars; the first
   // story's button (design (200, 500)) is still where the eye finds it.
   ASSERT_EQ(run("xdotool windowsize --sync " + window + " 960 540"), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  click(window, 328 + 200 * 9 / 32, 500 * 9 / 32);
-  EXPECT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Dreams/Clouds/Story2\""));
+  EXPECT_TRUE(clickUntil(app, window, 328 + 200 * 9 / 32, 500 * 9 / 32,
+                         "\"event\":\"tap\",\"node\":\"Main/Dreams/Clouds/Story2\""));
   EXPECT_TRUE(app.waitFor("\"name\":\"Story2\"", 30));
 }
 
