@@ -8,14 +8,6 @@
 
 namespace nuko {
 
-namespace {
-constinit thread_local uint64_t gDeactivations = 0;
-}  // namespace
-
-uint64_t SceneNode::deactivationCount() {
-  return gDeactivations;
-}
-
 SceneNode::SceneNode(std::string name) : name_(std::move(name)), nameId_(name_) {}
 
 SceneNode::~SceneNode() {
@@ -46,7 +38,7 @@ void SceneNode::setActive(bool active) {
 
 void SceneNode::refreshActive(bool parentActive) {
   const bool active = activeSelf_ && parentActive;
-  if (activeInHierarchy_ && !active) ++gDeactivations;
+  if (activeInHierarchy_ && !active) ++deactivations_;
   activeInHierarchy_ = active;
   // Hooks may add or remove components and children: walk by index.
   for (size_t i = 0; i < components_.size(); ++i) updateComponentState(*components_[i]);
@@ -88,7 +80,7 @@ void SceneNode::attachToWorld(Runtime& runtime) {
 void SceneNode::detachFromWorld() {
   if (!inWorld_) return;
   inWorld_ = false;
-  ++gDeactivations;
+  ++deactivations_;
   for (size_t i = 0; i < components_.size(); ++i) updateComponentState(*components_[i]);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->detachFromWorld();
 }
@@ -223,6 +215,7 @@ Component& SceneNode::addComponent(std::unique_ptr<Component> component) {
   c.info_ = &c.classInfo();
   components_.push_back(std::move(component));
   ++componentsVersion_;
+  ++componentChanges_;
   if (inWorld_) updateComponentState(c);
   return c;
 }
@@ -238,6 +231,7 @@ void SceneNode::removeComponent(Component& component) {
   if (component.node_ != this || component.pendingRemoval_) return;
   component.pendingRemoval_ = true;
   ++componentsVersion_;
+  ++componentChanges_;
   if (inWorld_) {
     updateComponentState(component);
     runtime_->queueRemoval(component);
@@ -256,6 +250,7 @@ void SceneNode::purgeRemovedComponents() {
   }
   std::erase_if(components_, [](const auto& p) { return !p; });
   ++componentsVersion_;
+  ++componentChanges_;
   gone.clear();
 }
 

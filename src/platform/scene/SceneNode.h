@@ -40,7 +40,11 @@ class SceneNode : public Tracked {
   // Counts, on this thread, the nodes that left the world or became inactive
   // in their hierarchy. While it stays the same, every node seen in the world
   // and active still is: a caller holding many nodes need not look at each.
-  static uint64_t deactivationCount();
+  static uint64_t deactivationCount() { return deactivations_; }
+  // Counts, on this thread, the changes of any node's components (added,
+  // marked for removal, removed): while it stays the same, so does every
+  // componentsVersion() seen.
+  static uint64_t componentChangeCount() { return componentChanges_; }
 
   SceneNode* parent() const { return parent_; }
   SceneNode& root();
@@ -194,6 +198,11 @@ class SceneNode : public Tracked {
   static constexpr uint32_t kCallDeferredFirst = 1u << 30;
   static constexpr uint32_t kPurgeDeferred = 1u << 30;
   static constexpr uint32_t kDestroyDeferred = 1u << 31;
+
+  // In line: callers read them once a step. Constant-initialized, so reading
+  // needs no per-thread set-up call.
+  static constinit inline thread_local uint64_t deactivations_ = 0;
+  static constinit inline thread_local uint64_t componentChanges_ = 0;
 
   std::string name_;
   Name nameId_;

@@ -293,6 +293,7 @@ void TweenEngine::update(Runtime& runtime) {
   const Clock& clock = runtime.clock();
   const Deltas d{{clock.deltaNs(), clock.unscaledDeltaNs()}, clock.frameCount()};
   const uint64_t deactivations = SceneNode::deactivationCount();
+  const uint64_t componentChanges = SceneNode::componentChangeCount();
   updating_ = true;
   // Tweens started by callbacks of this pass begin with the next frame. Each
   // run goes on while the lane stays the same and returns where it stopped.
@@ -300,8 +301,11 @@ void TweenEngine::update(Runtime& runtime) {
   for (size_t i = 0; i < count;) i = (this->*kRuns[hot_.lane[i]])(i, count, d);
   updating_ = false;
   // Every tween left on a lane was seen with a live node in this pass (or
-  // known to have one): if no node went since the pass began, all still are.
+  // known to have one), and every one on a float lane with its node's
+  // components version: if no node went and no components changed since the
+  // pass began, all still are and do.
   if (SceneNode::deactivationCount() == deactivations) lanesLiveAt_ = deactivations;
+  if (SceneNode::componentChangeCount() == componentChanges) lanesComponentsAt_ = componentChanges;
   removeEnded();
 }
 
@@ -350,6 +354,9 @@ uint8_t TweenEngine::laneFor(size_t i, uint64_t frame) {
   const SceneNode* node = hot_.node[i].get();
   if (!node || !node->inWorld() || !node->activeInHierarchy()) return kGeneralLane;
   if (silent) return t.ignoreTimeScale ? kSilentUnscaledLane : kSilentLane;
+  // What the step resolved may no longer hold (a callback changed the
+  // components, or this step resolved nothing): the next general step resolves.
+  if (r.version != node->componentsVersion()) return kGeneralLane;
   const float start = t.reversed ? t.to[0] : t.from[0];
   const float end = t.reversed ? t.from[0] : t.to[0];
   hot_.floatUpdate[i] = {.perNs = hot_.perNs[i],
@@ -399,16 +406,25 @@ template <size_t Curve>
 size_t TweenEngine::runFloat(size_t i, size_t count, const Deltas& d) {
   constexpr uint8_t kLane = kFloatLanes + Curve;
   constexpr EaseFunction kEase = kCurves[Curve].ease;
-  // A callback may start tweens, which moves the arrays: each step reads
-  // them afresh.
+  const uint64_t liveAt = lanesLiveAt_;
+  const uint64_t componentsAt = lanesComponentsAt_;
+  // A callback may start tweens, which moves the arrays, and change or hold
+  // any node: each step reads the arrays and the counts afresh.
   for (; i < count && hot_.lane[i] == kLane; ++i) {
-    const SceneNode* node = hot_.node[i].get();
     const FloatUpdate& u = hot_.floatUpdate[i];
     const int64_t e = hot_.time[i].elapsedNs + d.ns[u.unscaled];
-    if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= hot_.time[i].durationNs ||
-        node->componentsVersion() != u.version) [[unlikely]] {
-      return stepGeneral(i, d);
+    // While no node went and no components changed since the lanes were
+    // last all valid, this tween's node is live and holds its version.
+    if (SceneNode::deactivationCount() != liveAt ||
+        SceneNode::componentChangeCount() != componentsAt) [[unlikely]] {
+      const SceneNode* node = hot_.node[i].get();
+      if (!node || !node->inWorld() || !node->activeInHierarchy() ||
+          node->componentsVersion() != u.version) {
+        return stepGeneral(i, d);
+      }
     }
+    if (e >= hot_.time[i].durationNs) [[unlikely]]
+      return stepGeneral(i, d);
     hot_.time[i].elapsedNs = e;
     const float share = static_cast<float>(static_cast<double>(e) * u.perNs);
     u.invokeFloat(*u.component, u.start + u.span * kEase(share));

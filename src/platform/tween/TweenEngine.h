@@ -209,6 +209,10 @@ class TweenEngine : public RuntimeSystem {
   // known to have a live node: while it holds, silent lanes count their time
   // without looking at the nodes.
   uint64_t lanesLiveAt_ = ~uint64_t{0};
+  // The component change count at which every tween on a float lane was
+  // last known to hold the components version of its node: while it holds
+  // as well, float lanes call their operations without looking at the nodes.
+  uint64_t lanesComponentsAt_ = ~uint64_t{0};
   bool updating_ = false;
   bool anyEnded_ = false;
 };
