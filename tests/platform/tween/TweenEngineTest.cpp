@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/scene/FieldCodec.h"
@@ -476,6 +477,133 @@ TEST_F(TweenEngineTest, ACallbackHoldsTheNodesOfLaterTweensFromItsOwnFrame) {
     rt.runFrame();
   }
 }
+
+// Hears float updates and counts them by its tag, so the counts outlive it.
+class LaneEar : public ComponentOf<LaneEar> {
+ public:
+  static void describe(ClassBuilder<LaneEar>& b) {
+    b.kind("TweenLaneEar");
+    b.method<&LaneEar::updated>("Ear_float");
+  }
+  std::map<std::string, int>* heard = nullptr;
+  std::string tag;
+  void updated(float) { ++(*heard)[tag]; }
+};
+
+// On its fourth float update, runs what it was given.
+class LaneChanger : public ComponentOf<LaneChanger> {
+ public:
+  static void describe(ClassBuilder<LaneChanger>& b) {
+    b.kind("TweenLaneChanger");
+    b.method<&LaneChanger::updated>("Changer_float");
+  }
+  std::function<void()> onFourth;
+  int calls = 0;
+  void updated(float) {
+    if (++calls == 4 && onFourth) onFourth();
+  }
+};
+
+struct ComponentChangeCase {
+  const char* what;
+  // Changes the node whose only component so far is `ear`; an ear it adds
+  // is returned, to be tagged.
+  std::function<LaneEar*(SceneNode& node, LaneEar& ear)> change;
+  bool earHearsOn;
+  bool addsAnEar;
+  friend void PrintTo(const ComponentChangeCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class TweenComponentChangeTest : public TweenEngineTest,
+                                 public ::testing::WithParamInterface<ComponentChangeCase> {};
+
+// A float tween updating its own node calls, at each step, what the node has
+// then: a change from outside counts from the next frame, one made by another
+// tween's update counts at once for the tweens after that one and from the
+// next frame for those before it.
+TEST_P(TweenComponentChangeTest, AFloatTweenUpdatesWhatItsNodeHasAtEachStep) {
+  for (bool fromACallback : {false, true}) {
+    SCOPED_TRACE(fromACallback ? "from a callback" : "from outside");
+    std::map<std::string, int> heard;
+    SceneNode& before = rt.createRoot("Before");
+    SceneNode& changer = rt.createRoot("Changer");
+    SceneNode& after = rt.createRoot("After");
+    auto earOn = [&](SceneNode& n, std::string tag) -> LaneEar& {
+      auto& ear = n.addComponent<LaneEar>();
+      ear.heard = &heard;
+      ear.tag = std::move(tag);
+      return ear;
+    };
+    LaneEar& beforeEar = earOn(before, "before");
+    LaneEar& afterEar = earOn(after, "after");
+    auto change = [&] {
+      for (auto [n, ear, tag] :
+           {std::tuple(&before, &beforeEar, "before+"), std::tuple(&after, &afterEar, "after+")}) {
+        if (LaneEar* added = GetParam().change(*n, *ear)) {
+          added->heard = &heard;
+          added->tag = tag;
+        }
+      }
+    };
+    auto& ch = changer.addComponent<LaneChanger>();
+    if (fromACallback) ch.onFourth = change;
+    auto updating = [](const char* method) {
+      TweenParams r;
+      r.set("from", 0.0f).set("to", 1.0f).set("time", 1.0).set("onUpdate", method);
+      return r;
+    };
+    engine().startValueTween(before, updating("Ear_float"));
+    engine().startValueTween(changer, updating("Changer_float"));
+    engine().startValueTween(after, updating("Ear_float"));
+    rt.runFrames(3);
+    if (!fromACallback) change();
+    rt.runFrames(3);
+    ASSERT_EQ(ch.calls, 6);
+    // Frames with the change: the tween before the changer has had the
+    // fourth frame's update when the callback runs.
+    for (auto [tag, changed] :
+         {std::pair("before", fromACallback ? 2 : 3), std::pair("after", 3)}) {
+      SCOPED_TRACE(tag);
+      EXPECT_EQ(heard[tag], GetParam().earHearsOn ? 6 : 6 - changed);
+      EXPECT_EQ(heard[std::string(tag) + "+"], GetParam().addsAnEar ? changed : 0);
+    }
+    for (SceneNode* n : {&before, &changer, &after}) n->destroy();
+    rt.runFrame();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TweenComponentChangeTest,
+    ::testing::Values(ComponentChangeCase{"gainsASecondEar",
+                                          [](SceneNode& n, LaneEar&) {
+                                            return &n.addComponent<LaneEar>();
+                                          },
+                                          true, true},
+                      ComponentChangeCase{"gainsAComponentWithoutTheOperation",
+                                          [](SceneNode& n, LaneEar&) -> LaneEar* {
+                                            n.addComponent<TweenProbe>();
+                                            return nullptr;
+                                          },
+                                          true, false},
+                      ComponentChangeCase{"losesItsEar",
+                                          [](SceneNode& n, LaneEar& ear) -> LaneEar* {
+                                            n.removeComponent(ear);
+                                            return nullptr;
+                                          },
+                                          false, false},
+                      ComponentChangeCase{"swapsItsEarForANewOne",
+                                          [](SceneNode& n, LaneEar& ear) {
+                                            n.removeComponent(ear);
+                                            return &n.addComponent<LaneEar>();
+                                          },
+                                          false, true},
+                      ComponentChangeCase{"goesInactive",
+                                          [](SceneNode& n, LaneEar&) -> LaneEar* {
+                                            n.setActive(false);
+                                            return nullptr;
+                                          },
+                                          false, false}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(TweenEngineTest, ATweenWithoutUpdatesWhoseNodeIsDestroyedEndsWithoutACall) {
   SceneNode& doomed = rt.createRoot("Doomed");
