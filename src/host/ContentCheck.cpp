@@ -37,8 +37,14 @@ size_t CheckReport::warnings() const {
   return findings_.size() - errors();
 }
 
+// Kept in name order, as the host commands: checks register from their own
+// files' static initialisers, whose order is the link order, not a choice.
 bool registerContentCheck(ContentCheck check) {
-  checks().push_back(std::move(check));
+  auto& all = checks();
+  auto at = std::upper_bound(
+      all.begin(), all.end(), check.name,
+      [](const std::string& name, const ContentCheck& c) { return name < c.name; });
+  all.insert(at, std::move(check));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/MonkeyChild.h"
+#include "platform/core/AddressSanitizer.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
@@ -36,9 +37,7 @@ TEST_P(MonkeyHoursTest, AnHourOfRandomHandsBreaksNoRule) {
   MonkeyOptions o;
   o.seed = GetParam();
   o.seconds = 3600;
-#if defined(__SANITIZE_ADDRESS__)
-  o.checkMemory = false;  // freed memory waits in the sanitizer's quarantine
-#endif
+  o.checkMemory = !kAddressSanitizer;  // freed memory waits in the sanitizer's quarantine
   MonkeyResult r = runMonkey(launcher(NUKO_CONTENT_DIR, data.path(), o.seed), o);
   EXPECT_TRUE(r.ok) << r.failure << "\n" << r.script;
   EXPECT_GE(r.seconds, o.seconds);

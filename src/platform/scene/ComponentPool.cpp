@@ -3,15 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define NUKO_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NUKO_POOL_ASAN 1
-#endif
-#endif
-
-#ifdef NUKO_POOL_ASAN
+#ifdef NUKO_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -21,12 +13,12 @@ namespace {
 // Free and never used slots are out of bounds for the address sanitizer, so
 // a use after free inside a slab is still caught.
 void poison([[maybe_unused]] void* p, [[maybe_unused]] size_t bytes) {
-#ifdef NUKO_POOL_ASAN
+#ifdef NUKO_ADDRESS_SANITIZER
   ASAN_POISON_MEMORY_REGION(p, bytes);
 #endif
 }
 void unpoison([[maybe_unused]] void* p, [[maybe_unused]] size_t bytes) {
-#ifdef NUKO_POOL_ASAN
+#ifdef NUKO_ADDRESS_SANITIZER
   ASAN_UNPOISON_MEMORY_REGION(p, bytes);
 #endif
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/AddressSanitizer.h"
+
 namespace nuko {
 
 // Storage for the components of one kind on one thread: fixed slots in
@@ -20,17 +22,7 @@ class ComponentPool {
  public:
   // Under the address sanitizer components come from the general heap, whose
   // quarantine catches a use after free long after the object went.
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr bool kInUse = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  static constexpr bool kInUse = false;
-#else
-  static constexpr bool kInUse = true;
-#endif
-#else
-  static constexpr bool kInUse = true;
-#endif
+  static constexpr bool kInUse = !kAddressSanitizer;
   // Larger objects come from the general heap: a slab would hold too few.
   static constexpr size_t kMaxObjectBytes = 1024;
 
@@ -50,13 +42,9 @@ class ComponentPool {
     return (objectBytes + 15) / 16 * 16;
   }
 
-  size_t slotBytes() const {
-    return slot_;
-  }
+  size_t slotBytes() const { return slot_; }
   // Slabs held now, full or not.
-  size_t slabCount() const {
-    return slabs_.size();
-  }
+  size_t slabCount() const { return slabs_.size(); }
 
   void* allocate();
   // Returns a slot handed out by any pool of this thread, alive or gone.

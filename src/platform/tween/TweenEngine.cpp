@@ -465,9 +465,9 @@ void TweenEngine::step(size_t i, const Deltas& d) {
   }
 
   Tween& r = tweens_[i];
-  const int64_t elapsed = hot_.time[i].elapsedNs;
+  const auto [elapsed, duration] = hot_.time[i];
   const float share = static_cast<float>(static_cast<double>(elapsed) * hot_.perNs[i]);
-  if (elapsed < r.durationNs && r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
+  if (elapsed < duration && r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
     // A float running towards its end on its own node.
     const float a = r.reversed ? r.to[0] : r.from[0];
     const float b = r.reversed ? r.from[0] : r.to[0];
@@ -476,7 +476,7 @@ void TweenEngine::step(size_t i, const Deltas& d) {
     }
     return;
   }
-  if (elapsed >= r.durationNs) {
+  if (elapsed >= duration) {
     endCycles(i);
   } else {
     apply(i, *node, share, false);
@@ -598,8 +598,8 @@ void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
 // passed the end of another cycle.
 bool TweenEngine::runsOn(size_t i) const {
   const Tween& t = tweens_[i];
-  if (t.ended || t.paused || t.durationNs <= 0 || hot_.time[i].elapsedNs < t.durationNs)
-    return false;
+  const Time& time = hot_.time[i];
+  if (t.ended || t.paused || time.durationNs <= 0 || time.elapsedNs < time.durationNs) return false;
   const SceneNode* node = hot_.node[i].get();
   return node && node->inWorld() && node->activeInHierarchy();
 }
@@ -613,13 +613,13 @@ void TweenEngine::endCycles(size_t i) {
       // A frame far longer than the cycle (a device asleep): the whole cycles
       // beyond these end without calls, keeping the direction they lead to.
       Tween& t = tweens_[i];
-      int64_t& elapsed = hot_.time[i].elapsedNs;
-      const int64_t skipped = elapsed / t.durationNs;
-      elapsed %= t.durationNs;
+      Time& time = hot_.time[i];
+      const int64_t skipped = time.elapsedNs / time.durationNs;
+      time.elapsedNs %= time.durationNs;
       if (t.loop == LoopMode::PingPong && skipped % 2 == 1) t.reversed = !t.reversed;
       return;
     }
-    const int64_t leftover = hot_.time[i].elapsedNs - tweens_[i].durationNs;
+    const int64_t leftover = hot_.time[i].elapsedNs - hot_.time[i].durationNs;
     SceneNode* node = hot_.node[i].get();
     apply(i, *node, 1, true);
     Tween& after = tweens_[i];
@@ -648,7 +648,7 @@ void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
       [[fallthrough]];
     case LoopMode::Loop:
       // Cycles of no length end one a frame.
-      hot_.time[i].elapsedNs = t.durationNs > 0 ? leftoverNs : 0;
+      hot_.time[i].elapsedNs = hot_.time[i].durationNs > 0 ? leftoverNs : 0;
       break;
   }
   deliver(cb, arg);

@@ -99,7 +99,7 @@ class TweenEngine : public RuntimeSystem {
   // What a step needs beyond the per-step state below: read when a tween
   // starts, ends a delay or a cycle, or is held.
   struct Tween {
-    int64_t durationNs = 0;
+    int64_t durationNs = 0;      // as read at start; steps use the copy in the step state
     uint64_t noTimeInFrame = 0;  // the frame whose delta comes before the start
     uint8_t curve = kLinearCurve;
     Kind kind = Kind::Value;
