@@ -4,6 +4,8 @@
 #include <string>
 
 #include "FuzzTargets.h"
+#include "app/AppTypes.h"
+#include "platform/types/RuntimeTypes.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ nuko::fuzz::FuzzEntry entry() {
 // With NUKO_FUZZ_PRINT_SEEDS set, prints the target's seed folders (from the
 // source root), one a line, and exits: tools/fuzz.sh passes them on.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  nuko::registerRuntimeTypes();
+  nuko::registerAppTypes();
   if (std::getenv("NUKO_FUZZ_PRINT_SEEDS")) {
     entry();  // a target missing from the table stops here
     const nuko::fuzz::FuzzTarget* target = nuko::fuzz::findFuzzTarget(NUKO_FUZZ_TARGET);

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 
 usage() {
   echo "usage: tools/fuzz.sh TARGET [SECONDS] [-- LIBFUZZER OPTIONS...]" >&2
-  echo "targets: base64 json-object-codec settings input-script input-play scene manifest data-asset" >&2
+  # The names of the table in fuzz/FuzzTargets.cpp, the one list of them.
+  echo "targets: $(sed -n 's/^ *{"\([a-z0-9-]*\)",.*/\1/p' fuzz/FuzzTargets.cpp | tr '\n' ' ')" >&2
   exit 2
 }
 [ $# -ge 1 ] || usage

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/HostSession.h"
+#include "host/session/HostSession.h"
 #include "platform/input/InputSystem.h"
 #include "window/WindowFrontEnd.h"
 

@@ -6,14 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SSaveLoad.h"
-#include "platform/core/ProcessReset.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {
 
 thread_local std::unique_ptr<Bedtime> Bedtime::instance;
-const bool Bedtime::kReset = registerProcessReset([] { instance.reset(); });
+void Bedtime::resetProcessState() { instance.reset(); }
 const std::string Bedtime::m_FileName = "/Bedtime.json";
 
 namespace {

@@ -28,6 +28,9 @@ struct BedtimeSettings {
 // (BedtimeNight) and no story opens any more.
 class Bedtime {
  public:
+  // Forgets the class-wide state, as a fresh process has none (a process
+  // reset, run by each new runtime).
+  static void resetProcessState();
   // The choices the parents' panel offers, in its order.
   static constexpr int32_t kChoiceCount = 7;
 
@@ -72,7 +75,6 @@ class Bedtime {
 
  private:
   static thread_local std::unique_ptr<Bedtime> instance;
-  static const bool kReset;
   static const std::string m_FileName;
 
   void applyRunLimits();

@@ -10,7 +10,6 @@
 
 namespace nuko {
 
-const bool kBedtimeNightRegistered = registerKind<BedtimeNight>();
 
 void BedtimeNight::describe(ClassBuilder<BedtimeNight>& b) {
   b.kind("BedtimeNight");

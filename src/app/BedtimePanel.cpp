@@ -7,7 +7,6 @@
 
 namespace nuko {
 
-const bool kBedtimePanelRegistered = registerKind<BedtimePanel>();
 
 void BedtimePanel::describe(ClassBuilder<BedtimePanel>& b) {
   b.kind("BedtimePanel");

@@ -5,7 +5,6 @@
 
 namespace nuko {
 
-const bool kCycleButtonRegistered = registerKind<CycleButton>();
 
 void CycleButton::describe(ClassBuilder<CycleButton>& b) {
   b.kind("CycleButton");

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kDontRemoveRegistered = registerKind<DontRemove>();
 
 void DontRemove::describe(ClassBuilder<DontRemove>& b) {
   b.kind("DontRemove");

@@ -8,7 +8,6 @@
 
 namespace nuko {
 
-const bool kImageLerpRegistered = registerKind<ImageLerp>();
 
 void ImageLerp::describe(ClassBuilder<ImageLerp>& b) {
   b.kind("ImageLerp");

@@ -11,7 +11,6 @@
 
 namespace nuko {
 
-const bool kIntroRegistered = registerKind<Intro>();
 
 void Intro::describe(ClassBuilder<Intro>& b) {
   b.kind("Intro");

@@ -6,9 +6,8 @@
 
 namespace nuko {
 
-const bool kLoadingRegistered = registerKind<Loading>();
 thread_local int32_t Loading::NextSceneIdx = 0;
-const bool Loading::kReset = registerProcessReset([] { NextSceneIdx = 0; });
+void Loading::resetProcessState() { NextSceneIdx = 0; }
 
 void Loading::describe(ClassBuilder<Loading>& b) {
   b.kind("Loading");

@@ -12,6 +12,9 @@ namespace nuko {
 // its progress picture fills and the character sleeps.
 class Loading : public ComponentOf<Loading> {
  public:
+  // Forgets the class-wide state, as a fresh process has none (a process
+  // reset, run by each new runtime).
+  static void resetProcessState();
   // The build index of the story to load; 0 when the process starts, set by
   // the main screen just before it opens the loading screen.
   static thread_local int32_t NextSceneIdx;
@@ -24,7 +27,6 @@ class Loading : public ComponentOf<Loading> {
 
  private:
   FrameRoutine AsynchronousLoad(int _story_idx);
-  static const bool kReset;
 };
 
 }  // namespace nuko

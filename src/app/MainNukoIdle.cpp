@@ -9,7 +9,6 @@
 
 namespace nuko {
 
-const bool kMainNukoIdleRegistered = registerKind<MainNukoIdle>();
 
 void MainNukoIdle::describe(ClassBuilder<MainNukoIdle>& b) {
   b.kind("MainNukoIdle");

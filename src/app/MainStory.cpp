@@ -12,7 +12,6 @@
 
 namespace nuko {
 
-const bool kMainStoryRegistered = registerKind<MainStory>();
 
 void MainStory::describe(ClassBuilder<MainStory>& b) {
   b.kind("MainStory");

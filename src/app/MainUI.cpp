@@ -10,7 +10,6 @@
 
 namespace nuko {
 
-const bool kMainUIRegistered = registerKind<MainUI>();
 
 void MainUI::describe(ClassBuilder<MainUI>& b) {
   b.kind("MainUI");

@@ -9,7 +9,6 @@
 
 namespace nuko {
 
-const bool kNukoInGameControlRegistered = registerKind<NukoInGameControl>();
 
 void NukoInGameControl::describe(ClassBuilder<NukoInGameControl>& b) {
   b.kind("NukoInGameControl");

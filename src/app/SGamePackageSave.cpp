@@ -6,7 +6,7 @@
 namespace nuko {
 
 thread_local std::shared_ptr<SGamePackageSave> SGamePackageSave::current;
-const bool SGamePackageSave::kReset = registerProcessReset([] { current.reset(); });
+void SGamePackageSave::resetProcessState() { current.reset(); }
 
 void SGamePackageSave::describe(RecordBuilder<SGamePackageSave>& b) {
   b.field("m_Language", &SGamePackageSave::m_Language);

@@ -12,6 +12,9 @@ namespace nuko {
 // order.
 class SGamePackageSave {
  public:
+  // Forgets the class-wide state, as a fresh process has none (a process
+  // reset, run by each new runtime).
+  static void resetProcessState();
   int32_t m_Language = 0;  // language index 1..11; 0 = none chosen yet
   float m_FXVolume = 1;
   float m_MusicVolume = 1;
@@ -28,7 +31,6 @@ class SGamePackageSave {
 
  private:
   static thread_local std::shared_ptr<SGamePackageSave> current;
-  static const bool kReset;
 };
 
 }  // namespace nuko

@@ -6,8 +6,5 @@ namespace nuko {
 
 thread_local bool SPermanetVariables::HasWelcomedInSession = false;
 
-namespace {
-const bool kReset = registerProcessReset([] { SPermanetVariables::HasWelcomedInSession = false; });
-}
 
 }  // namespace nuko

@@ -6,9 +6,8 @@
 
 namespace nuko {
 
-const bool kInterfaceSoundsRegistered = registerKind<InterfaceSounds>();
 thread_local Ref<InterfaceSounds> InterfaceSounds::_instance;
-const bool InterfaceSounds::kReset = registerProcessReset([] { _instance.reset(); });
+void InterfaceSounds::resetProcessState() { _instance.reset(); }
 
 namespace {
 const Name kChooseDreamCall("ChooseDream");

@@ -17,6 +17,9 @@ namespace nuko {
 // of its own operations by name.
 class InterfaceSounds : public ComponentOf<InterfaceSounds> {
  public:
+  // Forgets the class-wide state, as a fresh process has none (a process
+  // reset, run by each new runtime).
+  static void resetProcessState();
   using ClipRef = std::shared_ptr<const AudioClip>;
 
   // List positions of the prompts.
@@ -67,7 +70,6 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
   bool FirstChooseDream = true;
 
   static thread_local Ref<InterfaceSounds> _instance;
-  static const bool kReset;
 };
 
 }  // namespace nuko

@@ -7,9 +7,8 @@
 
 namespace nuko {
 
-const bool kSSoundManagerRegistered = registerKind<SSoundManager>();
 thread_local Ref<SSoundManager> SSoundManager::instance;
-const bool SSoundManager::kReset = registerProcessReset([] { instance.reset(); });
+void SSoundManager::resetProcessState() { instance.reset(); }
 
 void SSoundManager::describe(ClassBuilder<SSoundManager>& b) {
   b.kind("SSoundManager");

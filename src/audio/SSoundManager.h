@@ -13,6 +13,9 @@ namespace nuko {
 // survives scene loads.
 class SSoundManager : public ComponentOf<SSoundManager> {
  public:
+  // Forgets the class-wide state, as a fresh process has none (a process
+  // reset, run by each new runtime).
+  static void resetProcessState();
   static constexpr int32_t maxAudioChannel = 3;
 
   static void describe(ClassBuilder<SSoundManager>& b);
@@ -55,7 +58,6 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   float nightLevel_ = 1;
 
   static thread_local Ref<SSoundManager> instance;
-  static const bool kReset;
 };
 
 }  // namespace nuko

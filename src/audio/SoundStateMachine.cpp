@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kSoundStateMachineRegistered = registerKind<SoundStateMachine>();
 
 void SoundStateMachine::describe(ClassBuilder<SoundStateMachine>& b) {
   b.kind("SoundStateMachine");

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kSoundsDataRegistered = registerKind<SoundsData>();
 
 void soundInfo::describe(RecordBuilder<soundInfo>& b) {
   b.field("name", &soundInfo::name);

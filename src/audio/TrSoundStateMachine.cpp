@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kTrSoundStateMachineRegistered = registerKind<TrSoundStateMachine>();
 
 void TrSoundStateMachine::describe(ClassBuilder<TrSoundStateMachine>& b) {
   b.kind("TrSoundStateMachine");

@@ -5,7 +5,6 @@
 
 namespace nuko {
 
-const bool kTrSoundsDataRegistered = registerKind<TrSoundsData>();
 
 void AudioEntry::describe(RecordBuilder<AudioEntry>& b) {
   b.field("stringId", &AudioEntry::stringId);

@@ -8,7 +8,6 @@
 
 namespace nuko {
 
-const bool kUISoundRegistered = registerKind<UISound>();
 
 namespace {
 const Name kUISoundPlay("Play");

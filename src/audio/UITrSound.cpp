@@ -7,7 +7,6 @@
 
 namespace nuko {
 
-const bool kUITrSoundRegistered = registerKind<UITrSound>();
 
 namespace {
 const Name kUITrSoundPlay("Play");

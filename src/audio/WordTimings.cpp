@@ -9,7 +9,6 @@
 
 namespace nuko {
 
-const bool kWordTimingsRegistered = registerKind<WordTimings>();
 
 void WordTiming::describe(RecordBuilder<WordTiming>& b) {
   b.field("start", &WordTiming::start);

@@ -8,7 +8,6 @@
 
 namespace nuko {
 
-const bool kTrImageRegistered = registerKind<TrImage>();
 
 void TrImage::TranslationEntry::describe(RecordBuilder<TranslationEntry>& b) {
   b.field("languageId", &TranslationEntry::languageId);

@@ -7,7 +7,6 @@
 
 namespace nuko {
 
-const bool kTrStringRegistered = registerKind<TrString>();
 
 void TrString::TrStringElement::describe(RecordBuilder<TrStringElement>& b) {
   b.field("OriginalText", &TrStringElement::OriginalText);

@@ -7,7 +7,6 @@
 
 namespace nuko {
 
-const bool kTrTextRegistered = registerKind<TrText>();
 
 void TrText::describe(ClassBuilder<TrText>& b) {
   b.kind("TrText");

@@ -11,7 +11,7 @@ namespace nuko {
 thread_local std::unique_ptr<Translation> Translation::instance;
 // A fresh process has no service yet. The refresh walk is code, not state,
 // and stays installed.
-const bool Translation::kReset = registerProcessReset([] { instance.reset(); });
+void Translation::resetProcessState() { instance.reset(); }
 
 namespace {
 

@@ -19,6 +19,9 @@ class SceneNode;
 // on first use.
 class Translation {
  public:
+  // Forgets the class-wide state, as a fresh process has none (a process
+  // reset, run by each new runtime).
+  static void resetProcessState();
   static constexpr int32_t kLanguageCount = 11;
 
   static Translation& GetInstance();
@@ -85,7 +88,6 @@ class Translation {
   bool hasLanguages() const { return translationData && translationData->Languages.has_value(); }
 
   static thread_local std::unique_ptr<Translation> instance;
-  static const bool kReset;
   std::shared_ptr<const TranslationData> translationData;
   // Per code of the code table, the position of its first record in
   // `Languages` (-1 for none): worked out once, when the table is loaded.

@@ -2,7 +2,6 @@
 
 namespace nuko {
 
-const bool kTranslationDataRegistered = registerKind<TranslationData>();
 
 void TranslationData::TranslationEntry::describe(RecordBuilder<TranslationEntry>& b) {
   b.field("grougId", &TranslationEntry::grougId);

@@ -8,7 +8,6 @@
 
 namespace nuko {
 
-const bool kAnimatedTextureOffsetRegistered = registerKind<AnimatedTextureOffset>();
 
 void AnimatedTextureOffset::describe(ClassBuilder<AnimatedTextureOffset>& b) {
   b.kind("AnimatedTextureOffset");

@@ -7,7 +7,6 @@
 
 namespace nuko {
 
-const bool kCheckParentalRegistered = registerKind<CheckParental>();
 
 void CheckParental::describe(ClassBuilder<CheckParental>& b) {
   b.kind("CheckParental");

@@ -5,7 +5,6 @@
 
 namespace nuko {
 
-const bool kCreditRegistered = registerKind<Credit>();
 
 void Credit::describe(ClassBuilder<Credit>& b) {
   b.kind("Credit");

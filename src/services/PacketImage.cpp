@@ -5,7 +5,6 @@
 
 namespace nuko {
 
-const bool kPacketImageRegistered = registerKind<PacketImage>();
 
 void PacketImage::describe(ClassBuilder<PacketImage>& b) {
   b.kind("PacketImage");

@@ -9,7 +9,6 @@
 
 namespace nuko {
 
-const bool kSDragComponentRegistered = registerKind<SDragComponent>();
 
 void SDragComponent::describe(ClassBuilder<SDragComponent>& b) {
   b.kind("SDragComponent");

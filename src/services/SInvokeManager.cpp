@@ -4,10 +4,9 @@
 
 namespace nuko {
 
-const bool kSInvokeManagerRegistered = registerKind<SInvokeManager>();
 
 thread_local Ref<SInvokeManager> SInvokeManager::instance;
-const bool SInvokeManager::kReset = registerProcessReset([] { instance.reset(); });
+void SInvokeManager::resetProcessState() { instance.reset(); }
 
 mapInvoke::mapInvoke(SceneNode* parent, std::string m, float d, ValueListPtr parameters)
     : method(std::move(m)),

@@ -32,6 +32,9 @@ struct mapInvoke {
 // on its own root node, kept across scenes.
 class SInvokeManager : public ComponentOf<SInvokeManager> {
  public:
+  // Forgets the class-wide state, as a fresh process has none (a process
+  // reset, run by each new runtime).
+  static void resetProcessState();
   static void describe(ClassBuilder<SInvokeManager>& b);
 
   // The manager, made on first use, or again when its node was destroyed.
@@ -56,7 +59,6 @@ class SInvokeManager : public ComponentOf<SInvokeManager> {
   void callMethod(const mapInvoke& map);
 
   static thread_local Ref<SInvokeManager> instance;
-  static const bool kReset;
 
   std::vector<mapInvoke> m_ListInvoke;  // oldest first
   bool m_UpdateInvoke = false;

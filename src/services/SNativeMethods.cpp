@@ -4,14 +4,13 @@
 
 namespace nuko {
 
-const bool kSNativeMethodsRegistered = registerKind<SNativeMethods>();
 
 thread_local std::function<void(bool)> SNativeMethods::PermissionRequestCallback;
 thread_local Ref<SNativeMethods> SNativeMethods::instance;
-const bool SNativeMethods::kReset = registerProcessReset([] {
+void SNativeMethods::resetProcessState() {
   instance.reset();
   PermissionRequestCallback = nullptr;
-});
+}
 
 void SNativeMethods::describe(ClassBuilder<SNativeMethods>& b) {
   b.kind("SNativeMethods");

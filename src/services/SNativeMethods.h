@@ -17,6 +17,9 @@ namespace nuko {
 // toast's text to the log. Lives on its own root node, kept across scenes.
 class SNativeMethods : public ComponentOf<SNativeMethods> {
  public:
+  // Forgets the class-wide state, as a fresh process has none (a process
+  // reset, run by each new runtime).
+  static void resetProcessState();
   // Declared for a storage-permission request that nothing makes yet.
   static constexpr std::string_view WRITE_EXTERNAL_STORAGE = "WRITE_EXTERNAL_STORAGE";
   static constexpr std::string_view PERMISSION_GRANTED = "PERMISSION_GRANTED";
@@ -40,7 +43,6 @@ class SNativeMethods : public ComponentOf<SNativeMethods> {
   void callActivity(std::string_view method, std::span<const NativeArg> args);
 
   static thread_local Ref<SNativeMethods> instance;
-  static const bool kReset;
 
   NativeObject m_Object;  // the activity, on Android
 };

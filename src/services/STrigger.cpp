@@ -6,7 +6,6 @@
 
 namespace nuko {
 
-const bool kSTriggerRegistered = registerKind<STrigger>();
 
 std::span<const EnumEntry> enumEntries(CollisionType) {
   static constexpr std::array<EnumEntry, 2> kEntries{{{"Create", 0}, {"Dissapear", 1}}};

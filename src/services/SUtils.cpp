@@ -7,10 +7,9 @@
 
 namespace nuko {
 
-const bool kSUtilsRegistered = registerKind<SUtils>();
 
 thread_local Ref<SUtils> SUtils::instance;
-const bool SUtils::kReset = registerProcessReset([] { instance.reset(); });
+void SUtils::resetProcessState() { instance.reset(); }
 
 namespace {
 

@@ -13,6 +13,9 @@ namespace nuko {
 // seedable source. Lives on its own root node, kept across scenes.
 class SUtils : public ComponentOf<SUtils> {
  public:
+  // Forgets the class-wide state, as a fresh process has none (a process
+  // reset, run by each new runtime).
+  static void resetProcessState();
   static void describe(ClassBuilder<SUtils>& b);
 
   static SUtils& GetInstance();
@@ -26,7 +29,6 @@ class SUtils : public ComponentOf<SUtils> {
 
  private:
   static thread_local Ref<SUtils> instance;
-  static const bool kReset;
 };
 
 }  // namespace nuko

@@ -2,7 +2,6 @@
 
 namespace nuko {
 
-const bool kTestCompressionRegistered = registerKind<TestCompression>();
 
 void TestCompression::describe(ClassBuilder<TestCompression>& b) {
   b.kind("TestCompression");

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kTexturePackerFrameRegistered = registerKind<TexturePackerFrame>();
 
 void FrameData::describe(RecordBuilder<FrameData>& b) {
   b.field("name", &FrameData::name);

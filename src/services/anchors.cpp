@@ -11,7 +11,6 @@
 
 namespace nuko {
 
-const bool kAnchorsRegistered = registerKind<anchors>();
 
 void anchors::describe(ClassBuilder<anchors>& b) {
   b.kind("anchors");

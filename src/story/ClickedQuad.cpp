@@ -6,7 +6,6 @@
 namespace nuko {
 
 namespace {
-const bool kClickedQuadRegistered = registerKind<ClickedQuad>();
 }
 
 void ClickedQuad::describe(ClassBuilder<ClickedQuad>& b) {

@@ -7,7 +7,6 @@
 namespace nuko {
 
 namespace {
-const bool kFiestaStoryRegistered = registerKind<FiestaStory>();
 }
 
 void FiestaStory::describe(ClassBuilder<FiestaStory>& b) {

@@ -14,7 +14,6 @@
 namespace nuko {
 
 namespace {
-const bool kFrameDefinitionRegistered = registerKind<FrameDefinition>();
 
 bool voiceActive() {
   return SGamePackageSave::GetInstance().m_VoiceActive;

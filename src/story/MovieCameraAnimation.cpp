@@ -11,13 +11,6 @@ namespace nuko {
 
 thread_local CurrentFrameChangeEvent MovieCameraAnimation::OnCurrentFrameChange;
 
-namespace {
-const bool kMovieCameraAnimationRegistered = registerKind<MovieCameraAnimation>();
-// A new runtime starts as a fresh process: no listeners left from before.
-const bool kReset =
-    registerProcessReset([] { MovieCameraAnimation::OnCurrentFrameChange.clear(); });
-}  // namespace
-
 void MovieCameraAnimation::describe(ClassBuilder<MovieCameraAnimation>& b) {
   b.kind("MovieCameraAnimation");
   b.needs<UiRect>();

@@ -6,7 +6,6 @@
 namespace nuko {
 
 namespace {
-const bool kPiratesCircleMarkRegistered = registerKind<PiratesCircleMark>();
 }
 
 void PiratesCircleMark::describe(ClassBuilder<PiratesCircleMark>& b) {

@@ -13,7 +13,6 @@
 namespace nuko {
 
 namespace {
-const bool kSelectionClickedQuadRegistered = registerKind<SelectionClickedQuad>();
 }
 
 void SelectionClickedQuad::describe(ClassBuilder<SelectionClickedQuad>& b) {

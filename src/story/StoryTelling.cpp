@@ -5,7 +5,6 @@
 namespace nuko {
 
 namespace {
-const bool kStoryTellingRegistered = registerKind<StoryTelling>();
 }
 
 void StoryTelling::describe(ClassBuilder<StoryTelling>& b) {

@@ -10,7 +10,6 @@
 
 namespace nuko {
 
-const bool kEasePresetDemoRegistered = registerKind<EasePresetDemo>();
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kPositionAxisTweenRegistered = registerKind<PositionAxisTween>();
 
 void PositionAxisTween::describe(ClassBuilder<PositionAxisTween>& b) {
   b.kind("PositionAxisTween");

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kRotationAxisTweenRegistered = registerKind<RotationAxisTween>();
 
 void RotationAxisTween::describe(ClassBuilder<RotationAxisTween>& b) {
   b.kind("RotationAxisTween");

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kScaleAxisTweenRegistered = registerKind<ScaleAxisTween>();
 
 void ScaleAxisTween::describe(ClassBuilder<ScaleAxisTween>& b) {
   b.kind("ScaleAxisTween");

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kUIAlphaTweenRegistered = registerKind<UIAlphaTween>();
 
 void UIAlphaTween::describe(ClassBuilder<UIAlphaTween>& b) {
   b.kind("UIAlphaTween");

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kUIColorTweenRegistered = registerKind<UIColorTween>();
 
 void UIColorTween::describe(ClassBuilder<UIColorTween>& b) {
   b.kind("UIColorTween");

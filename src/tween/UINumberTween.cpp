@@ -11,7 +11,6 @@
 
 namespace nuko {
 
-const bool kUINumberTweenRegistered = registerKind<UINumberTween>();
 
 void UINumberTween::describe(ClassBuilder<UINumberTween>& b) {
   b.kind("UINumberTween");

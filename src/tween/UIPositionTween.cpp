@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kUIPositionTweenRegistered = registerKind<UIPositionTween>();
 
 void UIPositionTween::describe(ClassBuilder<UIPositionTween>& b) {
   b.kind("UIPositionTween");

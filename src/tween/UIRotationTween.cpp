@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kUIRotationTweenRegistered = registerKind<UIRotationTween>();
 
 void UIRotationTween::describe(ClassBuilder<UIRotationTween>& b) {
   b.kind("UIRotationTween");

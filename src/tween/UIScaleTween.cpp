@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kUIScaleTweenRegistered = registerKind<UIScaleTween>();
 
 void UIScaleTween::describe(ClassBuilder<UIScaleTween>& b) {
   b.kind("UIScaleTween");

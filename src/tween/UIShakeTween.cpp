@@ -7,7 +7,6 @@
 
 namespace nuko {
 
-const bool kUIShakeTweenRegistered = registerKind<UIShakeTween>();
 
 void UIShakeTween::describe(ClassBuilder<UIShakeTween>& b) {
   b.kind("UIShakeTween");

@@ -7,7 +7,6 @@
 
 namespace nuko {
 
-const bool kUISliderTweenRegistered = registerKind<UISliderTween>();
 
 void UISliderTween::describe(ClassBuilder<UISliderTween>& b) {
   b.kind("UISliderTween");

@@ -6,7 +6,6 @@
 
 namespace nuko {
 
-const bool kUISpriteTweenRegistered = registerKind<UISpriteTween>();
 
 void UISpriteTween::describe(ClassBuilder<UISpriteTween>& b) {
   b.kind("UISpriteTween");

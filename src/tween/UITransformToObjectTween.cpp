@@ -6,7 +6,6 @@
 
 namespace nuko {
 
-const bool kUITransformToObjectTweenRegistered = registerKind<UITransformToObjectTween>();
 
 void UITransformToObjectTween::describe(ClassBuilder<UITransformToObjectTween>& b) {
   b.kind("UITransformToObjectTween");

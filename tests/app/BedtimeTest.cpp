@@ -205,7 +205,9 @@ void expectNightFell(const Played& p) {
   // Nothing started during the fade is louder than the fade has come to.
   for (auto& r : p.of("sound started")) {
     double t = r["t"], into = t - fade.front()["t"].get<double>();
-    if (into > 0.05) EXPECT_LE(r["volume"].get<double>(), std::max(0.0, 1 - into / 30) + 0.01) << r;
+    if (into > 0.05) {
+      EXPECT_LE(r["volume"].get<double>(), std::max(0.0, 1 - into / 30) + 0.01) << r;
+    }
   }
   // On the main screen, and no story opened after it.
   double fell = fade.front()["t"];

@@ -96,7 +96,9 @@ TEST_F(CheckParentalTest, TheBoundaryQuestionsTakeTheirWrongAnswersFromTheRightR
     Draws d = replay(twin);
     EXPECT_EQ(shown(), expectedLabels(d)) << c.question;
     // The larger number first, whatever order it was drawn in.
-    if (std::string(c.question) == "7 - 2") EXPECT_TRUE(d.a == 7 || d.b == 7);
+    if (std::string(c.question) == "7 - 2") {
+      EXPECT_TRUE(d.a == 7 || d.b == 7);
+    }
   }
 }
 

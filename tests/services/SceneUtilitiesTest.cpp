@@ -243,7 +243,9 @@ TEST_F(TextureOffsetTest, AFailedSetUpSwitchesTheComponentOffForGood) {
     joint->setLocalScale({2, 1, 1});
     rt.runFrames(3);
     EXPECT_FALSE(t.enabled()) << c.name;
-    if (c.renderer) EXPECT_EQ(offset(0), (Vec2{0.9f, 0.3f})) << c.name;
+    if (c.renderer) {
+      EXPECT_EQ(offset(0), (Vec2{0.9f, 0.3f})) << c.name;
+    }
     if (*c.error) {
       ASSERT_EQ(rt.log().entries().size(), 1u) << c.name;
       EXPECT_EQ(rt.log().entries()[0].level, LogLevel::Error);

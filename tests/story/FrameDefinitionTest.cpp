@@ -333,7 +333,9 @@ TEST_F(FrameTest, AJumpToANumberNoFrameCarriesLeavesNoFrameCurrent) {
       bool current = c.current && std::string(c.current) == n;
       EXPECT_EQ(frame(n).isCurrent(), current) << n;
       EXPECT_EQ(replay(n).activeSelf(), !current) << n;
-      if (!current) EXPECT_EQ(replaySprite(n), "play") << n;
+      if (!current) {
+        EXPECT_EQ(replaySprite(n), "play") << n;
+      }
     }
   }
 }

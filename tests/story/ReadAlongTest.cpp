@@ -76,8 +76,9 @@ TEST(WordTimingsFileTest, AreInOrderCoverTheTextAndEndWithinTheClip) {
       // Every letter of the line belongs to a word: what is left is blanks and marks.
       for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        if (covered[i] == ' ' && c < 0x80)
+        if (covered[i] == ' ' && c < 0x80) {
           EXPECT_FALSE(std::isalnum(c)) << "byte " << i << " of " << text;
+        }
       }
       // The same, through the runtime's loader.
       auto timings = WordTimings::of(*clip);

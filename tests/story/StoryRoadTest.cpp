@@ -70,7 +70,9 @@ TEST(StoryRoadTest, ADecisionOpensTheChosenBranchWhoseFrameBecomesCurrent) {
   // The choice is heard 5 s after its touch, and the branch's frame narrates
   // once it has grown, one second after that.
   for (const auto& h : soundsStarted(s.runtime())) {
-    if (h.clip == "n_A0") EXPECT_NEAR(h.t, 3.0 + 5 + 1, 0.081);
+    if (h.clip == "n_A0") {
+      EXPECT_NEAR(h.t, 3.0 + 5 + 1, 0.081);
+    }
   }
 }
 

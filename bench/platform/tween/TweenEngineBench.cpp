@@ -19,6 +19,10 @@
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenEngine.h"
 
+// The replacement operators pair malloc with free throughout; GCC sees only
+// the free beside a new-expression once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 // Counted only while the allocation benchmark runs, so that no other figure
 // of the binary pays for it.

@@ -9,7 +9,6 @@
 
 namespace nuko {
 
-const bool kAnimationControllerRegistered = registerKind<AnimationController>();
 
 namespace {
 // A chain of transitions that takes no time (states of length 0 leading into

@@ -8,7 +8,6 @@
 
 namespace nuko {
 
-const bool kAnimationGraphRegistered = registerKind<AnimationGraph>();
 
 std::span<const EnumEntry> enumEntries(AnimationCondition) {
   static constexpr std::array<EnumEntry, 4> kEntries{

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kAnimationStateHooksRegistered = registerKind<AnimationStateHooks>();
 
 void AnimationStateHooks::describe(ClassBuilder<AnimationStateHooks>& b) {
   b.kind("AnimationStateHooks");

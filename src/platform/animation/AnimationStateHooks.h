@@ -35,7 +35,7 @@ struct AnimationStateInfo {
 //     static void describe(ClassBuilder<Chime>& b) { b.kind("Chime"); b.field("at", &Chime::at); }
 //     void onStateUpdate(AnimationController& c, const AnimationStateInfo& s) override;
 //   };
-//   const bool kChimeRegistered = registerKind<Chime>();
+//   registerKind<Chime>();  // in the layer's registration function
 class AnimationStateHooks : public Reflected {
  public:
   static void describe(ClassBuilder<AnimationStateHooks>& b);

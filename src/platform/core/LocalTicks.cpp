@@ -3,14 +3,12 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/core/ProcessReset.h"
 
 namespace nuko {
 
 namespace {
 
 thread_local std::optional<int64_t> gFixed;
-const bool kLocalTicksResetRegistered = registerProcessReset([] { gFixed.reset(); });
 
 // Days from 0001-01-01 to the given date (proleptic Gregorian).
 int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {

@@ -1,23 +1,24 @@
 #include "platform/core/ProcessReset.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace nuko {
 
 namespace {
-std::vector<std::function<void()>>& processResets() {
-  static std::vector<std::function<void()>> resets;
+std::vector<ProcessReset>& processResets() {
+  static std::vector<ProcessReset> resets;
   return resets;
 }
 }  // namespace
 
-bool registerProcessReset(std::function<void()> reset) {
-  processResets().push_back(std::move(reset));
-  return true;
+void registerProcessReset(ProcessReset reset) {
+  auto& resets = processResets();
+  if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
 }
 
 void runProcessResets() {
-  for (auto& r : processResets()) r();
+  for (ProcessReset r : processResets()) r();
 }
 
 }  // namespace nuko

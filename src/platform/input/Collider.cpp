@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kColliderRegistered = registerKind<Collider>();
 
 void Collider::describe(ClassBuilder<Collider>& b) {
   b.kind("Collider");

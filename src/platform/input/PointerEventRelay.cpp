@@ -6,7 +6,6 @@
 
 namespace nuko {
 
-const bool kPointerEventRelayRegistered = registerKind<PointerEventRelay>();
 
 namespace {
 constexpr std::array kKinds{

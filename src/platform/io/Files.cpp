@@ -9,14 +9,12 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/core/ProcessReset.h"
 
 namespace nuko::files {
 
 namespace {
 
 thread_local std::optional<size_t> gFailAfter;
-const bool kFilesResetRegistered = registerProcessReset([] { gFailAfter.reset(); });
 
 std::string describeErrno(const char* what, const std::filesystem::path& path) {
   return std::string(what) + " \"" + path.string() + "\": " + std::strerror(errno);

@@ -8,7 +8,6 @@
 
 namespace nuko {
 
-const bool kAudioChannelRegistered = registerKind<AudioChannel>();
 
 void AudioChannel::describe(ClassBuilder<AudioChannel>& b) {
   b.kind("AudioChannel");

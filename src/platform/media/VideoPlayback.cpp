@@ -6,7 +6,6 @@
 
 namespace nuko {
 
-const bool kVideoPlaybackRegistered = registerKind<VideoPlayback>();
 
 void VideoPlayback::describe(ClassBuilder<VideoPlayback>& b) {
   b.kind("VideoPlayback");

@@ -6,7 +6,6 @@
 
 namespace nuko {
 
-const bool kSurfaceRendererRegistered = registerKind<SurfaceRenderer>();
 
 namespace {
 constexpr std::array kShapes{

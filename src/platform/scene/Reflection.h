@@ -401,8 +401,9 @@ const ClassInfo& classInfoOf() {
   return *info;
 }
 
-// Put `static const bool registered = registerKind<T>();` in a class's own
-// source file so that scenes can name it before any code has used it.
+// Makes a kind known by its name, so that scenes can name it before any code
+// has used it. Each layer calls it for its kinds in its registration function
+// (registerRuntimeTypes(), registerAppTypes()); calling it again does nothing.
 template <class T>
 bool registerKind() {
   (void)classInfoOf<T>();

@@ -5,7 +5,6 @@
 
 namespace nuko {
 
-const bool kButtonControlRegistered = registerKind<ButtonControl>();
 
 void ButtonControl::describe(ClassBuilder<ButtonControl>& b) {
   b.kind("ButtonControl");

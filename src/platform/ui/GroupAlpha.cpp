@@ -8,7 +8,6 @@
 
 namespace nuko {
 
-const bool kGroupAlphaRegistered = registerKind<GroupAlpha>();
 
 void GroupAlpha::describe(ClassBuilder<GroupAlpha>& b) {
   b.kind("GroupAlpha");

@@ -5,7 +5,6 @@
 
 namespace nuko {
 
-const bool kImageViewRegistered = registerKind<ImageView>();
 
 void ImageView::describe(ClassBuilder<ImageView>& b) {
   b.kind("ImageView");

@@ -5,7 +5,6 @@
 
 namespace nuko {
 
-const bool kRawImageViewRegistered = registerKind<RawImageView>();
 
 void RawImageView::describe(ClassBuilder<RawImageView>& b) {
   b.kind("RawImageView");

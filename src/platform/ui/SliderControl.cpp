@@ -8,7 +8,6 @@
 
 namespace nuko {
 
-const bool kSliderControlRegistered = registerKind<SliderControl>();
 
 void SliderControl::describe(ClassBuilder<SliderControl>& b) {
   b.kind("SliderControl");

@@ -7,7 +7,6 @@
 
 namespace nuko {
 
-const bool kTextLabelRegistered = registerKind<TextLabel>();
 
 void TextLabel::describe(ClassBuilder<TextLabel>& b) {
   b.kind("TextLabel");

@@ -6,7 +6,6 @@
 
 namespace nuko {
 
-const bool kToggleControlRegistered = registerKind<ToggleControl>();
 
 void ToggleControl::describe(ClassBuilder<ToggleControl>& b) {
   b.kind("ToggleControl");

@@ -4,7 +4,6 @@
 
 namespace nuko {
 
-const bool kUiGraphicRegistered = registerKind<UiGraphic>();
 
 void UiGraphic::describe(ClassBuilder<UiGraphic>& b) {
   b.kind("UiGraphic");

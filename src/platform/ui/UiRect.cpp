@@ -5,7 +5,6 @@
 
 namespace nuko {
 
-const bool kUiRectRegistered = registerKind<UiRect>();
 
 void UiRect::describe(ClassBuilder<UiRect>& b) {
   b.kind("UiRect");

@@ -144,7 +144,9 @@ TEST_F(AnimationTest, AStateEndsOnTheFrameOfItsEndCueAtEveryFrameRate) {
     while (rec->lastText != "YawnEnd" && frames < 1000) {
       rt.runFrame();
       ++frames;
-      if (rec->lastText != "YawnEnd") EXPECT_EQ(anim->currentState(), Name("Yawn"));
+      if (rec->lastText != "YawnEnd") {
+        EXPECT_EQ(anim->currentState(), Name("Yawn"));
+      }
     }
     EXPECT_EQ(frames, 2 * fps);
     EXPECT_EQ(anim->currentState(), Name("Idle"));

@@ -24,7 +24,9 @@ TEST(ComponentPoolTest, SlotsUpToACacheLineNeverStraddleTwoLines) {
     void* p = pool.allocate();
     auto at = reinterpret_cast<uintptr_t>(p);
     EXPECT_EQ(at % 16, 0u) << c.object;
-    if (c.slot <= 64) EXPECT_EQ(at / 64, (at + c.slot - 1) / 64) << c.object;
+    if (c.slot <= 64) {
+      EXPECT_EQ(at / 64, (at + c.slot - 1) / 64) << c.object;
+    }
     ComponentPool::release(p);
   }
 }

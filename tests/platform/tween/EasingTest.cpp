@@ -56,7 +56,9 @@ TEST_P(EasingTest, MatchesTheReferenceAtEveryHundredthAndAtBothEnds) {
         << r.curve << " at t = " << t;
   }
   EXPECT_NEAR(ease(0), 0, 1e-6f) << r.curve << " at its start";
-  if (r.curve != std::string("punch")) EXPECT_NEAR(ease(1), 1, 1e-6f) << r.curve << " at its end";
+  if (r.curve != std::string("punch")) {
+    EXPECT_NEAR(ease(1), 1, 1e-6f) << r.curve << " at its end";
+  }
 }
 
 using E = tweeny::easing;

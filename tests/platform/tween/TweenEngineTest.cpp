@@ -446,7 +446,7 @@ TEST_F(TweenEngineTest, ACallbackHoldsTheNodesOfLaterTweensFromItsOwnFrame) {
     auto& beforeProbe = before.addComponent<TweenProbe>();
     auto& afterProbe = after.addComponent<TweenProbe>();
     switcher.addComponent<Switch>().nodes = {&before, &after};
-    auto tenFrames = [&](SceneNode& n) {
+    auto tenFrames = [&](SceneNode&) {
       TweenParams r;
       r.set("from", 0.0f).set("to", 1.0f).set("time", 0.4);
       r.set("onComplete", "Probe_complete");

@@ -1,0 +1,123 @@
+#include "host/checks/ContentCheck.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+
+#include "platform/scene/Runtime.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace nuko {
+
+namespace {
+std::vector<ContentCheck>& checks() {
+  static std::vector<ContentCheck> all;
+  return all;
+}
+
+// "file: /pointer: message" split back into where and what.
+void reportLoadError(CheckReport& report, const std::string& error) {
+  size_t second = error.find(": ", error.find(": ") + 2);
+  if (second == std::string::npos) {
+    report.error(error, "cannot be loaded");
+  } else {
+    report.error(error.substr(0, second), error.substr(second + 2));
+  }
+}
+}  // namespace
+
+size_t CheckReport::errors() const {
+  return static_cast<size_t>(std::count_if(findings_.begin(), findings_.end(), [](const auto& f) {
+    return f.level == CheckFinding::Level::Error;
+  }));
+}
+
+size_t CheckReport::warnings() const {
+  return findings_.size() - errors();
+}
+
+void registerContentCheck(ContentCheck check) {
+  auto& all = checks();
+  auto same = std::find_if(all.begin(), all.end(),
+                           [&](const ContentCheck& c) { return c.name == check.name; });
+  if (same != all.end()) {
+    *same = std::move(check);
+  } else {
+    all.push_back(std::move(check));
+  }
+}
+
+CheckReport checkContent(Runtime& runtime) {
+  CheckReport report;
+  std::string error;
+  auto manifest = runtime.resources().readJson("manifest.json", error);
+  if (!manifest) {
+    report.error("manifest.json", error);
+    return report;
+  }
+  if (!manifest->is_object() || !(*manifest)["scenes"].is_object()) {
+    report.error("manifest.json: /scenes", "the manifest maps build indices to scene files");
+    return report;
+  }
+  std::vector<CheckedScene> scenes;
+  for (auto& [key, value] : (*manifest)["scenes"].items()) {
+    CheckedScene scene;
+    try {
+      size_t used = 0;
+      scene.buildIndex = std::stoi(key, &used);
+      if (used != key.size()) throw std::invalid_argument(key);
+    } catch (const std::exception&) {
+      report.error("manifest.json: /scenes/" + key, "a build index is a whole number");
+      continue;
+    }
+    if (!value.is_string()) {
+      report.error("manifest.json: /scenes/" + key, "expected a scene file name");
+      continue;
+    }
+    scene.file = value.get<std::string>();
+    error.clear();
+    ++report.summary().scenes;
+    auto doc = runtime.resources().readJson(scene.file, error);
+    LoadReport load;
+    const bool built = doc && SceneBuilder::buildScene(*doc, scene.file, runtime.resources(),
+                                                       scene.roots, error, &load);
+    report.summary().bindings += load.bindings;
+    for (const LoadProblem& p : load.problems) {
+      // Warnings at load are media the child would miss: the author must fix them.
+      std::string at = scene.file + ": " + p.pointer;
+      if (!p.nodePath.empty()) at += fmt::format(" (node \"{}\")", p.nodePath);
+      report.error(std::move(at), p.message);
+    }
+    if (!built) {
+      bool reported = false;
+      for (const LoadProblem& p : load.problems) {
+        reported = reported || p.level == LoadProblem::Level::Error;
+      }
+      if (!reported) reportLoadError(report, error);
+      scene.built = false;
+      scene.roots.clear();
+      scenes.push_back(std::move(scene));
+      continue;
+    }
+    scenes.push_back(std::move(scene));
+  }
+  std::sort(scenes.begin(), scenes.end(),
+            [](const auto& a, const auto& b) { return a.buildIndex < b.buildIndex; });
+  for (const ContentCheck& c : checks()) c.run(runtime, scenes, report);
+  return report;
+}
+
+std::vector<std::string> summaryLines(const CheckSummary& s) {
+  auto byLanguage = [](const std::map<std::string, size_t>& counts) {
+    std::vector<std::string> parts;
+    for (const auto& [code, n] : counts) parts.push_back(fmt::format("{} {}", code, n));
+    return parts.empty() ? std::string("none") : fmt::format("{}", fmt::join(parts, ", "));
+  };
+  return {fmt::format("checked {} scene(s), {} binding(s), {} cue(s), {} picture(s)", s.scenes,
+                      s.bindings, s.cues, s.pictures),
+          "texts per language: " + byLanguage(s.texts),
+          "clips per language: " + byLanguage(s.clips)};
+}
+
+}  // namespace nuko

@@ -1,0 +1,21 @@
+#include "host/commands/HostCommands.h"
+
+#include "host/checks/ContentCheck.h"
+#include "host/commands/HostCommand.h"
+
+namespace nuko {
+
+void registerHostCommands() {
+  registerHostCommand(checkCommand());
+  registerHostCommand(componentsCommand());
+  registerHostCommand(curvesCommand());
+  registerHostCommand(openCommand());
+  registerHostCommand(playCommand());
+  registerHostCommand(runCommand());
+  registerHostCommand(walkCommand());
+
+  registerContentCheck(clipIndexCheck());
+  for (ContentCheck& check : appContentChecks()) registerContentCheck(std::move(check));
+}
+
+}  // namespace nuko

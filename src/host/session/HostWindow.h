@@ -1,0 +1,65 @@
+#pragma once
+
+// What `nuko open` and `nuko play --window` share: the window's options and
+// the window opened from them.
+//
+// The window front end is not linked into the headless `nuko`, so that its
+// commands load no window, audio or video libraries. The window build
+// (`nuko-window`) registers the opener; in the headless build, opening a
+// window runs the same command line in `nuko-window` beside it instead.
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/session/HostSession.h"
+
+namespace nuko {
+
+class Runtime;
+
+// A window showing a runtime: it draws each frame, plays the sound and takes
+// the pointer and the back key.
+class HostWindow {
+ public:
+  virtual ~HostWindow() = default;
+  // Shows `runtime` from now on: its screen, audio and video devices.
+  virtual void attach(Runtime& runtime) = 0;
+  // One frame: events, the runtime's frame, drawing, pacing. False once the
+  // window was closed or failed (see error()).
+  virtual bool step() = 0;
+  virtual bool shotsDone() const = 0;
+  virtual const std::string& error() const = 0;
+};
+
+struct WindowCommandOptions {
+  bool fullscreen = false;
+  std::vector<std::string> shots;
+  std::vector<double> shotTimes;
+  std::string record;
+  bool unpaced = false;
+  CLI::Option* screen = nullptr;
+};
+
+void addWindowOptions(CLI::App& cmd, WindowCommandOptions& o, HostOptions& host);
+
+// Opens the window before anything else is touched, and sets the host's
+// screen to the design size (the window's size is only how big it shows).
+// On a bad option or no display: nothing, one message printed, and `status`
+// set to the exit status (2).
+using WindowOpener = std::unique_ptr<HostWindow> (*)(const char* command,
+                                                     const WindowCommandOptions& o,
+                                                     HostOptions& host, int& status);
+void setWindowOpener(WindowOpener opener);
+
+// As the registered opener does. Without one (the headless build), replaces
+// this process with `nuko-window` beside the executable, on the same command
+// line; returns nothing with `status` 2 and a message if that cannot be done.
+std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandOptions& o,
+                                       HostOptions& host, int& status);
+
+// The process's command line, kept by the host's main for openWindow.
+void setHostCommandLine(int argc, char** argv);
+
+}  // namespace nuko
