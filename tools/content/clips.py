@@ -1,0 +1,38 @@
+"""The WAV clips the build makes (voices and sounds): measuring one, and the
+clip index content/{voice,sounds}/clips.json."""
+import os
+import re
+import subprocess
+import wave
+
+from .common import dump_json, run, write_if_changed
+
+CLIP_INDEX = "clips.json"
+
+
+def measure(path):
+    dur = float(run(["sox", "--i", "-D", path]).strip())
+    p = subprocess.run(["sox", path, "-n", "stat"], capture_output=True)
+    stat = p.stderr.decode("utf-8", "replace")
+    m = re.search(r"Maximum amplitude:\s*([-\d.e]+)", stat)
+    r = re.search(r"RMS\s+amplitude:\s*([-\d.e]+)", stat)
+    return dur, float(m.group(1)) if m else 0.0, float(r.group(1)) if r else 0.0
+
+
+def build_clip_index(directory):
+    """Writes <directory>/clips.json: each WAV clip's frames, sample rate,
+    channels and byte size by its path in the folder, so the app knows a
+    clip's length without opening it (the size tells it when the file has
+    changed since)."""
+    entries = {}
+    for root, dirs, files in os.walk(directory):
+        dirs.sort()
+        for fn in sorted(files):
+            if not fn.endswith(".wav"):
+                continue
+            path = os.path.join(root, fn)
+            with wave.open(path, "rb") as w:
+                entries[os.path.relpath(path, directory).replace(os.sep, "/")] = {
+                    "frames": w.getnframes(), "sampleRate": w.getframerate(),
+                    "channels": w.getnchannels(), "bytes": os.path.getsize(path)}
+    return write_if_changed(os.path.join(directory, CLIP_INDEX), dump_json(entries))

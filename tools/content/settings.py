@@ -1,0 +1,18 @@
+"""The tables the build's parts share: the languages, which text groups are
+narrated, and the sample rate of every clip."""
+
+# The language code table, in index order (index 1 = "es" ... 11 = "tk").
+LANGS = ["es", "en", "pt", "zh", "ja", "ko", "fr", "it", "de", "ru", "tk"]
+ORIGINAL_LANG = "en"
+# The interface and frame prompts are narrated in every language (the
+# interface voice prompt lists of AudioSystem keep Spanish, Portuguese and
+# English, and read these same files).
+PROMPT_LANGS = LANGS
+
+# Groups of texts.json and what is narrated from them.
+STORY_BANKS = [("story2", "story2_voices"), ("story3", "story3_voices"), ("story4", "story4_voices")]
+# The bedtime "good night" line is narrated like a story's, in every language.
+STORY_BANKS.append(("bedtime", "bedtime_voices"))
+PROMPT_GROUPS = ["prompts", "iface"]
+
+RATE = 22050            # of every clip, voices and sounds

@@ -1,0 +1,68 @@
+"""The texts: content/source/texts.json read and checked, and the
+translation table content/resources/languages.json written from it."""
+import json
+import os
+import re
+
+from .common import CONTENT, TEXTS, BuildError, dump_json, rel, write_if_changed
+from .settings import LANGS, ORIGINAL_LANG
+
+# The interface voice prompt lists (Spanish, Portuguese, English): position -> id.
+IFACE_ORDER = [
+    "iface_welcome",              # 0  welcome, first variant
+    "iface_hello_friend",         # 1  (not played by the app)
+    "iface_choose_dream",         # 2  choose a dream
+    "iface_choose_what_happens",  # 3  inactivity on a decision frame, first variant
+    "iface_good_choice",          # 4  (not played)
+    "iface_well_done",            # 5  (not played)
+    "iface_listen",               # 6  (not played)
+    "iface_still_there",          # 7  inactivity on an ordinary frame
+    "iface_what_next",            # 8  inactivity on a decision frame, second variant
+    "iface_sweet_dreams",         # 9  (not played)
+    "iface_good_night",           # 10 (not played)
+    "iface_come_back",            # 11 (not played)
+    "iface_tap_nuko",             # 12 tap Nuko to dream
+    "iface_nuko_sleepy",          # 13 the line after the welcome
+    "iface_tap_nuko_wake",        # 14 tap Nuko to wake him up
+    "iface_welcome_dreamland",    # 15 welcome, second variant
+]
+
+
+def load_texts():
+    try:
+        with open(TEXTS, encoding="utf-8") as f:
+            texts = json.load(f)
+    except FileNotFoundError:
+        raise BuildError(f"missing {rel(TEXTS)}")
+    except json.JSONDecodeError as e:
+        raise BuildError(f"{rel(TEXTS)}: line {e.lineno}: {e.msg}")
+    errors = []
+    for sid, entry in texts.items():
+        if sid != sid.lower() or not re.fullmatch(r"[a-z0-9_]+", sid):
+            errors.append(f"{sid}: ids are lower case letters, digits and _")
+        if not isinstance(entry, dict) or not entry.get("group"):
+            errors.append(f"{sid}: no group")
+            continue
+        for code in LANGS:
+            if not isinstance(entry.get(code), str) or not entry[code].strip():
+                errors.append(f"{sid}: no text in '{code}'")
+        extra = set(entry) - set(LANGS) - {"group"}
+        if extra:
+            errors.append(f"{sid}: unknown keys {sorted(extra)}")
+    for sid in IFACE_ORDER:
+        if sid not in texts:
+            errors.append(f"{sid}: interface prompt missing from the texts")
+    if errors:
+        raise BuildError(f"{rel(TEXTS)}:\n  " + "\n  ".join(errors))
+    return texts
+
+
+def build_languages(texts):
+    def record(code):
+        return {"languageId": code,
+                "translations": [{"grougId": e["group"], "stringId": sid, "translation": e[code]}
+                                 for sid, e in texts.items()]}
+    table = {"kind": "TranslationData", "nextStringId": len(texts),
+             "OriginalText": record(ORIGINAL_LANG), "Languages": [record(c) for c in LANGS]}
+    path = os.path.join(CONTENT, "resources", "languages.json")
+    return write_if_changed(path, dump_json(table))
