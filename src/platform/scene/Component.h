@@ -125,7 +125,9 @@ class ComponentOf : public Base {
     if (pooled(bytes)) {
       ComponentPool::release(p);
     } else {
-      ::operator delete(p, bytes);
+      // The unsized forms: clang declares the sized ones only with
+      // -fsized-deallocation.
+      ::operator delete(p);
     }
   }
   // Over-aligned kinds keep their alignment from the general heap.
@@ -133,7 +135,8 @@ class ComponentOf : public Base {
     return ::operator new(bytes, align);
   }
   static void operator delete(void* p, std::size_t bytes, std::align_val_t align) {
-    ::operator delete(p, bytes, align);
+    (void)bytes;
+    ::operator delete(p, align);
   }
 
  private:

@@ -241,6 +241,7 @@ class ClassBuilder {
       if constexpr (requires(const M& m) { static_cast<bool>(m); }) {
         return static_cast<bool>(static_cast<const T&>(o).*member);
       } else {
+        (void)member;  // a field of a type with no "empty" reads as set
         return true;
       }
     };
