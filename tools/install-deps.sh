@@ -3,6 +3,8 @@
 # with sudo when not root, so it is cheap to run before every build.
 #   tools/install-deps.sh          what the build and the tests need
 #   tools/install-deps.sh fuzz     that, and clang with libFuzzer (tools/fuzz.sh)
+#   tools/install-deps.sh cross    that, and the arm64 cross compiler and emulator
+#                                  (tools/cross-test.sh)
 set -euo pipefail
 
 groups=("$@")
@@ -32,7 +34,10 @@ for group in "${groups[@]}"; do
   case "$group" in
     # fuzzing (tools/fuzz.sh, the fuzz preset): clang 14 and its fuzzer runtime
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "install-deps.sh: unknown group \"$group\" (known: fuzz)" >&2; exit 2 ;;
+    # cross builds (tools/cross-test.sh): the arm64 compiler, an emulator to
+    # run its output (the arm64 sysroot is made from Debian's packages by apt and dpkg)
+    cross) packages+=(g++-aarch64-linux-gnu qemu-user-static) ;;
+    *) echo "install-deps.sh: unknown group \"$group\" (known: fuzz, cross)" >&2; exit 2 ;;
   esac
 done
 

@@ -42,6 +42,16 @@ DeviceAudioBackend::~DeviceAudioBackend() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void DeviceAudioBackend::pauseDevice(bool paused) {
+  devicePaused_ = paused;
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+bool DeviceAudioBackend::devicePaused() const {
+  return device_ != 0 ? SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED
+                      : devicePaused_.load();
+}
+
 void DeviceAudioBackend::lock() const {
   if (device_ != 0) SDL_LockAudioDevice(device_);
 }

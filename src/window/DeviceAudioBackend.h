@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -51,6 +52,10 @@ class DeviceAudioBackend : public AudioBackend {
   VoiceId startSegment(const AudioClip& clip, double from, double to, float volume) override;
 
   bool hasDevice() const { return device_ != 0; }
+  // Holds or resumes the device itself, whatever the voices do (the app gone
+  // to the background). Safe from any thread.
+  void pauseDevice(bool paused);
+  bool devicePaused() const;
   int sampleRate() const { return rate_; }
   // Mixes the next `frames` stereo frames into `out` (what the device
   // callback does).
@@ -75,6 +80,7 @@ class DeviceAudioBackend : public AudioBackend {
   size_t cacheLimit_ = 0;
   uint64_t uses_ = 0;
   uint32_t device_ = 0;
+  std::atomic<bool> devicePaused_ = false;
   int rate_ = 0;
 };
 

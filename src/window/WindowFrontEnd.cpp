@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "platform/input/InputSystem.h"
+#include "platform/media/AudioSystem.h"
+#include "window/DeviceAudioBackend.h"
 #include "window/Letterbox.h"
 #include "window/MediaDevices.h"
 #include "window/WindowSnapshot.h"
@@ -23,8 +25,10 @@ bool isBackKey(SDL_Scancode s) {
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& options,
                                                      std::string& error) {
-  // Touch and pen arrive as mouse events too, so one path handles them all.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  // Fingers are taken as fingers, and the mouse as the mouse: neither made
+  // into the other as well, which would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   const char* asked = std::getenv("SDL_VIDEODRIVER");
 #ifdef __linux__
@@ -73,6 +77,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, SDL_Window* window, SDL_Re
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+  if (runtime_) SDL_DelEventWatch(&WindowFrontEnd::watchEvent, this);
   pointer_.reset();
   drawer_.reset();
   SDL_DestroyRenderer(renderer_);
@@ -86,10 +91,31 @@ void WindowFrontEnd::attach(Runtime& runtime) {
   useDeviceMedia(runtime);
   drawer_ = std::make_unique<SceneDrawer>(*renderer_, runtime);
   pointer_ = std::make_unique<PointerInput>(runtime, drawer_.get());
+  audio_ = dynamic_cast<DeviceAudioBackend*>(&runtime.system<AudioSystem>().backend());
+  SDL_AddEventWatch(&WindowFrontEnd::watchEvent, this);
+  if (options_.displayDensity) takeDisplayDensity();
   if (!options_.recordDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.recordDir, ec);
   }
+}
+
+void WindowFrontEnd::takeDisplayDensity() {
+  float dpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    runtime_->device().screen.dpi = dpi;
+  }
+}
+
+int SDLCALL WindowFrontEnd::watchEvent(void* self, SDL_Event* event) {
+  auto& front = *static_cast<WindowFrontEnd*>(self);
+  if (event->type == SDL_APP_WILLENTERBACKGROUND || event->type == SDL_APP_DIDENTERFOREGROUND) {
+    const bool away = event->type == SDL_APP_WILLENTERBACKGROUND;
+    front.background_ = away;
+    if (front.audio_) front.audio_->pauseDevice(away);
+  }
+  return 1;
 }
 
 void WindowFrontEnd::handleEvents() {
@@ -99,7 +125,7 @@ void WindowFrontEnd::handleEvents() {
   SDL_GetWindowSize(window_, &ww, &wh);
   const Letterbox box = Letterbox::fit(w, h);
   // Mouse events come in window points; the renderer may have more pixels.
-  auto design = [&](int x, int y) {
+  auto design = [&](float x, float y) {
     const float sx = ww > 0 ? static_cast<float>(w) / ww : 1;
     const float sy = wh > 0 ? static_cast<float>(h) / wh : 1;
     return box.toDesign({x * sx, y * sy});
@@ -115,16 +141,42 @@ void WindowFrontEnd::handleEvents() {
           runtime_->system<InputSystem>().pressBack();
         }
         break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED && options_.displayDensity) {
+          takeDisplayDensity();
+        }
+        break;
+      // Finger positions are fractions of the window.
+      case SDL_FINGERDOWN:
+        if (!finger_ && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+          finger_ = e.tfinger.fingerId;
+          Vec2 d = design(e.tfinger.x * ww, e.tfinger.y * wh);
+          if (Letterbox::onScreen(d)) pointer_->press(d);
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (finger_ == e.tfinger.fingerId)
+          pointer_->move(design(e.tfinger.x * ww, e.tfinger.y * wh));
+        break;
+      case SDL_FINGERUP:
+        if (finger_ == e.tfinger.fingerId) {
+          finger_.reset();
+          pointer_->release(design(e.tfinger.x * ww, e.tfinger.y * wh));
+        }
+        break;
       case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT) {
           Vec2 d = design(e.button.x, e.button.y);
           if (Letterbox::onScreen(d)) pointer_->press(d);
         }
         break;
       case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         if (e.motion.state & SDL_BUTTON_LMASK) pointer_->move(design(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT) pointer_->release(design(e.button.x, e.button.y));
         break;
       default:
@@ -191,6 +243,24 @@ bool WindowFrontEnd::step() {
   if (closed_) {
     runtime_->quit();
     return false;
+  }
+  if (background_) {
+    if (!held_) {
+      held_ = true;
+      finger_.reset();  // the system takes back a touch as the app leaves
+      runtime_->trace().emit("app background");
+      runtime_->trace().flush();
+    }
+    // The clock is held: no frame runs and nothing is drawn. The time away
+    // is not passed on (pacing starts afresh), and the loop waits for the
+    // next event instead of spinning.
+    started_ = false;
+    SDL_WaitEventTimeout(nullptr, 100);
+    return true;
+  }
+  if (held_) {
+    held_ = false;
+    runtime_->trace().emit("app foreground");
   }
   pace();
   runtime_->trace().flush();

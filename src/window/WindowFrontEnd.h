@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,12 @@ struct WindowOptions {
   // Every frame passes exactly one frame interval and nothing waits for the
   // wall clock: for recordings and tests.
   bool unpaced = false;
+  // The display's density goes into the runtime's ScreenMetrics (false: the
+  // host's own, as given on its command line).
+  bool displayDensity = true;
 };
+
+class DeviceAudioBackend;
 
 // The app in a desktop window: SDL's window, renderer and events. Each
 // step takes what the person did, runs one frame of the runtime paced to
@@ -38,6 +45,11 @@ struct WindowOptions {
 // at least nothing and at most a quarter of a second, so a stall slows the
 // app down instead of leaping over what was due (the runtime's own catch-up
 // still runs every fixed step and cue in between).
+//
+// A finger works as the mouse does (the first finger down, until it lifts;
+// other fingers meanwhile are ignored). When the app goes to the background
+// (a phone's home key or a call) its sound device is paused at once and no
+// frame runs, so the app clock is held, until it is in the foreground again.
 class WindowFrontEnd {
  public:
   // The window, or nothing with `error` set (no display, for one). Opening
@@ -57,6 +69,8 @@ class WindowFrontEnd {
   // Whether every screenshot asked for has been taken.
   bool shotsDone() const { return nextShot_ >= options_.shots.size(); }
   const std::string& error() const { return error_; }
+  // Between SDL's will-enter-background and did-enter-foreground events.
+  bool inBackground() const { return background_; }
 
   SDL_Window& window() { return *window_; }
   SDL_Renderer& renderer() { return *renderer_; }
@@ -69,6 +83,11 @@ class WindowFrontEnd {
   void handleEvents();
   void pace();
   bool saveShots();
+  void takeDisplayDensity();
+  // Called by SDL as each event is sent, on the thread that sends it: the
+  // app's going to the background must pause the sound before the system
+  // suspends the app, not when the main loop next polls.
+  static int SDLCALL watchEvent(void* self, SDL_Event* event);
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
@@ -76,6 +95,10 @@ class WindowFrontEnd {
   Runtime* runtime_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
   std::unique_ptr<PointerInput> pointer_;
+  DeviceAudioBackend* audio_ = nullptr;  // the runtime's, when it has the device's
+  std::atomic<bool> background_ = false;
+  bool held_ = false;  // the main loop has seen the background (and traced it)
+  std::optional<SDL_FingerID> finger_;
   bool closed_ = false;
   size_t nextShot_ = 0;
   uint64_t recorded_ = 0;

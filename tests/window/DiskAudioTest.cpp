@@ -17,6 +17,7 @@
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/scene/Runtime.h"
+#include "support/ScopedEnv.h"
 #include "support/TestContent.h"
 #include "window/DeviceAudioBackend.h"
 
@@ -25,26 +26,6 @@ namespace {
 
 constexpr int kDeviceRate = 48000;
 constexpr size_t kBytesPerSecond = kDeviceRate * 2 * sizeof(float);
-
-// Sets an environment variable for the test's lifetime.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // The RMS amplitude sox measures in raw stereo float samples.
 double rmsOf(const std::filesystem::path& raw) {

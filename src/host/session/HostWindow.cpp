@@ -17,6 +17,7 @@ std::vector<char*> gCommandLine;
 
 void addWindowOptions(CLI::App& cmd, WindowCommandOptions& o, HostOptions& host) {
   o.screen = cmd.get_option("--screen");
+  o.dpi = cmd.get_option("--dpi");
   cmd.add_flag("--fullscreen", o.fullscreen, "Fill the whole display");
   cmd.add_option("--screenshot", o.shots, "Save the window as a PNG FILE (repeatable, with --at)");
   cmd.add_option("--at", o.shotTimes, "Seconds of app time at which to take each --screenshot")

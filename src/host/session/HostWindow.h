@@ -40,6 +40,7 @@ struct WindowCommandOptions {
   std::string record;
   bool unpaced = false;
   CLI::Option* screen = nullptr;
+  CLI::Option* dpi = nullptr;  // given: kept instead of the display's density
 };
 
 void addWindowOptions(CLI::App& cmd, WindowCommandOptions& o, HostOptions& host);

@@ -48,6 +48,7 @@ std::unique_ptr<HostWindow> openFrontEnd(const char* command, const WindowComman
   wo.fullscreen = o.fullscreen;
   wo.recordDir = o.record;
   wo.unpaced = o.unpaced;
+  wo.displayDensity = !(o.dpi && o.dpi->count() > 0);
   std::string error;
   auto window = WindowFrontEnd::open(wo, error);
   if (!window) {
