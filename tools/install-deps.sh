@@ -5,25 +5,35 @@
 #   tools/install-deps.sh fuzz     that, and clang with libFuzzer (tools/fuzz.sh)
 #   tools/install-deps.sh cross    that, and the arm64 cross compiler and emulator
 #                                  (tools/cross-test.sh)
+#   tools/install-deps.sh --libraries   prints the libraries the code builds on
 set -euo pipefail
 
+# What the code is compiled and linked against: for a cross build, these are
+# what the target's sysroot is made of (tools/cross-test.sh, --libraries).
+libraries=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libfmt-dev libutfcpp-dev libcli11-dev
+  libsndfile1-dev libavformat-dev libcairo2-dev
+  # window front end: audio device, video frames, text
+  libsdl2-dev libavcodec-dev libswscale-dev libsdl2-ttf-dev
+  # independent easing reference, used by tests and benchmarks only
+  libtweeny-dev
+)
+
+if [ "${1:-}" = "--libraries" ]; then
+  printf '%s\n' "${libraries[@]}"
+  exit 0
+fi
 groups=("$@")
 
 packages=(
   # build and test
   cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # libraries
-  nlohmann-json3-dev libfmt-dev libutfcpp-dev libcli11-dev
-  libsndfile1-dev libavformat-dev libcairo2-dev
-  # window front end: audio device, video frames
-  libsdl2-dev libavcodec-dev libswscale-dev
+  "${libraries[@]}"
   # window front end: text (DejaVu for Latin, Cyrillic and Turkish letters,
   # WenQuanYi Micro Hei for Chinese, Japanese kana and kanji, Korean Hangul);
   # a virtual display and a clicker for its tests
-  libsdl2-ttf-dev fonts-dejavu-core fonts-wqy-microhei xvfb xauth xdotool
-  # independent easing reference, used by tests and benchmarks only
-  libtweeny-dev
+  fonts-dejavu-core fonts-wqy-microhei xvfb xauth xdotool
   # content build (tools/build-content.py): voices, sounds, pictures, video
   python3 espeak-ng sox librsvg2-bin ffmpeg fonts-dejavu-core fonts-wqy-microhei
   # word timings of the clips: libespeak-ng itself, reached from Python (ctypes)

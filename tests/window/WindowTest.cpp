@@ -150,6 +150,13 @@ TEST(WindowTest, ALandscapeWindowKeepsTheWholeDesignBetweenBars) {
   EXPECT_GT(p.count(401, 299, 559, 457, fur), 158 * 158 / 8);
 }
 
+// How much longer than here a real-time wait may take: an app run under an
+// emulator (tools/cross-test.sh) draws its frames several times slower.
+double waitScale() {
+  const char* scale = std::getenv("NUKO_TEST_WAIT_SCALE");
+  return scale && std::atof(scale) >= 1 ? std::atof(scale) : 1;
+}
+
 // A run of `nuko open` in the background, in real time, with its trace.
 class OpenApp {
  public:
@@ -175,7 +182,8 @@ class OpenApp {
   }
   // Waits (for real: the app runs on the wall clock) until the trace holds `text`.
   bool waitFor(const std::string& text, double seconds = 20) const {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * waitScale());
     while (std::chrono::steady_clock::now() < end) {
       if (trace().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
