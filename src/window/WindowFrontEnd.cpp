@@ -93,16 +93,19 @@ void WindowFrontEnd::attach(Runtime& runtime) {
   pointer_ = std::make_unique<PointerInput>(runtime, drawer_.get());
   audio_ = dynamic_cast<DeviceAudioBackend*>(&runtime.system<AudioSystem>().backend());
   SDL_AddEventWatch(&WindowFrontEnd::watchEvent, this);
-  if (options_.displayDensity) takeDisplayDensity();
+  followDisplay();
   if (!options_.recordDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.recordDir, ec);
   }
 }
 
-void WindowFrontEnd::takeDisplayDensity() {
-  float dpi = 0;
+void WindowFrontEnd::followDisplay() {
+  // Again whenever the window is moved to another display.
   const int display = SDL_GetWindowDisplayIndex(window_);
+  if (!options_.displayDensity || display == display_) return;
+  display_ = display;
+  float dpi = 0;
   if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
     runtime_->device().screen.dpi = dpi;
   }
@@ -139,11 +142,6 @@ void WindowFrontEnd::handleEvents() {
       case SDL_KEYDOWN:
         if (!e.key.repeat && isBackKey(e.key.keysym.scancode)) {
           runtime_->system<InputSystem>().pressBack();
-        }
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED && options_.displayDensity) {
-          takeDisplayDensity();
         }
         break;
       // Finger positions are fractions of the window.
@@ -240,6 +238,7 @@ bool WindowFrontEnd::saveShots() {
 
 bool WindowFrontEnd::step() {
   handleEvents();
+  followDisplay();
   if (closed_) {
     runtime_->quit();
     return false;

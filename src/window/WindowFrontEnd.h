@@ -83,7 +83,8 @@ class WindowFrontEnd {
   void handleEvents();
   void pace();
   bool saveShots();
-  void takeDisplayDensity();
+  // The density of the window's display into the runtime's screen.
+  void followDisplay();
   // Called by SDL as each event is sent, on the thread that sends it: the
   // app's going to the background must pause the sound before the system
   // suspends the app, not when the main loop next polls.
@@ -99,6 +100,7 @@ class WindowFrontEnd {
   std::atomic<bool> background_ = false;
   bool held_ = false;  // the main loop has seen the background (and traced it)
   std::optional<SDL_FingerID> finger_;
+  int display_ = -2;  // the display whose density the screen has (-1: none found)
   bool closed_ = false;
   size_t nextShot_ = 0;
   uint64_t recorded_ = 0;

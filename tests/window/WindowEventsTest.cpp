@@ -46,6 +46,9 @@ struct WindowedDemo {
 
   ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
   ScopedEnv render{"SDL_RENDER_DRIVER", "software"};
+  // Drawn into X's own window memory: no GL driver is loaded into the test
+  // process, whose allocations it would keep to the end (the leak checker).
+  ScopedEnv framebuffer{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
   TempDir data;
   std::unique_ptr<Runtime> rt;
   std::string error;
@@ -93,7 +96,7 @@ constexpr float kNukoX = 0.5f, kNukoY = 0.7f;
 // The night sky above the title, where nothing is touchable.
 constexpr float kSkyX = 0.5f, kSkyY = 0.3f;
 
-TEST(FrontEndEventsTest, AFingerTapsAsTheMouseDoes) {
+TEST(WindowEventsTest, AFingerTapsAsTheMouseDoes) {
   if (!displayGiven()) GTEST_SKIP() << "no display: tools/test.sh runs this under its own";
   struct Case {
     const char* what;
@@ -133,7 +136,7 @@ TEST(FrontEndEventsTest, AFingerTapsAsTheMouseDoes) {
   }
 }
 
-TEST(FrontEndEventsTest, TheScreenHasTheDisplaysDensityWhenItHasOne) {
+TEST(WindowEventsTest, TheScreenHasTheDisplaysDensityWhenItHasOne) {
   if (!displayGiven()) GTEST_SKIP() << "no display: tools/test.sh runs this under its own";
   // The virtual display's RandR outputs have no physical size; without RandR
   // SDL reads the X screen's, which Xvfb makes from its density.
@@ -168,7 +171,7 @@ TEST(FrontEndEventsTest, TheScreenHasTheDisplaysDensityWhenItHasOne) {
   }
 }
 
-TEST(FrontEndEventsTest, InTheBackgroundTheSoundIsPausedAndTheClockHeld) {
+TEST(WindowEventsTest, InTheBackgroundTheSoundIsPausedAndTheClockHeld) {
   if (!displayGiven()) GTEST_SKIP() << "no display: tools/test.sh runs this under its own";
   WindowedDemo app;
   ASSERT_TRUE(app.front) << app.error;
