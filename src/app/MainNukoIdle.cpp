@@ -9,7 +9,6 @@
 
 namespace nuko {
 
-
 void MainNukoIdle::describe(ClassBuilder<MainNukoIdle>& b) {
   b.kind("MainNukoIdle");
   b.needs<AnimationController>();
@@ -32,8 +31,20 @@ void MainNukoIdle::describe(ClassBuilder<MainNukoIdle>& b) {
 }
 
 void MainNukoIdle::onFirstFrame() {
-  _animator = node().getComponent<AnimationController>();
-  _sounds = node().getComponent<UISound>();
+  animator();
+  sounds();
+}
+
+// Looked up on first use too: a tap can land in the frame the main screen
+// opens, before this component's first frame.
+AnimationController& MainNukoIdle::animator() {
+  if (!_animator) _animator = node().getComponent<AnimationController>();
+  return *_animator;
+}
+
+UISound& MainNukoIdle::sounds() {
+  if (!_sounds) _sounds = node().getComponent<UISound>();
+  return *_sounds;
 }
 
 void MainNukoIdle::onFrame() {
@@ -56,7 +67,7 @@ void MainNukoIdle::ToogleLie() {
 
 void MainNukoIdle::LieDown() {
   ActionBtn->setInteractable(false);
-  _animator->play("LieDown");
+  animator().play("LieDown");
 }
 
 void MainNukoIdle::LieDownEnd() {
@@ -66,7 +77,7 @@ void MainNukoIdle::LieDownEnd() {
 
 void MainNukoIdle::WakeUp() {
   ActionBtn->setInteractable(false);
-  _animator->play("MainWakeUp");
+  animator().play("MainWakeUp");
 }
 
 void MainNukoIdle::WakeUpStart() {
@@ -86,7 +97,7 @@ void MainNukoIdle::EyeRubEnd() {
 
 void MainNukoIdle::ChangeAnimation() {
   // Both ends are included: 3 comes only from a draw of exactly 3.
-  _animator->setFloat("Idle", std::floor(runtime().random().range(0.0f, 3.0f)));
+  animator().setFloat("Idle", std::floor(runtime().random().range(0.0f, 3.0f)));
 }
 
 void MainNukoIdle::Blink() {
@@ -100,7 +111,7 @@ void MainNukoIdle::Rub() {
 }
 
 void MainNukoIdle::playSound(int32_t position) {
-  _sounds->Play(position);
+  sounds().Play(position);
 }
 
 }  // namespace nuko
