@@ -70,6 +70,7 @@ struct ContentCheck {
 // Adds a check; they run in the order they were added. A name added again
 // replaces the earlier check.
 void registerContentCheck(ContentCheck check);
+const std::vector<ContentCheck>& contentChecks();
 // The checks, by file.
 ContentCheck clipIndexCheck();
 std::vector<ContentCheck> appContentChecks();  // cues, pictures, story buttons, texts, voices
