@@ -3,41 +3,31 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/NukoInGameControl.h"
 #include "localization/Translation.h"
 #include "platform/device/DeviceLanguage.h"
-#include "platform/input/InputScript.h"
-#include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "story/FiestaStory.h"
 #include "story/FrameDefinition.h"
 #include "story/MovieCameraAnimation.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
 
 constexpr const char* kStrip = "Story/StoryRoot/Strip";
 
-class DemoStoriesTest : public ::testing::Test {
+class DemoStoriesTest : public WorldTest {
  protected:
   // Launch scene, then the main screen; the story is opened from there.
   void launch(DeviceLanguage language) {
-    RuntimeOptions o;
-    o.contentDir = NUKO_CONTENT_DIR;
-    o.device.dataDir = data.path();
-    o.device.language = language;
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
-    ASSERT_TRUE(rt->openScene(0)) << logText();
-    rt->runFor(3);
-    ASSERT_EQ(rt->activeSceneIndex(), 1) << logText();
+    start(NUKO_CONTENT_DIR, language);
+    World::launch(3);
   }
   void openStory(int index) {
     ASSERT_TRUE(rt->openScene(index)) << logText();
@@ -45,29 +35,13 @@ class DemoStoriesTest : public ::testing::Test {
     ASSERT_EQ(rt->activeSceneIndex(), index);
   }
 
-  std::string logText() {
-    std::string out;
-    for (const auto& e : rt->log().entries()) out += e.text + "\n";
-    return out;
-  }
   // A tap now, as the input script would do it.
-  void tap(const std::string& path) {
-    std::string error;
-    auto parsed = InputScript::parse("0 tap \"" + path + "\"", "test", error);
-    ASSERT_TRUE(parsed) << error;
-    for (auto& a : parsed->actions) a.time = rt->clock().unscaledTime();
-    rt->system<InputSystem>().play(*parsed);
-    rt->runFrame();
-  }
+  void tap(const std::string& path) { act("tap \"" + path + "\""); }
   int current() { return rt->findFirst<MovieCameraAnimation>()->currentFramePosition; }
   FrameDefinition& frame(const std::string& path) {
-    SceneNode* n = rt->find(std::string(kStrip) + "/" + path);
-    if (!n) throw std::runtime_error("no frame " + path);
-    return *n->getComponent<FrameDefinition>();
+    return get<FrameDefinition>(std::string(kStrip) + "/" + path);
   }
-  std::string subtitle() {
-    return rt->find("Story/Text/Subtitle")->getComponent<TextLabel>()->text();
-  }
+  std::string subtitle() { return get<TextLabel>("Story/Text/Subtitle").text(); }
   std::string text(const std::string& id) { return Translation::GetInstance().getString(id); }
   std::string english(const std::string& id) {
     return Translation::GetInstance().getStringByLanguage(id, DeviceLanguage::English);
@@ -114,9 +88,6 @@ class DemoStoriesTest : public ::testing::Test {
     for (auto& r : rt->trace().recordsOf("animation")) happy |= r["state"] == "WakeUpHappy";
     EXPECT_TRUE(happy);
   }
-
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
 };
 
 TEST_F(DemoStoriesTest, StoryTwoPlaysItsSevenFramesFromTheVideoToTheWayBack) {

@@ -8,7 +8,7 @@
 
 #include "platform/media/AudioClip.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 #include "window/DeviceAudioBackend.h"
 
 namespace nuko::test {
@@ -33,17 +33,13 @@ void writeTone(const TempDir& dir, const std::string& name, float value, int fra
   sf_close(f);
 }
 
-class DeviceAudioBackendTest : public ::testing::Test {
+class DeviceAudioBackendTest : public WorldTest {
  protected:
   DeviceAudioBackendTest() {
     writeTone(content, "five.wav", 0.5f, 5 * kBlock, kRate, 1);          // 0.2 s, mono
     writeTone(content, "two.wav", 0.25f, 2 * kBlock, kRate, 2);          // 0.08 s, stereo
     writeTone(content, "half.wav", 0.5f, 5 * kBlock / 2, kRate / 2, 1);  // 0.2 s at 24 kHz
-    RuntimeOptions o;
-    o.contentDir = content.path();
-    o.device.dataDir = data.path();
-    rt = std::make_unique<Runtime>(o);
-    rt->clock().setTargetFrameRate(kFps);
+    start().clock().setTargetFrameRate(kFps);
     backend = std::make_unique<DeviceAudioBackend>(
         rt->clock(), rt->log(), DeviceAudioOptions{.openDevice = false, .sampleRate = kRate});
   }
@@ -54,9 +50,6 @@ class DeviceAudioBackendTest : public ::testing::Test {
     return c;
   }
 
-  TempDir content;
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
   std::unique_ptr<DeviceAudioBackend> backend;
 };
 

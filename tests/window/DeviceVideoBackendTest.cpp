@@ -9,21 +9,16 @@
 #include "platform/media/VideoPlayback.h"
 #include "platform/media/VideoSystem.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 #include "window/DeviceVideoBackend.h"
 
 namespace nuko::test {
 namespace {
 
-class DeviceVideoBackendTest : public ::testing::Test {
+class DeviceVideoBackendTest : public WorldTest {
  protected:
   void launch(const std::string& contentDir) {
-    RuntimeOptions o;
-    o.contentDir = contentDir;
-    o.device.dataDir = data.path();
-    o.device.language = DeviceLanguage::English;
-    rt = std::make_unique<Runtime>(o);
-    rt->clock().setTargetFrameRate(25);
+    start(contentDir, DeviceLanguage::English).clock().setTargetFrameRate(25);
     rt->system<VideoSystem>().setBackend(
         std::make_unique<DeviceVideoBackend>(rt->clock(), rt->log()));
   }
@@ -33,8 +28,6 @@ class DeviceVideoBackendTest : public ::testing::Test {
     EXPECT_TRUE(c) << error;
     return c;
   }
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
 };
 
 TEST_F(DeviceVideoBackendTest, TheFirstStoryFramesVideoMovesWithTheClock) {

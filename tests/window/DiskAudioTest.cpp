@@ -17,7 +17,7 @@
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 #include "window/DeviceAudioBackend.h"
 
 namespace nuko::test {
@@ -64,7 +64,7 @@ double rmsOf(const std::filesystem::path& raw) {
   return std::stod(out.substr(at + 18));
 }
 
-class DiskAudioTest : public ::testing::Test {
+class DiskAudioTest : public WorldTest {
  protected:
   DiskAudioTest()
       : driver("SDL_AUDIODRIVER", "disk"),
@@ -77,12 +77,7 @@ class DiskAudioTest : public ::testing::Test {
   // device plays `seconds` of them. Returns what was heard from the moment
   // the main screen's first sounds started.
   std::filesystem::path listenToTheMainScreen(const std::string& name, double seconds) {
-    RuntimeOptions o;
-    o.contentDir = NUKO_CONTENT_DIR;
-    o.device.dataDir = data.path();
-    o.device.language = DeviceLanguage::English;
-    auto rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
+    start(NUKO_CONTENT_DIR, DeviceLanguage::English);
     auto backend = std::make_unique<DeviceAudioBackend>(
         rt->clock(), rt->log(),
         DeviceAudioOptions{.sampleRate = kDeviceRate, .bufferFrames = 1024});
@@ -127,7 +122,6 @@ class DiskAudioTest : public ::testing::Test {
   }
 
   TempDir out;
-  TempDir data;
   ScopedEnv driver, file, delay;
   std::vector<nlohmann::ordered_json> started;
   bool voiceOff = false;
@@ -147,11 +141,8 @@ TEST_F(DiskAudioTest, TheWelcomeIsHeardAndNothingWithTheVoiceOff) {
 
 TEST(NoAudioDeviceTest, OneLineAndTheAppGoesOnSilentOnTheClock) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-audio-driver");
-  TempDir data;
-  RuntimeOptions o;
-  o.contentDir = NUKO_CONTENT_DIR;
-  o.device.dataDir = data.path();
-  Runtime rt(o);
+  World world;
+  Runtime& rt = world.start(NUKO_CONTENT_DIR);
   DeviceAudioBackend backend(rt.clock(), rt.log());
   EXPECT_FALSE(backend.hasDevice());
   EXPECT_EQ(rt.log().countContaining("no audio device"), 1u);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace nuko {
@@ -58,10 +60,13 @@ Runtime::~Runtime() {
 
 Runtime& Runtime::current() {
   if (!gCurrent) {
-    // Services may be reached before a host made its runtime (tools, tests
-    // of plain code): give them one with the defaults.
-    static thread_local Runtime fallback;
-    return fallback;
+    // A made-up runtime would quietly read another content folder and write
+    // saved files into the working folder: a caller without one is a fault.
+    std::fputs(
+        "nuko: Runtime::current() called on a thread that has no runtime; make a Runtime on "
+        "this thread first, or use Runtime::currentOrNull() where none may be\n",
+        stderr);
+    std::abort();
   }
   return *gCurrent;
 }

@@ -40,6 +40,8 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
+  // The thread's current runtime; aborts with a message on a thread that has
+  // none. currentOrNull() is for code that may run without one.
   static Runtime& current();
   static Runtime* currentOrNull();
 

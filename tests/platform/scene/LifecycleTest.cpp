@@ -22,6 +22,7 @@ std::vector<std::string> without(const std::vector<std::string>& in,
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerTestComponents();
     journal().clear();
     content.writeJson("manifest.json",
                       {{"scenes", {{"0", "scenes/a.json"}, {"1", "scenes/b.json"}}}});
