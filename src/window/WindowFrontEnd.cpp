@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/input/InputSystem.h"
@@ -26,6 +27,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   // Touch and pen arrive as mouse events too, so one path handles them all.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The tap that brings the window to the front is a tap too: a child does
+  // not tap twice.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   const char* asked = std::getenv("SDL_VIDEODRIVER");
 #ifdef __linux__
   // Without a display SDL would fall back on drawing off screen, where no
@@ -68,6 +72,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
 
 WindowFrontEnd::WindowFrontEnd(WindowOptions options, SDL_Window* window, SDL_Renderer* renderer)
     : options_(std::move(options)), window_(window), renderer_(renderer) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  exposed_ =
+      driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
   std::stable_sort(options_.shots.begin(), options_.shots.end(),
                    [](const WindowShot& a, const WindowShot& b) { return a.at < b.at; });
 }
@@ -85,7 +92,9 @@ void WindowFrontEnd::attach(Runtime& runtime) {
   // What the child hears and the video pictures come from the devices.
   useDeviceMedia(runtime);
   drawer_ = std::make_unique<SceneDrawer>(*renderer_, runtime);
-  pointer_ = std::make_unique<PointerInput>(runtime, drawer_.get());
+  pointer_ = std::make_shared<PointerInput>(runtime, drawer_.get());
+  queue_ = &runtime.system<PointerQueue>();
+  queue_->bind(pointer_);
   if (!options_.recordDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.recordDir, ec);
@@ -115,17 +124,24 @@ void WindowFrontEnd::handleEvents() {
           runtime_->system<InputSystem>().pressBack();
         }
         break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           Vec2 d = design(e.button.x, e.button.y);
-          if (Letterbox::onScreen(d)) pointer_->press(d);
+          if (Letterbox::onScreen(d)) queue_->push(PointerQueue::Kind::Press, d);
         }
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.state & SDL_BUTTON_LMASK) pointer_->move(design(e.motion.x, e.motion.y));
+        if (e.motion.state & SDL_BUTTON_LMASK) {
+          queue_->push(PointerQueue::Kind::Move, design(e.motion.x, e.motion.y));
+        }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) pointer_->release(design(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          queue_->push(PointerQueue::Kind::Release, design(e.button.x, e.button.y));
+        }
         break;
       default:
         break;
@@ -197,7 +213,26 @@ bool WindowFrontEnd::step() {
   draw();
   if (!saveShots()) return false;
   SDL_RenderPresent(renderer_);
+  traceWindow();
   return true;
+}
+
+void WindowFrontEnd::traceWindow() {
+  // Only a window that is on the screen takes a click where its picture is.
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (!exposed_ || !(flags & SDL_WINDOW_SHOWN) ||
+      (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (readyTraced_ && w == tracedWidth_ && h == tracedHeight_) return;
+  runtime_->trace().emit(readyTraced_ ? "window resized" : "window ready",
+                         {{"width", w}, {"height", h}});
+  readyTraced_ = true;
+  tracedWidth_ = w;
+  tracedHeight_ = h;
+  runtime_->trace().flush();
 }
 
 }  // namespace nuko

@@ -37,7 +37,12 @@ struct WindowOptions {
 // never runs backwards: a frame passes the wall time since the last one,
 // at least nothing and at most a quarter of a second, so a stall slows the
 // app down instead of leaping over what was due (the runtime's own catch-up
-// still runs every fixed step and cue in between).
+// still runs every fixed step and cue in between). What the person does in
+// the window reaches the scene in the Input phase of the next frame.
+//
+// The trace says when the window can be used: "window ready" once it is
+// shown and its first frame is on screen, "window resized" once a frame of a
+// new size is.
 class WindowFrontEnd {
  public:
   // The window, or nothing with `error` set (no display, for one). Opening
@@ -69,14 +74,23 @@ class WindowFrontEnd {
   void handleEvents();
   void pace();
   bool saveShots();
+  void traceWindow();
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   Runtime* runtime_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
-  std::unique_ptr<PointerInput> pointer_;
+  // Shared with the runtime's PointerQueue, which may outlive the window.
+  std::shared_ptr<PointerInput> pointer_;
+  PointerQueue* queue_ = nullptr;
   bool closed_ = false;
+  // Whether the window has been drawn on the screen (exposed) since shown;
+  // a driver without a screen has nothing to wait for.
+  bool exposed_ = false;
+  bool readyTraced_ = false;
+  int tracedWidth_ = 0;
+  int tracedHeight_ = 0;
   size_t nextShot_ = 0;
   uint64_t recorded_ = 0;
   std::string error_;

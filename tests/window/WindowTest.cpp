@@ -150,21 +150,33 @@ TEST(WindowTest, ALandscapeWindowKeepsTheWholeDesignBetweenBars) {
   EXPECT_GT(p.count(401, 299, 559, 457, fur), 158 * 158 / 8);
 }
 
-// A run of `nuko open` in the background, in real time, with its trace.
+// Records of the app's trace that the window tests wait for.
+const std::string kWindowReady = "\"event\":\"window ready\",\"width\":540,\"height\":960";
+const std::string kMainReady = "\"event\":\"scene ready\",\"index\":1,\"name\":\"Main\"";
+const std::string kStoryReady = "\"event\":\"scene ready\",\"index\":2,\"name\":\"Story2\"";
+
+// A run of `nuko open` in the background, in real time, with its trace. The
+// tests wait on what the app writes there, never for a time: the deadline is
+// only a guard, for an app that went wrong.
 class OpenApp {
  public:
-  OpenApp(const TempDir& dir, const std::string& args) : trace_(dir.path() / "trace.jsonl") {
+  static constexpr auto kDeadline = std::chrono::seconds(120);
+
+  OpenApp(const TempDir& dir, const std::string& args)
+      : trace_(dir.path() / "trace.jsonl"), errors_(dir.path() / "app.err") {
+    // The app's own end comes well after the guard's.
     std::string cmd = openCommand(
-        dir, "--language English --seconds 120 --trace " + trace_.string() + " " + args);
+        dir, "--language English --seconds 600 --trace " + trace_.string() + " " + args);
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0);
-      execl("/bin/sh", "sh", "-c", ("exec env " + cmd + " >/dev/null 2>&1").c_str(), nullptr);
+      execl("/bin/sh", "sh", "-c",
+            ("exec env " + cmd + " >/dev/null 2>" + errors_.string()).c_str(), nullptr);
       _exit(127);
     }
   }
   ~OpenApp() {
-    if (pid_ > 0) {
+    if (running()) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
@@ -173,66 +185,105 @@ class OpenApp {
     std::ifstream in(trace_);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  // Waits (for real: the app runs on the wall clock) until the trace holds `text`.
-  bool waitFor(const std::string& text, double seconds = 20) const {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (trace().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Waits until the trace holds `text` `times` times; fails at once if the
+  // app ends first.
+  ::testing::AssertionResult waitFor(const std::string& text, int times = 1) {
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    for (;;) {
+      // Asked before the trace is read: an app that has ended has written
+      // all it will.
+      const bool alive = running();
+      if (count(text) >= times) return ::testing::AssertionSuccess();
+      if (!alive || std::chrono::steady_clock::now() > end) {
+        return ::testing::AssertionFailure()
+               << "the trace never held " << text << " " << times
+               << " time(s): " << (alive ? "nothing after 120 s" : "the app ended, " + status_)
+               << "\n"
+               << trace();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return false;
   }
+  int count(const std::string& text) const {
+    const std::string all = trace();
+    int n = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+    return n;
+  }
+  // The app's window, once the trace says it is ready. By the process: other
+  // programs may have windows of the same name open.
   std::string window() const {
-    // By the process: other tests may have windows of the same name open.
-    std::string id = output("xdotool search --sync --onlyvisible --pid " + std::to_string(pid_) +
-                            " 2>/dev/null");
-    return id.substr(0, id.find('\n'));
+    return firstLine(
+        output("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null"));
   }
 
  private:
+  static std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+  bool running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    pid_ = -1;
+    std::ifstream in(errors_);
+    status_ = (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                                 : "signal " + std::to_string(WTERMSIG(status))) +
+              ", saying: " +
+              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return false;
+  }
+
   std::filesystem::path trace_;
+  std::filesystem::path errors_;
   pid_t pid_ = -1;
+  std::string status_;
 };
 
-void click(const std::string& window, int x, int y) {
-  // Raised first: other tests' windows may stand over it (there is no
-  // window manager on the virtual display).
-  ASSERT_EQ(run("xdotool windowraise " + window + " mousemove --window " + window + " " +
-                std::to_string(x) + " " + std::to_string(y) + " click 1"),
-            0);
-}
-
-// Clicks until the trace shows `seen`, at most three times: on a loaded
-// machine the main screen may still be fading in (and so not yet touchable)
-// when its scene is first traced. Once `seen` shows, no further click is sent.
-bool clickUntil(const OpenApp& app, const std::string& window, int x, int y,
-                const std::string& seen) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    click(window, x, y);
-    if (app.waitFor(seen, 10)) return true;
+// Clicks `times` times, at once, at a point of the window (its own pixels):
+// xdotool places the pointer from where the window stands, so nothing needs
+// to move or raise it. There is no window manager on the virtual display,
+// and the window suite has the display to itself; should another window
+// stand over the app's all the same, the click would not reach it, so that
+// is checked first.
+::testing::AssertionResult click(const std::string& window, int x, int y, int times = 1) {
+  const std::string at = std::to_string(x) + " " + std::to_string(y);
+  std::string said = output("xdotool mousemove --window " + window + " " + at +
+                            " getmouselocation --shell 2>&1; echo status=$?");
+  if (said.find("status=0") == std::string::npos) {
+    return ::testing::AssertionFailure() << "xdotool could not move to " << at << ": " << said;
   }
-  return false;
+  if (said.find("WINDOW=" + window + "\n") == std::string::npos) {
+    return ::testing::AssertionFailure() << "another window stands over the app's window " << window
+                                         << " at " << at << ": " << said;
+  }
+  said = output("xdotool click --repeat " + std::to_string(times) +
+                " --delay 0 1 2>&1; echo status=$?");
+  if (said.find("status=0") == std::string::npos) {
+    return ::testing::AssertionFailure() << "xdotool could not click at " << at << ": " << said;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 TEST(WindowTest, RealClicksLayNukoDownAndOpenAStoryInAnyWindowShape) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
   OpenApp app(dir, "--screen 540x960");
-  ASSERT_TRUE(app.waitFor("\"name\":\"Main\""));
+  ASSERT_TRUE(app.waitFor(kWindowReady));
+  ASSERT_TRUE(app.waitFor(kMainReady));
   const std::string window = app.window();
-  ASSERT_FALSE(window.empty());
-  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+  ASSERT_FALSE(window.empty()) << "no visible window of the app";
   // Nuko's middle
-  EXPECT_TRUE(clickUntil(app, window, 270, 672, "\"event\":\"tap\",\"node\":\"Main/Nuko\""));
+  ASSERT_TRUE(click(window, 270, 672));
+  ASSERT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Nuko\""));
   EXPECT_TRUE(app.waitFor("\"state\":\"LieDown\""));
-  ASSERT_TRUE(app.waitFor("\"node\":\"Main/Dreams\",\"alpha\":1.0"));
+  // The dreams panel has risen into place when its voice asks for a dream.
+  ASSERT_TRUE(app.waitFor("\"clip\":\"iface_choose_dream\""));
   // Turned to landscape, the design shrinks between bars; the first
   // story's button (design (200, 500)) is still where the eye finds it.
-  ASSERT_EQ(run("xdotool windowsize --sync " + window + " 960 540"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(clickUntil(app, window, 328 + 200 * 9 / 32, 500 * 9 / 32,
-                         "\"event\":\"tap\",\"node\":\"Main/Dreams/Clouds/Story2\""));
-  EXPECT_TRUE(app.waitFor("\"name\":\"Story2\"", 30));
+  ASSERT_EQ(run("xdotool windowsize " + window + " 960 540"), 0);
+  ASSERT_TRUE(app.waitFor("\"event\":\"window resized\",\"width\":960,\"height\":540"));
+  ASSERT_TRUE(click(window, 328 + 200 * 9 / 32, 500 * 9 / 32));
+  EXPECT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Dreams/Clouds/Story2\""));
+  EXPECT_TRUE(app.waitFor(kStoryReady));
 }
 
 TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
@@ -287,17 +338,18 @@ TEST(WindowTest, ARealClickOnAWordOfTheSubtitleTapsThatWord) {
   TempDir dir;
   std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story2\n";
   OpenApp app(dir, "--screen 540x960 --input " + (dir.path() / "taps.txt").string());
-  ASSERT_TRUE(app.waitFor("\"event\":\"word\"", 30));
+  ASSERT_TRUE(app.waitFor(kWindowReady));
+  // The story's first frame offers its words from its first frame on.
+  ASSERT_TRUE(app.waitFor(kStoryReady));
   const std::string window = app.window();
-  ASSERT_FALSE(window.empty());
-  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+  ASSERT_FALSE(window.empty()) << "no visible window of the app";
   // Words on both lines of "The moon comes up, round and soft. By / the
   // pond, a little boat is waiting.", at their window pixels.
   struct Case {
     int x, y, index;
   } cases[] = {{241, 547, 1}, {259, 559, 9}};
   for (const Case& c : cases) {
-    click(window, c.x, c.y);
+    ASSERT_TRUE(click(window, c.x, c.y));
     EXPECT_TRUE(app.waitFor("\"event\":\"word tap\",\"node\":\"Story/Text/Subtitle\",\"index\":" +
                             std::to_string(c.index)))
         << c.x << "," << c.y;
@@ -309,15 +361,24 @@ TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
   TempDir dir;
   std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story2\n";
   OpenApp app(dir, "--screen 540x960 --input " + (dir.path() / "taps.txt").string());
-  ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":0", 30));
+  ASSERT_TRUE(app.waitFor(kWindowReady));
+  ASSERT_TRUE(app.waitFor(kStoryReady));
   const std::string window = app.window();
-  ASSERT_FALSE(window.empty());
-  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+  ASSERT_FALSE(window.empty()) << "no visible window of the app";
   // The half-size next frame stands at the story's (830, 50): window (503, 466).
-  click(window, 503, 466);
-  click(window, 503, 466);  // again at once, while the strip glides
+  // Clicked twice at once: the second comes while the strip glides.
+  ASSERT_TRUE(click(window, 503, 466, 2));
+  const std::string onTheStrip = "\"event\":\"tap\",\"node\":\"Story/StoryRoot/Strip/F";
+  ASSERT_TRUE(app.waitFor(onTheStrip, 2));
   ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1"));
-  EXPECT_FALSE(app.waitFor("\"event\":\"frame\",\"frame\":2", 2)) << app.trace();
+  // The second frame's narration starts in the step the glide ends in.
+  const std::string glided = "\"clip\":\"s2_f1\"";
+  ASSERT_TRUE(app.waitFor(glided));
+  const std::string trace = app.trace();
+  ASSERT_LT(trace.find(onTheStrip, trace.find(onTheStrip) + 1), trace.find(glided))
+      << "the second click came after the glide\n"
+      << trace;
+  EXPECT_EQ(app.count("\"event\":\"frame\",\"frame\":2"), 0) << trace;
 }
 
 TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {

@@ -145,6 +145,8 @@ void Runtime::activateScene(int buildIndex, const std::string& sceneName,
     if (SceneNode* n = ref.get()) n->destroyNow();
   }
   activeScene_ = buildIndex;
+  startingScene_ = buildIndex;
+  startingSceneName_ = sceneName;
   trace_.emit("scene", {{"index", buildIndex}, {"name", sceneName}});
   for (auto& r : roots) adoptRoot(std::move(r));
 }
@@ -180,7 +182,19 @@ void Runtime::runFrame(int64_t unscaledDeltaNs) {
         break;
     }
     if (p != FramePhase::EndOfFrame) runSystems(p);
+    if (p == FramePhase::FirstFrame) announceStartedScene();
   }
+}
+
+void Runtime::announceStartedScene() {
+  // Touches come in the Input phase, after this one: from this frame on they
+  // reach a screen whose components have all started. A first frame still
+  // queued (by a system of this phase) waits for the next frame, and so does
+  // the record.
+  if (startingScene_ < 0 || !firstFrameQueue_.empty()) return;
+  trace_.emit("scene ready", {{"index", startingScene_}, {"name", startingSceneName_}});
+  startingScene_ = -1;
+  startingSceneName_.clear();
 }
 
 void Runtime::runFrames(int count) {
