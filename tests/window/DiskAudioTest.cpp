@@ -84,7 +84,7 @@ class DiskAudioTest : public ::testing::Test {
     auto rt = std::make_unique<Runtime>(o);
     rt->trace().setRecording(true);
     auto backend = std::make_unique<DeviceAudioBackend>(
-        rt->clock(), rt->log(),
+        rt->clock(), rt->log(), rt->resources(),
         DeviceAudioOptions{.sampleRate = kDeviceRate, .bufferFrames = 1024});
     EXPECT_TRUE(backend->hasDevice());
     rt->system<AudioSystem>().setBackend(std::move(backend));
@@ -152,7 +152,7 @@ TEST(NoAudioDeviceTest, OneLineAndTheAppGoesOnSilentOnTheClock) {
   o.contentDir = NUKO_CONTENT_DIR;
   o.device.dataDir = data.path();
   Runtime rt(o);
-  DeviceAudioBackend backend(rt.clock(), rt.log());
+  DeviceAudioBackend backend(rt.clock(), rt.log(), rt.resources());
   EXPECT_FALSE(backend.hasDevice());
   EXPECT_EQ(rt.log().countContaining("no audio device"), 1u);
   std::string error;
