@@ -63,9 +63,9 @@ int fuzzVideo(const uint8_t* data, size_t size) {
   }
   for (double at : {0.0, 0.5, 0.1, 2.0}) {
     if (const VideoPicture* p = decoder->pictureAt(at)) {
-      expect(static_cast<uint64_t>(p->width) * static_cast<uint64_t>(p->height) <=
-                 kMaxPicturePixels,
-             "a video picture is larger than a picture may be");
+      expect(
+          static_cast<uint64_t>(p->width) * static_cast<uint64_t>(p->height) <= kMaxPicturePixels,
+          "a video picture is larger than a picture may be");
     }
   }
   return 0;

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/SSaveLoad.h"
 #include "platform/io/Files.h"

@@ -38,9 +38,13 @@ sf_count_t memoryRead(void* out, sf_count_t count, void* self) {
   return count;
 }
 
-sf_count_t memoryWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t memoryWrite(const void*, sf_count_t, void*) {
+  return 0;
+}
 
-sf_count_t memoryTell(void* self) { return static_cast<MemoryFile*>(self)->at; }
+sf_count_t memoryTell(void* self) {
+  return static_cast<MemoryFile*>(self)->at;
+}
 
 }  // namespace
 

@@ -10,7 +10,11 @@ namespace nuko {
 
 DeviceAudioBackend::DeviceAudioBackend(const Clock& clock, Log& log, const ResourceStore& content,
                                        DeviceAudioOptions options)
-    : log_(log), content_(content), timekeeper_(clock), cacheLimit_(options.cacheBytes), rate_(options.sampleRate) {
+    : log_(log),
+      content_(content),
+      timekeeper_(clock),
+      cacheLimit_(options.cacheBytes),
+      rate_(options.sampleRate) {
   if (!options.openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.info(std::string("audio: no audio device (") + SDL_GetError() +

@@ -11,8 +11,8 @@
 namespace nuko {
 
 void useDeviceMedia(Runtime& runtime, const DeviceAudioOptions& audio) {
-  runtime.system<AudioSystem>().setBackend(
-      std::make_unique<DeviceAudioBackend>(runtime.clock(), runtime.log(), runtime.resources(), audio));
+  runtime.system<AudioSystem>().setBackend(std::make_unique<DeviceAudioBackend>(
+      runtime.clock(), runtime.log(), runtime.resources(), audio));
   runtime.system<VideoSystem>().setBackend(
       std::make_unique<DeviceVideoBackend>(runtime.clock(), runtime.log(), runtime.resources()));
 }

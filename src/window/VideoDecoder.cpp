@@ -138,8 +138,7 @@ bool VideoDecoder::decodeNext() {
 void VideoDecoder::convert() {
   int w = frame_->width, h = frame_->height;
   // A stream may change its size midway: each picture keeps the bound.
-  if (w <= 0 || h <= 0 ||
-      static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxPicturePixels) {
+  if (w <= 0 || h <= 0 || static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxPicturePixels) {
     hasNext_ = false;
     return;
   }

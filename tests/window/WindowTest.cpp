@@ -346,9 +346,8 @@ TEST(WindowTest, AnOutsidePictureIsNotDrawnAndAOneHertzNarrationPlaysAsSilence) 
   mirrorContent(NUKO_CONTENT_DIR, content, {});
   writeMagentaPicture(dir.path() / "elsewhere.png");
   for (const char* name : {"pictures/bg_day.json", "pictures/bg_night.json"}) {
-    dir.write(std::string("content/") + name,
-              R"({"size": [512, 320], "picture": ")" + (dir.path() / "elsewhere.png").string() +
-                  "\"}");
+    dir.write(std::string("content/") + name, R"({"size": [512, 320], "picture": ")" +
+                                                  (dir.path() / "elsewhere.png").string() + "\"}");
   }
   const std::string narration = "voice/en/s2_f0.wav";
   std::string wav = dir.read("content/" + narration);

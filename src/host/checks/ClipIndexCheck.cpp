@@ -54,7 +54,10 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
         auto head = store.readBytes(name, error, 65536);
         uintmax_t size = std::filesystem::file_size(*path, ec);
         auto header = head ? readWavHeader(*head, ec ? 0 : size, name, error) : std::nullopt;
-        if (!header) continue;  // reported by the content files check
+        if (!header) {
+          report.error(where, "cannot read " + error);
+          continue;
+        }
         if (header->frames != entry.frames || header->sampleRate != entry.sampleRate ||
             header->channels != entry.channels || size != entry.bytes) {
           report.error(where,

@@ -86,12 +86,24 @@ std::optional<PictureSize> verifyPng(std::string_view bytes, std::string_view na
       int channels = 0;
       bool depthFits = false;
       switch (colorType) {
-        case 0: channels = 1, depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
-        case 3: channels = 1, depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
-        case 2: channels = 3, depthFits = depth == 8 || depth == 16; break;
-        case 4: channels = 2, depthFits = depth == 8 || depth == 16; break;
-        case 6: channels = 4, depthFits = depth == 8 || depth == 16; break;
-        default: break;
+        case 0:
+          channels = 1,
+          depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+          break;
+        case 3:
+          channels = 1, depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+          break;
+        case 2:
+          channels = 3, depthFits = depth == 8 || depth == 16;
+          break;
+        case 4:
+          channels = 2, depthFits = depth == 8 || depth == 16;
+          break;
+        case 6:
+          channels = 4, depthFits = depth == 8 || depth == 16;
+          break;
+        default:
+          break;
       }
       if (!depthFits || body[10] != 0 || body[11] != 0 ||
           static_cast<unsigned char>(body[12]) > 1) {
@@ -103,8 +115,9 @@ std::optional<PictureSize> verifyPng(std::string_view bytes, std::string_view na
         expected = passBytes(w, h, bpp);
       } else {
         // The seven passes of interlacing: first column and row, and steps.
-        static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                              {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                              {0, 1, 1, 2}};
         for (const auto& p : kPasses) {
           uint64_t pw = w > static_cast<uint64_t>(p[0]) ? (w - p[0] + p[2] - 1) / p[2] : 0;
           uint64_t ph = h > static_cast<uint64_t>(p[1]) ? (h - p[1] + p[3] - 1) / p[3] : 0;
@@ -146,8 +159,8 @@ std::optional<PictureSize> verifyPng(std::string_view bytes, std::string_view na
   }
   if (!data) return fail("holds no picture data");
   if (inflated != expected) {
-    return fail(fmt::format("truncated (its picture data ends after {} of {} bytes)", inflated,
-                            expected));
+    return fail(
+        fmt::format("truncated (its picture data ends after {} of {} bytes)", inflated, expected));
   }
   return size;
 }

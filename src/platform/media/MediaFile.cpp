@@ -122,9 +122,9 @@ AVFormatContext* openVideoFile(std::string bytes, std::string& error) {
   constexpr int kBufferBytes = 32768;
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
   auto* input = new MemoryInput{std::move(bytes)};
-  AVIOContext* pb = buffer ? avio_alloc_context(buffer, kBufferBytes, 0, input, readInput,
-                                                nullptr, seekInput)
-                           : nullptr;
+  AVIOContext* pb =
+      buffer ? avio_alloc_context(buffer, kBufferBytes, 0, input, readInput, nullptr, seekInput)
+             : nullptr;
   if (!pb) {
     av_free(buffer);
     delete input;

@@ -72,12 +72,12 @@ std::optional<WavHeader> readWavHeader(std::string_view bytes, uint64_t fileByte
     } else if (id == "data") {
       if (!header) return fail("its \"data\" chunk comes before its \"fmt \" chunk");
       if (size > left) {
-        return fail(fmt::format("its data chunk says {} bytes; the file holds {} after it", size,
-                                left));
+        return fail(
+            fmt::format("its data chunk says {} bytes; the file holds {} after it", size, left));
       }
       if (size % static_cast<uint64_t>(blockAlign) != 0) {
-        return fail(fmt::format("its {} bytes of data are not whole frames of {} bytes", size,
-                                blockAlign));
+        return fail(
+            fmt::format("its {} bytes of data are not whole frames of {} bytes", size, blockAlign));
       }
       header->dataBytes = size;
       header->frames = static_cast<int64_t>(size / static_cast<uint64_t>(blockAlign));

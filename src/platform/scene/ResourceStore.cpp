@@ -1,8 +1,7 @@
 #include "platform/scene/ResourceStore.h"
 
-#include <fmt/format.h>
-
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -155,9 +155,8 @@ TEST(HostileContentTest, EachHostileFileGivesItsOneErrorAndNothingOutsideIsOpene
        "check", "its data chunk says 2147483647 bytes"},
       {"a sized sprite's picture by absolute path",
        [](const HostileContent& c) {
-         c.put("sprites/nuko_awake.json",
-               R"({"size": [256, 256], "picture": ")" + (c.bait / "elsewhere.png").string() +
-                   "\"}");
+         c.put("sprites/nuko_awake.json", R"({"size": [256, 256], "picture": ")" +
+                                              (c.bait / "elsewhere.png").string() + "\"}");
        },
        "check", "content names are relative to the content folder"},
       {"a sized sprite's picture up and out",
@@ -167,9 +166,7 @@ TEST(HostileContentTest, EachHostileFileGivesItsOneErrorAndNothingOutsideIsOpene
        },
        "check", "content names may not leave the content folder"},
       {"a picture that links out of the folder",
-       [](const HostileContent& c) {
-         c.link("pictures/nuko_awake.png", c.bait / "elsewhere.png");
-       },
+       [](const HostileContent& c) { c.link("pictures/nuko_awake.png", c.bait / "elsewhere.png"); },
        "check", "outside the content folder"},
       {"a narration that links out of the folder",
        [&](const HostileContent& c) { c.link(nuko, c.bait / "elsewhere.wav"); }, "check",
@@ -180,8 +177,8 @@ TEST(HostileContentTest, EachHostileFileGivesItsOneErrorAndNothingOutsideIsOpene
        [](const HostileContent& c) { c.put("pictures/bg_day.png", png(64, 64, 10)); }, "check",
        "truncated"},
       {"a decompression bomb",
-       [](const HostileContent& c) { c.put("pictures/bg_day.png", png(30000, 30000, 1)); },
-       "check", "is more than the 16777216 pixels a picture may have"},
+       [](const HostileContent& c) { c.put("pictures/bg_day.png", png(30000, 30000, 1)); }, "check",
+       "is more than the 16777216 pixels a picture may have"},
       {"a manifest key given twice",
        [](const HostileContent& c) {
          std::string m = c.read("manifest.json");
@@ -239,8 +236,8 @@ TEST(HostileContentTest, EachHostileFileGivesItsOneErrorAndNothingOutsideIsOpene
     OpenWatch watch(c.bait);
     std::string args = std::string(hc.command) == "check"
                            ? "check " + c.content.string()
-                           : "run --seconds 20 --language English --content " +
-                                 c.content.string() + " --data-dir " + c.data.string();
+                           : "run --seconds 20 --language English --content " + c.content.string() +
+                                 " --data-dir " + c.data.string();
     Outcome o = runNuko(args);
     EXPECT_NE(o.status, 124) << "hung";
     EXPECT_NE(o.status, -1) << "crashed";
