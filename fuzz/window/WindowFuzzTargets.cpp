@@ -15,8 +15,17 @@
 namespace nuko::fuzz {
 
 // Decoded at the device's usual rates: the file's own, resampled up, and
-// down. What decodes keeps the sound's bounds.
+// down. What decodes keeps the sound's bounds. The header check of `nuko
+// check` reads the same bytes.
 int fuzzWav(const uint8_t* data, size_t size) {
+  std::string why;
+  if (auto header = readWavHeader(bytesOf(data, size), size, "fuzz.wav", why)) {
+    expect(header->dataBytes <= size &&
+               !soundOutOfBounds(header->frames, header->sampleRate, header->channels),
+           "an accepted WAV header breaks its bounds");
+  } else {
+    expect(why.starts_with("fuzz.wav: "), "a refused header's error does not name it: " + why);
+  }
   for (int rate : {22050, 48000, 8000}) {
     std::string error;
     auto samples = decodeAudio(bytesOf(data, size), rate, "fuzz.wav", error);

@@ -377,6 +377,22 @@ TEST(WindowTest, AnOutsidePictureIsNotDrawnAndAOneHertzNarrationPlaysAsSilence) 
   EXPECT_EQ(p.count(0, 0, p.width(), p.height(), magenta), 0) << "the outside picture is drawn";
 }
 
+TEST(WindowTest, TheRandomChildPlaysInTheWindowHeldToItsRules) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  auto shot = dir.path() / "monkey.png";
+  std::string said = output(kEnv + NUKO_BINARY + " play --window --unpaced --monkey --seed 3 " +
+                            "--seconds 8 --content " + NUKO_CONTENT_DIR + " --data-dir " +
+                            dir.path().string() + " --screenshot " + shot.string() +
+                            " --at 6 2>&1; echo status $?");
+  EXPECT_NE(said.find("monkey: every rule held"), std::string::npos) << said;
+  EXPECT_NE(said.find("status 0\n"), std::string::npos) << said;
+  // The window showed the app the child played.
+  Picture p(shot);
+  ASSERT_TRUE(p.ok()) << said;
+  EXPECT_GT(p.distinctColours(), 20);
+}
+
 TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {
   TempDir dir;
   std::string out = output("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(NUKO_BINARY) +

@@ -48,6 +48,7 @@ std::optional<WavHeader> readWavHeader(std::string_view bytes, uint64_t fileByte
   }
   std::optional<WavHeader> header;
   int blockAlign = 0;
+  int64_t rate = 0;  // as the header says, before it is bounded
   size_t at = 12;
   while (bytes.size() - at >= 8) {
     std::string_view id = bytes.substr(at, 4);
@@ -58,13 +59,15 @@ std::optional<WavHeader> readWavHeader(std::string_view bytes, uint64_t fileByte
       WavHeader h;
       uint16_t format = le16(bytes, at + 8);
       h.channels = le16(bytes, at + 10);
-      h.sampleRate = static_cast<int>(std::min<uint32_t>(le32(bytes, at + 12), INT32_MAX));
+      rate = le32(bytes, at + 12);
+      h.sampleRate = static_cast<int>(std::min<int64_t>(rate, INT32_MAX));
       blockAlign = le16(bytes, at + 20);
       int bits = le16(bytes, at + 22);
       if (format != 1 && format != 3 && format != 0xFFFE) {
         return fail(fmt::format("its sample format {} is neither PCM nor float", format));
       }
-      if (bits == 0 || bits % 8 != 0 || blockAlign != h.channels * bits / 8 || blockAlign == 0) {
+      if (bits == 0 || bits % 8 != 0 || blockAlign != int64_t{h.channels} * bits / 8 ||
+          blockAlign == 0) {
         return fail(fmt::format("its frames of {} bytes do not hold {} channel(s) of {} bits",
                                 blockAlign, h.channels, bits));
       }
@@ -81,7 +84,7 @@ std::optional<WavHeader> readWavHeader(std::string_view bytes, uint64_t fileByte
       }
       header->dataBytes = size;
       header->frames = static_cast<int64_t>(size / static_cast<uint64_t>(blockAlign));
-      if (auto bad = soundOutOfBounds(header->frames, header->sampleRate, header->channels)) {
+      if (auto bad = soundOutOfBounds(header->frames, rate, header->channels)) {
         return fail(*bad);
       }
       return header;
