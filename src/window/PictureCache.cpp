@@ -3,9 +3,26 @@
 #include <cairo.h>
 #include <fmt/format.h>
 
+#include <cstring>
 #include <vector>
 
+#include "platform/io/PictureFile.h"
+
 namespace nuko {
+
+cairo_surface_t* decodePng(std::string_view bytes) {
+  struct Reader {
+    std::string_view left;
+    static cairo_status_t read(void* self, unsigned char* out, unsigned int length) {
+      auto* r = static_cast<Reader*>(self);
+      if (r->left.size() < length) return CAIRO_STATUS_READ_ERROR;
+      std::memcpy(out, r->left.data(), length);
+      r->left.remove_prefix(length);
+      return CAIRO_STATUS_SUCCESS;
+    }
+  } reader{bytes};
+  return cairo_image_surface_create_from_png_stream(&Reader::read, &reader);
+}
 
 PictureCache::~PictureCache() {
   for (auto& [name, t] : pictures_) {
@@ -23,11 +40,17 @@ const CachedTexture& PictureCache::picture(const std::string& name) {
 }
 
 CachedTexture PictureCache::load(const std::string& name) {
-  const std::filesystem::path file = contentDir_ / name;
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+  std::string error;
+  auto bytes = content_.readBytes(name, error);
+  // The size is bounded before the decoder allocates anything for it.
+  if (!bytes || !readPngSize(*bytes, name, error)) {
+    log_.error(fmt::format("window: picture {}; it shows nothing", error));
+    return {};
+  }
+  cairo_surface_t* surface = decodePng(*bytes);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    log_.info(fmt::format("window: picture {}: {}; it shows nothing", name,
-                          cairo_status_to_string(cairo_surface_status(surface))));
+    log_.error(fmt::format("window: picture {}: {}; it shows nothing", name,
+                           cairo_status_to_string(cairo_surface_status(surface))));
     cairo_surface_destroy(surface);
     return {};
   }
@@ -55,7 +78,7 @@ CachedTexture PictureCache::load(const std::string& name) {
   SDL_Texture* t =
       SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
-    log_.info(fmt::format("window: picture {}: {}", name, SDL_GetError()));
+    log_.error(fmt::format("window: picture {}: {}", name, SDL_GetError()));
     return {};
   }
   SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);

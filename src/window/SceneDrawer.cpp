@@ -37,7 +37,7 @@ const VideoPlayback* videoOf(const SceneNode& node) {
 SceneDrawer::SceneDrawer(SDL_Renderer& renderer, Runtime& runtime)
     : renderer_(renderer),
       runtime_(runtime),
-      pictures_(renderer, runtime.resources().root(), runtime.log()),
+      pictures_(renderer, runtime.resources(), runtime.log()),
       texts_(renderer, runtime.log()) {}
 
 void SceneDrawer::draw(const Letterbox& box) {

@@ -381,6 +381,79 @@ TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
   EXPECT_EQ(app.count("\"event\":\"frame\",\"frame\":2"), 0) << trace;
 }
 
+// A picture of one colour no content has, for telling whether it was drawn.
+void writeMagentaPicture(const std::filesystem::path& file) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 512, 512);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(s, file.c_str());
+  cairo_surface_destroy(s);
+}
+
+bool magenta(int r, int g, int b) {
+  return r > 240 && g < 20 && b > 240;
+}
+
+// Story 2 in the window on a copy of the demo content whose backgrounds are
+// sized sprites naming a picture outside it by its absolute path, and whose
+// first narration's header says 1 Hz (the file keeps its size, so the clip
+// index still vouches for it).
+TEST(WindowTest, AnOutsidePictureIsNotDrawnAndAOneHertzNarrationPlaysAsSilence) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  const std::filesystem::path content = dir.path() / "content";
+  mirrorContent(NUKO_CONTENT_DIR, content, {});
+  writeMagentaPicture(dir.path() / "elsewhere.png");
+  for (const char* name : {"pictures/bg_day.json", "pictures/bg_night.json"}) {
+    dir.write(std::string("content/") + name, R"({"size": [512, 320], "picture": ")" +
+                                                  (dir.path() / "elsewhere.png").string() + "\"}");
+  }
+  const std::string narration = "voice/en/s2_f0.wav";
+  std::string wav = dir.read("content/" + narration);
+  size_t rate = wav.find("fmt ") + 12;
+  wav.replace(rate, 4, std::string("\x01\x00\x00\x00", 4));
+  std::filesystem::remove(content / narration);
+  dir.write("content/" + narration, wav);
+
+  auto shot = dir.path() / "story.png", trace = dir.path() / "trace.jsonl";
+  std::string said = output(kEnv + NUKO_BINARY + " play --window --unpaced --story 2 --content " +
+                            content.string() + " --data-dir " + dir.path().string() +
+                            " --language English --max-seconds 6 --trace " + trace.string() +
+                            " --screenshot " + shot.string() + " --at 4 2>&1; echo status $?");
+  // Given up at 6 s, as any run of story 2 this short: not a crash.
+  EXPECT_NE(said.find("status 1\n"), std::string::npos) << said;
+  // The narration started on the app's clock, and was heard as silence.
+  std::ifstream in(trace);
+  std::string traced{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(traced.find("\"event\":\"sound started\""), std::string::npos);
+  EXPECT_NE(traced.find("s2_f0"), std::string::npos) << traced.substr(0, 2000);
+  EXPECT_NE(said.find(narration + ": its sample rate of 1 Hz is outside"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("bad_alloc"), std::string::npos);
+  Picture p(shot);
+  ASSERT_TRUE(p.ok());
+  EXPECT_GT(p.distinctColours(), 20) << "the story is not drawn";
+  EXPECT_EQ(p.count(0, 0, p.width(), p.height(), magenta), 0) << "the outside picture is drawn";
+}
+
+TEST(WindowTest, TheRandomChildPlaysInTheWindowHeldToItsRules) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  auto shot = dir.path() / "monkey.png";
+  std::string said = output(kEnv + NUKO_BINARY + " play --window --unpaced --monkey --seed 3 " +
+                            "--seconds 8 --content " + NUKO_CONTENT_DIR + " --data-dir " +
+                            dir.path().string() + " --screenshot " + shot.string() +
+                            " --at 6 2>&1; echo status $?");
+  EXPECT_NE(said.find("monkey: every rule held"), std::string::npos) << said;
+  EXPECT_NE(said.find("status 0\n"), std::string::npos) << said;
+  // The window showed the app the child played.
+  Picture p(shot);
+  ASSERT_TRUE(p.ok()) << said;
+  EXPECT_GT(p.distinctColours(), 20);
+}
+
 TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {
   TempDir dir;
   std::string out = output("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(NUKO_BINARY) +

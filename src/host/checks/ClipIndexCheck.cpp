@@ -9,6 +9,7 @@
 #include "host/checks/ContentCheck.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/ClipIndex.h"
+#include "platform/media/SoundFile.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {
@@ -30,14 +31,45 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       report.error(indexName, error);
       continue;
     }
+    for (const auto& [file, why] : index->refused()) {
+      report.error(fmt::format("{}: /{}", indexName, file), "the entry is left out: " + why);
+    }
     for (const auto& [file, entry] : index->entries()) {
       std::string where = fmt::format("{}: /{}", indexName, file);
-      std::filesystem::path path = it->path().parent_path() / file;
-      if (!std::filesystem::is_regular_file(path, ec)) {
-        report.error(where, "no file " + path.string());
+      std::string name = folder.empty() ? file : folder + "/" + file;
+      // Resolved as the app resolves it: a link out of the folder is refused,
+      // never opened.
+      auto path = store.resolve(name, error);
+      if (!path) {
+        report.error(where, error);
         continue;
       }
-      auto facts = AudioClip::measureFile(path, error);
+      if (!std::filesystem::is_regular_file(*path, ec)) {
+        report.error(where, "no file " + path->string());
+        continue;
+      }
+      std::filesystem::path extension = std::filesystem::path(file).extension();
+      if (extension == ".wav" || extension == ".WAV") {
+        // What the window decodes is the header, not the index: they must agree.
+        auto head = store.readBytes(name, error, 65536);
+        uintmax_t size = std::filesystem::file_size(*path, ec);
+        auto header = head ? readWavHeader(*head, ec ? 0 : size, name, error) : std::nullopt;
+        if (!header) {
+          report.error(where, "cannot read " + error);
+          continue;
+        }
+        if (header->frames != entry.frames || header->sampleRate != entry.sampleRate ||
+            header->channels != entry.channels || size != entry.bytes) {
+          report.error(where,
+                       fmt::format("the index says {} frames at {} Hz, {} channel(s), {} bytes; "
+                                   "the file's header says {} frames at {} Hz, {} channel(s) in "
+                                   "{} bytes (rebuild the content)",
+                                   entry.frames, entry.sampleRate, entry.channels, entry.bytes,
+                                   header->frames, header->sampleRate, header->channels, size));
+        }
+        continue;
+      }
+      auto facts = AudioClip::measureFile(*path, error);
       if (!facts) {
         report.error(where, error);
       } else if (facts->frames != entry.frames || facts->sampleRate != entry.sampleRate ||

@@ -73,6 +73,7 @@ void registerContentCheck(ContentCheck check);
 const std::vector<ContentCheck>& contentChecks();
 // The checks, by file.
 ContentCheck clipIndexCheck();
+ContentCheck contentFilesCheck();  // regular files inside, pictures and WAVs that decode
 std::vector<ContentCheck> appContentChecks();  // cues, pictures, story buttons, texts, voices
 // Builds every scene of the content folder's manifest and runs every check.
 // Every problem of a scene file is reported, not only the first; a missing

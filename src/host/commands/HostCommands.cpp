@@ -15,6 +15,7 @@ void registerHostCommands() {
   registerHostCommand(walkCommand());
 
   registerContentCheck(clipIndexCheck());
+  registerContentCheck(contentFilesCheck());
   for (ContentCheck& check : appContentChecks()) registerContentCheck(std::move(check));
 }
 

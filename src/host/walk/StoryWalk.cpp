@@ -263,16 +263,19 @@ class RunFolder {
 }  // namespace
 
 std::optional<WalkContent> findStoryPaths(const std::string& contentDir, std::string& error) {
-  std::ifstream manifestIn(std::filesystem::path(contentDir) / "manifest.json");
-  Json manifest = Json::parse(manifestIn, nullptr, false);
-  if (manifest.is_discarded() || !manifest.contains("scenes") || !manifest["scenes"].is_object()) {
-    error = fmt::format("{}: no readable manifest.json with its scenes", contentDir);
-    return std::nullopt;
-  }
   WalkContent content;
   RuntimeOptions ro;
   ro.contentDir = contentDir;
   Runtime rt(ro);
+  // Read as the app reads it: a pipe in its place cannot hang the walk.
+  std::string why;
+  std::optional<Json> read = rt.resources().readJson("manifest.json", why);
+  Json manifest = read ? std::move(*read) : Json();
+  if (!manifest.is_object() || !manifest.contains("scenes") || !manifest["scenes"].is_object()) {
+    error = fmt::format("{}: no readable manifest.json with its scenes{}", contentDir,
+                        why.empty() ? "" : " (" + why + ")");
+    return std::nullopt;
+  }
   std::vector<int> indices;
   for (const auto& [key, value] : manifest["scenes"].items()) {
     try {

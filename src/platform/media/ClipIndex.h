@@ -30,6 +30,9 @@ class ClipIndex : public Asset {
   // The entry of a file by its path in this folder ("en/s2_f0.wav"), or nothing.
   const Entry* find(const std::string& fileName) const;
   const std::map<std::string, Entry>& entries() const { return entries_; }
+  // Entries left out, by file, with why: their clips are measured from the
+  // file instead, and `nuko check` reports them.
+  const std::map<std::string, std::string>& refused() const { return refused_; }
 
   // Loads "<folder>/clips.json" by its folder's content name ("voice").
   static std::shared_ptr<ClipIndex> loadAsset(ResourceStore& store, const std::string& folder,
@@ -37,6 +40,7 @@ class ClipIndex : public Asset {
 
  private:
   std::map<std::string, Entry> entries_;
+  std::map<std::string, std::string> refused_;
 };
 
 // The measured facts of the clip file at `contentName`, when the index of
