@@ -205,7 +205,7 @@ TEST_F(SSaveLoadTest, AFileThatCannotBeReadIsKeptAsideBeforeTheFirstSave) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    rt.log().clear();
+    rt->log().clear();
     SGamePackageSave::GetInstance().setSave(nullptr);
     std::filesystem::path p = SSaveLoad::filePath();
     std::filesystem::path aside = p.string() + ".unread";
@@ -218,11 +218,11 @@ TEST_F(SSaveLoadTest, AFileThatCannotBeReadIsKeptAsideBeforeTheFirstSave) {
     SGamePackageSave::GetInstance().m_VoiceActive = false;  // the child's first toggle
     ASSERT_TRUE(SSaveLoad::save());
     EXPECT_EQ(std::filesystem::symlink_status(aside).type(), before);
-    EXPECT_EQ(rt.log().countContaining("it is kept as " + aside.string()), 1u);
+    EXPECT_EQ(rt->log().countContaining("it is kept as " + aside.string()), 1u);
     // The new file is the record, and a second save keeps nothing more aside.
     ASSERT_TRUE(SSaveLoad::save());
     EXPECT_FALSE(std::filesystem::exists(p.string() + ".unread-2"));
-    EXPECT_EQ(rt.log().countContaining("kept as"), 1u);
+    EXPECT_EQ(rt->log().countContaining("kept as"), 1u);
     SGamePackageSave::GetInstance().setSave(nullptr);
     SSaveLoad::load();
     EXPECT_FALSE(SGamePackageSave::GetInstance().m_VoiceActive);
