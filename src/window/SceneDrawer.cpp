@@ -155,6 +155,7 @@ void SceneDrawer::recordText(SceneNode& node, const TextLabel& label, Rect rect,
       y1 = std::max(y1, w.y);
     }
     item.letters.push_back({x0, y0, x1 - x0, y1 - y0});
+    item.lineBytes.emplace_back(line.begin, line.end);
     item.capHeight = y1 - y0;
   }
 }

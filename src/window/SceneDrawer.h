@@ -31,6 +31,7 @@ struct DrawnItem {
   // (window pixels); how many lines its rectangle holds at its font; and
   // the capitals' height on the window.
   std::vector<Rect> letters;
+  std::vector<std::pair<int, int>> lineBytes;  // each line's bytes [begin, end) of the text
   int linesHeld = 0;
   float capHeight = 0;
 };

@@ -48,7 +48,12 @@ const DrawRecord& ShotCamera::draw() {
 }
 
 bool ShotCamera::save(const std::filesystem::path& file, std::string& error) {
-  return saveWindowPng(*renderer_, file, error);
+  const auto* rows = static_cast<const uint8_t*>(surface_->pixels);
+  if (surface_->pitch == width_ * 4) {
+    return savePixelsPng(reinterpret_cast<const uint32_t*>(rows), width_, height_, file, error);
+  }
+  const ShotPixels p = pixels();
+  return savePixelsPng(p.rgb.data(), width_, height_, file, error);
 }
 
 ShotPixels ShotCamera::pixels() const {
@@ -72,25 +77,24 @@ ShotPixels shrinkShot(const ShotPixels& pixels, int size) {
   out.width = std::max(1, static_cast<int>(pixels.width * scale));
   out.height = std::max(1, static_cast<int>(pixels.height * scale));
   out.rgb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-  // A box filter: each small pixel is the mean of the pixels it covers.
+  // Each small pixel is the mean of four samples of the area it covers:
+  // enough for a contact sheet, and quick.
   for (int y = 0; y < out.height; ++y) {
-    const int y0 = y * pixels.height / out.height,
-              y1 = std::max(y0 + 1, (y + 1) * pixels.height / out.height);
+    const int y0 = y * pixels.height / out.height;
+    const int y1 = std::max(y0, ((2 * y + 1) * pixels.height) / (2 * out.height));
     for (int x = 0; x < out.width; ++x) {
-      const int x0 = x * pixels.width / out.width,
-                x1 = std::max(x0 + 1, (x + 1) * pixels.width / out.width);
-      uint64_t r = 0, g = 0, b = 0, n = 0;
-      for (int sy = y0; sy < y1; ++sy) {
-        for (int sx = x0; sx < x1; ++sx) {
+      const int x0 = x * pixels.width / out.width;
+      const int x1 = std::max(x0, ((2 * x + 1) * pixels.width) / (2 * out.width));
+      uint32_t r = 0, g = 0, b = 0;
+      for (const int sy : {y0, y1}) {
+        for (const int sx : {x0, x1}) {
           const uint32_t p = pixels.rgb[static_cast<size_t>(sy) * pixels.width + sx];
           r += (p >> 16) & 255;
           g += (p >> 8) & 255;
           b += p & 255;
-          ++n;
         }
       }
-      out.rgb[static_cast<size_t>(y) * out.width + x] =
-          static_cast<uint32_t>(((r / n) << 16) | ((g / n) << 8) | (b / n));
+      out.rgb[static_cast<size_t>(y) * out.width + x] = ((r / 4) << 16) | ((g / 4) << 8) | (b / 4);
     }
   }
   return out;
@@ -171,7 +175,16 @@ bool writeContactSheet(const std::string& title, const std::vector<SheetRow>& ro
       y += rowH;
     }
     SDL_RenderFlush(r);
-    ok = saveWindowPng(*r, file, error);
+    ShotPixels p;
+    p.width = width;
+    p.height = height;
+    p.rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(&p.rgb[static_cast<size_t>(y) * static_cast<size_t>(width)],
+                  static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch,
+                  static_cast<size_t>(width) * 4);
+    }
+    ok = savePixelsPng(p.rgb.data(), width, height, file, error);
   }
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(sheet);

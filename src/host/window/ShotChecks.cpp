@@ -12,6 +12,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/GroupAlpha.h"
+#include "platform/ui/TextLabel.h"
 #include "services/CheckParental.h"
 #include "story/FrameDefinition.h"
 #include "story/MovieCameraAnimation.h"
@@ -208,6 +209,7 @@ class Checker {
           fmt::format("its letters stand {} px out of its {}x{} px box", px(out),
                       px(item.bounds.width), px(item.bounds.height)));
     }
+    checkBreaks(item);
     if (const float out = beyond(letters, window_); out > kSlack) {
       add(shotkind::kTextOutsideWindow, *item.node,
           fmt::format("its letters stand {} px out of the window", px(out)));
@@ -235,6 +237,40 @@ class Checker {
       if (anyOverlap(item.letters, {other.bounds})) {
         characters[other.node] = true;
         add(shotkind::kTextOverCharacter, *item.node, "over " + itemName(other));
+      }
+    }
+  }
+
+  // Lines broken inside a word of a text that has spaces between its words,
+  // or a last line left with one letter.
+  void checkBreaks(const DrawnItem& item) {
+    const auto* label = item.node->getComponent<TextLabel>();
+    if (!label || item.lineBytes.size() < 2) return;
+    const std::string& text = label->text();
+    auto space = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+    const bool spaced = std::any_of(text.begin(), text.end(), space);
+    for (size_t i = 0; spaced && i + 1 < item.lineBytes.size(); ++i) {
+      const int end = item.lineBytes[i].second, next = item.lineBytes[i + 1].first;
+      bool atSpace = false;
+      for (int b = end; b < next && b < static_cast<int>(text.size()); ++b) atSpace |= space(text[b]);
+      if (!atSpace && end > 0 && next < static_cast<int>(text.size())) {
+        // The word around the break, for the message.
+        int from = end, to = end;
+        while (from > 0 && !space(text[from - 1])) --from;
+        while (to < static_cast<int>(text.size()) && !space(text[to])) ++to;
+        add(shotkind::kTextBreaks, *item.node,
+            fmt::format("breaks inside the word \"{}\" before \"{}\"", text.substr(from, to - from),
+                        text.substr(end, to - end)));
+        return;
+      }
+    }
+    const auto [b, e] = item.lineBytes.back();
+    if (e > b) {
+      int letters = 0;
+      for (int k = b; k < e; ++k) letters += (static_cast<unsigned char>(text[k]) & 0xC0) != 0x80;
+      if (letters == 1) {
+        add(shotkind::kTextBreaks, *item.node,
+            fmt::format("leaves \"{}\" alone on its last line", text.substr(b, e - b)));
       }
     }
   }

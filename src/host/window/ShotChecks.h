@@ -23,6 +23,7 @@ namespace shotkind {
 inline constexpr const char* kTextOutsideBox = "text outside its box";
 inline constexpr const char* kTextOutsideWindow = "text outside the window";
 inline constexpr const char* kTextLines = "text has too many lines";
+inline constexpr const char* kTextBreaks = "text breaks badly";
 inline constexpr const char* kTextOverText = "text over text";
 inline constexpr const char* kTextOverControl = "text over a control";
 inline constexpr const char* kTextOverCharacter = "text over a character";
