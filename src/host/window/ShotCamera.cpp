@@ -1,5 +1,7 @@
 #include "host/window/ShotCamera.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +21,16 @@ double ShotPixels::differenceFrom(const ShotPixels& other) const {
   for (size_t i = 0; i < rgb.size(); ++i)
     differ += (rgb[i] & 0xFFFFFF) != (other.rgb[i] & 0xFFFFFF);
   return static_cast<double>(differ) / static_cast<double>(rgb.size());
+}
+
+std::optional<ShotFinding> checkChange(const ShotPixels& before, const ShotPixels& after) {
+  // A change the eye sees: more than this share of the pixels differ.
+  constexpr double kSeenChange = 0.002;
+  const double changed = after.differenceFrom(before);
+  if (changed >= kSeenChange) return std::nullopt;
+  return ShotFinding{shotkind::kNoChange, "",
+                     fmt::format("{:.2f} % of the pixels differ from the screen before",
+                                 changed * 100)};
 }
 
 ShotCamera::ShotCamera(Runtime& runtime, int width, int height) : width_(width), height_(height) {

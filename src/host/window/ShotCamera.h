@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/window/ShotChecks.h"
 #include "window/SceneDrawer.h"
 
 namespace nuko {
@@ -27,6 +29,10 @@ struct ShotPixels {
   // (1 for pictures of different sizes).
   double differenceFrom(const ShotPixels& other) const;
 };
+
+// A screen that should show a change (a panel opened, the night fallen, a
+// choice taken) but hardly differs from the one before: the finding, if so.
+std::optional<ShotFinding> checkChange(const ShotPixels& before, const ShotPixels& after);
 
 class ShotCamera {
  public:

@@ -90,8 +90,6 @@ ScreenMetrics runtimeScreenFor(const ShotShape&) {
   return m;
 }
 
-// A change the eye sees: more than this share of the pixels differ.
-constexpr double kSeenChange = 0.002;
 constexpr double kLongestRun = 3600;  // app time
 constexpr int kThumbnail = 240;
 
@@ -189,12 +187,7 @@ ShotJobResult shootRoute(const std::string& contentDir, const ShotJob& job,
       screen.findings = checkShot(rt, record, shot->storyFrame);
       ShotPixels pixels = camera.pixels();
       if (shot->expectsChange && before) {
-        const double changed = pixels.differenceFrom(*before);
-        if (changed < kSeenChange) {
-          screen.findings.push_back(
-              {shotkind::kNoChange, "",
-               fmt::format("{:.2f} % of the pixels differ from the screen before", changed * 100)});
-        }
+        if (auto unchanged = checkChange(*before, pixels)) screen.findings.push_back(*unchanged);
       }
       if (!outDir.empty()) {
         screen.file = dir / (slug(shot->name) + ".png");
