@@ -99,7 +99,8 @@ void ShotsDirector::planMain() {
   };
   auto gate = [&rt]() { return rt.findFirst<CheckParental>(true); };
   auto panel = [&rt]() { return rt.findFirst<BedtimePanel>(true); };
-  steps_.push_back({"the launch screen", [scene] { return scene(kLaunchScene); }, 0.5,
+  // It stands only while the main screen loads: pictured on its first frame.
+  steps_.push_back({"the launch screen", [scene] { return scene(kLaunchScene); }, 0,
                     ShotRequest{"launch", false, false}, [] { return true; }});
   steps_.push_back({"the main screen",
                     [this, scene, nukoReady] {
