@@ -49,6 +49,7 @@ void SceneDrawer::draw(const Letterbox& box) {
     const Vec2 b = box.toWindow({DesignSpace::kWidth, DesignSpace::kHeight});
     record_->designArea = {a.x, a.y, b.x - a.x, b.y - a.y};
     record_->box = box;
+    record_->pictures = &pictures_;
   }
   SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
   SDL_RenderClear(&renderer_);
@@ -92,6 +93,10 @@ void SceneDrawer::drawNode(SceneNode& node) {
     const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     drawTexture(t, quad, r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h, color);
     recordItem(node, DrawnItem::Kind::Picture, quad, {r.width, r.height});
+    if (record_) {
+      record_->items.back().picture = sprite->picture();
+      record_->items.back().sourceRect = r;
+    }
   } else if (auto* raw = dynamic_cast<RawImageView*>(graphic)) {
     if (!raw->texture() || raw->texture()->picture().empty()) return;
     const CachedTexture& t = pictures_.picture(raw->texture()->picture());

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/scene/Runtime.h"
@@ -25,8 +26,12 @@ struct DrawnItem {
   // their bounding box (window pixels, y downwards).
   Vec2 corner[4];
   Rect bounds;
-  // A picture's or a video's size in its own pixels (a sprite's rectangle).
+  // A picture's or a video's size in its own pixels (a sprite's rectangle);
+  // a picture's content name and the sprite's rectangle of it (pixels, y
+  // upwards from the bottom row).
   Vec2 source;
+  std::string picture;
+  Rect sourceRect;
   // A text: each line's letters, from the capitals' top to the baseline
   // (window pixels); how many lines its rectangle holds at its font; and
   // the capitals' height on the window.
@@ -44,6 +49,7 @@ struct DrawRecord {
   Rect designArea;  // window pixels
   Letterbox box;    // how design points stand on the window
   std::vector<DrawnItem> items;
+  PictureCache* pictures = nullptr;  // the drawer's, for the pictures' opacity
 };
 
 // Draws every shown widget of the world in scene order (roots in order, a

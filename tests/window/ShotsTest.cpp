@@ -2,9 +2,8 @@
 // window's drawer, each fixture screen with one planted fault, and on the
 // demo in every language.
 
-#include <gtest/gtest.h>
-
 #include <fmt/ranges.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
@@ -59,6 +58,8 @@ TEST(ShotsTest, EachPlantedFaultIsFoundAndNothingElse) {
       {0, "clean", 540, 960, {}},
       {0, "clean, on its side", 960, 540, {}},
       {1, "text-outside-box", 540, 960, {kTextOutsideBox}},
+      // Letters off the see-through corner of the round picture they stand on.
+      {18, "text-off-panel", 540, 960, {kTextOutsideBox}},
       {2, "text-outside-window", 540, 960, {kTextOutsideWindow}},
       {3, "text-lines", 540, 960, {kTextLines}},
       {4, "text-breaks", 540, 960, {kTextBreaks}},
@@ -160,9 +161,8 @@ struct DemoRun {
 
 bool anyRow(const std::vector<std::string>& rows, const std::vector<std::string>& parts) {
   return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
-    return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
-      return row.find(p) != std::string::npos;
-    });
+    return std::all_of(parts.begin(), parts.end(),
+                       [&](const std::string& p) { return row.find(p) != std::string::npos; });
   });
 }
 
@@ -206,7 +206,9 @@ TEST(ShotsTest, TheDemoInEveryLanguageAndThreeShapes) {
       // Story 4's last frame in Russian and French: four lines in a box of two.
       {kTextLines, "f5 last", "|ru|", "Subtitle"},
       {kTextLines, "f5 last", "|fr|", "Subtitle"},
-      // The dream titles: "せんちょうさ / ん ヌコ", and Korean leaves "배" alone.
+      // The dream titles: the first letter off the cloud in Japanese, "せんちょうさ
+      // / ん ヌコ", and Korean leaves "배" alone.
+      {kTextOutsideBox, "|dreams|", "|ja|", "Story2/Title"},
       {kTextBreaks, "|dreams|", "|ja|", "Story4/Title"},
       {kTextBreaks, "|dreams|", "|ko|", "Story2/Title"},
   };

@@ -28,9 +28,9 @@ std::optional<ShotFinding> checkChange(const ShotPixels& before, const ShotPixel
   constexpr double kSeenChange = 0.002;
   const double changed = after.differenceFrom(before);
   if (changed >= kSeenChange) return std::nullopt;
-  return ShotFinding{shotkind::kNoChange, "",
-                     fmt::format("{:.2f} % of the pixels differ from the screen before",
-                                 changed * 100)};
+  return ShotFinding{
+      shotkind::kNoChange, "",
+      fmt::format("{:.2f} % of the pixels differ from the screen before", changed * 100)};
 }
 
 ShotCamera::ShotCamera(Runtime& runtime, int width, int height) : width_(width), height_(height) {

@@ -208,6 +208,9 @@ class Checker {
       add(shotkind::kTextOutsideBox, *item.node,
           fmt::format("its letters stand {} px out of its {}x{} px box", px(out),
                       px(item.bounds.width), px(item.bounds.height)));
+    } else if (const DrawnItem* panel = panelUnder(item, index); panel && offPanel(item, *panel)) {
+      add(shotkind::kTextOutsideBox, *item.node,
+          "its letters leave the picture they stand on, " + itemName(*panel));
     }
     checkBreaks(item);
     if (const float out = beyond(letters, window_); out > kSlack) {
@@ -241,6 +244,50 @@ class Checker {
     }
   }
 
+  // The picture a text stands on: the nearest of its ancestors drawn as a
+  // picture, before it, whose rectangle holds the text's.
+  const DrawnItem* panelUnder(const DrawnItem& text, size_t index) const {
+    for (const SceneNode* n = text.node->parent(); n; n = n->parent()) {
+      for (size_t j = 0; j < index; ++j) {
+        const DrawnItem& p = record_.items[j];
+        if (p.node != n || p.kind != DrawnItem::Kind::Picture || p.picture.empty()) continue;
+        if (beyond(text.bounds, p.bounds) <= kSlack) return &p;
+      }
+    }
+    return nullptr;
+  }
+
+  // Whether letters stand where the picture under them is see-through:
+  // the letters' band sampled along its top, middle and bottom.
+  bool offPanel(const DrawnItem& text, const DrawnItem& panel) const {
+    if (!record_.pictures) return false;
+    const AlphaMask& mask = record_.pictures->alphaMask(panel.picture);
+    if (mask.alpha.empty()) return false;
+    const Vec2 o = panel.corner[0], ex = panel.corner[1] - o, ey = panel.corner[3] - o;
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    if (std::fabs(det) < 1e-6f) return false;
+    auto opaqueAt = [&](Vec2 p) {
+      const Vec2 d = p - o;
+      const float s = (d.x * ey.y - d.y * ey.x) / det;  // across, 0..1
+      const float t = (ex.x * d.y - ex.y * d.x) / det;  // upwards, 0..1
+      if (s < 0 || s > 1 || t < 0 || t > 1) return false;
+      const Rect& r = panel.sourceRect;
+      const int x = static_cast<int>(r.x + s * r.width);
+      const int y = mask.height - 1 - static_cast<int>(r.y + t * r.height);
+      if (x < 0 || y < 0 || x >= mask.width || y >= mask.height) return false;
+      return mask.alpha[static_cast<size_t>(y) * mask.width + x] >= 128;
+    };
+    for (const Rect& band : text.letters) {
+      for (const float fy : {0.15f, 0.5f, 0.85f}) {
+        const float y = band.y + band.height * fy;
+        for (float x = band.x + 1; x <= band.x + band.width - 1; x += 2) {
+          if (!opaqueAt({x, y})) return true;
+        }
+      }
+    }
+    return false;
+  }
+
   // Lines broken inside a word of a text that has spaces between its words,
   // or a last line left with one letter.
   void checkBreaks(const DrawnItem& item) {
@@ -252,7 +299,8 @@ class Checker {
     for (size_t i = 0; spaced && i + 1 < item.lineBytes.size(); ++i) {
       const int end = item.lineBytes[i].second, next = item.lineBytes[i + 1].first;
       bool atSpace = false;
-      for (int b = end; b < next && b < static_cast<int>(text.size()); ++b) atSpace |= space(text[b]);
+      for (int b = end; b < next && b < static_cast<int>(text.size()); ++b)
+        atSpace |= space(text[b]);
       if (!atSpace && end > 0 && next < static_cast<int>(text.size())) {
         // The word around the break, for the message.
         int from = end, to = end;
