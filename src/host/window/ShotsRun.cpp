@@ -298,13 +298,25 @@ int runShotsCommand(const ShotsOptions& o) {
   const unsigned threads =
       o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
   const auto start = std::chrono::steady_clock::now();
-  std::vector<ShotJobResult> results =
-      shootAll(o.content, jobs, o.out, threads, [&](size_t screens) {
-        const double spent =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::cerr << fmt::format("\rnuko shots: {} screens, {:.0f} s   ", screens, spent)
-                  << std::flush;
-      });
+  size_t total = 0;
+  auto progress = [&](size_t done) {
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cerr << (total ? fmt::format("\rnuko shots: {}/{} screens, {:.0f} s   ", done, total, spent)
+                        : fmt::format("\rnuko shots: {} screens, {:.0f} s   ", done, spent))
+              << std::flush;
+  };
+  // The routes in the first language and shape first: each route meets as
+  // many screens in every language and shape, which gives the total.
+  const std::vector<ShotJob> firstJobs(jobs.begin(), jobs.begin() + static_cast<long>(routes->size()));
+  std::vector<ShotJobResult> results = shootAll(o.content, firstJobs, o.out, threads, progress);
+  size_t first = 0;
+  for (const ShotJobResult& r : results) first += r.screens.size();
+  total = first * languages.size() * shapes.size();
+  const std::vector<ShotJob> rest(jobs.begin() + static_cast<long>(routes->size()), jobs.end());
+  std::vector<ShotJobResult> more =
+      shootAll(o.content, rest, o.out, threads, [&](size_t done) { progress(first + done); });
+  for (ShotJobResult& r : more) results.push_back(std::move(r));
   std::cerr << "\n";
 
   // A contact sheet per language and shape, a row per route.
