@@ -4,6 +4,7 @@
 
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <iostream>
@@ -130,7 +131,7 @@ struct DemoRun {
     if (!all) return;
     for (const ShotRoute& r : *all) {
       const bool story4First = r.story == 4 && r.kind == ShotRoute::Kind::Story && r.ownsAfter == 0;
-      if (r.kind == ShotRoute::Kind::Main || r.story == 2 && r.kind == ShotRoute::Kind::Story ||
+      if (r.kind == ShotRoute::Kind::Main || (r.story == 2 && r.kind == ShotRoute::Kind::Story) ||
           story4First || (r.story == 4 && r.kind == ShotRoute::Kind::WakeUp))
         routes.push_back(r);
     }
@@ -223,6 +224,44 @@ TEST(ShotsTest, TheFindingsDoNotDependOnTheNumberOfThreads) {
   DemoRun four(shapes, 4, {"en", "ko"});
   EXPECT_FALSE(one.rows().empty());
   EXPECT_EQ(one.rows(), four.rows());
+}
+
+}  // namespace
+}  // namespace nuko::test
+
+namespace nuko::test {
+namespace {
+
+std::string runCommand(const std::string& cmd, int& status) {
+  std::string out;
+  if (FILE* p = popen((cmd + " 2>&1").c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    const int s = pclose(p);
+    status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  }
+  return out;
+}
+
+TEST(ShotsTest, TheHeadlessNukoHandsTheCommandToTheWindowBuild) {
+  TempDir dir;
+  const std::string shots = std::string(NUKO_BINARY) + " shots " + NUKO_CONTENT_DIR;
+  int status = 0;
+  const std::string table = runCommand(
+      shots + " --story 2 --language en --shape 960x540 --out " + dir.path().string(), status);
+  EXPECT_EQ(status, 1) << table;  // today's demo has findings
+  EXPECT_NE(table.find("story view small"), std::string::npos) << table;
+  EXPECT_NE(table.find("screens in 1 languages and 1 shapes"), std::string::npos) << table;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "en/960x540/story2-f0-first.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "sheet-en-960x540.png"));
+  // Bad options: one clear line each, and status 2.
+  for (const std::string& bad : {std::string(" --shape 960by540"), std::string(" --language xx"),
+                                 std::string(" --story 9"), std::string(" --out /proc/none")}) {
+    SCOPED_TRACE(bad);
+    const std::string said = runCommand(shots + bad, status);
+    EXPECT_EQ(status, 2) << said;
+    EXPECT_NE(said.find("nuko shots: "), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -286,6 +286,16 @@ int runShotsCommand(const ShotsOptions& o) {
     }
   }
   const std::vector<std::string>& languages = o.languages.empty() ? table : o.languages;
+  if (!o.out.empty()) {
+    // One clear error for a folder that cannot be written, before any run.
+    std::error_code ec;
+    std::filesystem::create_directories(o.out, ec);
+    if (ec || ::access(o.out.c_str(), W_OK) != 0) {
+      std::cerr << fmt::format("nuko shots: --out {}: cannot write there{}\n", o.out,
+                               ec ? " (" + ec.message() + ")" : "");
+      return 2;
+    }
+  }
   if (!o.stories.empty()) {
     routes->erase(routes->begin());  // narrowed to stories: the main screen's route is left out
   }
@@ -302,13 +312,15 @@ int runShotsCommand(const ShotsOptions& o) {
   auto progress = [&](size_t done) {
     const double spent =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cerr << (total ? fmt::format("\rnuko shots: {}/{} screens, {:.0f} s   ", done, total, spent)
-                        : fmt::format("\rnuko shots: {} screens, {:.0f} s   ", done, spent))
+    std::cerr << (total
+                      ? fmt::format("\rnuko shots: {}/{} screens, {:.0f} s   ", done, total, spent)
+                      : fmt::format("\rnuko shots: {} screens, {:.0f} s   ", done, spent))
               << std::flush;
   };
   // The routes in the first language and shape first: each route meets as
   // many screens in every language and shape, which gives the total.
-  const std::vector<ShotJob> firstJobs(jobs.begin(), jobs.begin() + static_cast<long>(routes->size()));
+  const std::vector<ShotJob> firstJobs(jobs.begin(),
+                                       jobs.begin() + static_cast<long>(routes->size()));
   std::vector<ShotJobResult> results = shootAll(o.content, firstJobs, o.out, threads, progress);
   size_t first = 0;
   for (const ShotJobResult& r : results) first += r.screens.size();
