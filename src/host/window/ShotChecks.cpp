@@ -25,10 +25,10 @@ namespace nuko {
 const std::vector<std::string>& shotKinds() {
   using namespace shotkind;
   static const std::vector<std::string> kinds{
-      kTextOutsideBox,    kTextOutsideWindow, kTextLines,    kTextOverText,   kTextOverControl,
-      kTextOverCharacter, kControlOutside,    kControlSmall, kControlCovered, kControlNoTouch,
-      kStretched,         kOutsideDesign,     kNoChange,     kViewSmall,      kPictureSmall,
-      kSubtitleSmall,     kNotReached};
+      kTextOutsideBox,  kTextOutsideWindow, kTextLines,      kTextBreaks,   kTextOverText,
+      kTextOverControl, kTextOverCharacter, kControlOutside, kControlSmall, kControlCovered,
+      kControlNoTouch,  kStretched,         kOutsideDesign,  kNoChange,     kViewSmall,
+      kPictureSmall,    kSubtitleSmall,     kNotReached};
   return kinds;
 }
 

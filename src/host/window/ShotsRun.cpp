@@ -357,15 +357,30 @@ int runShotsCommand(const ShotsOptions& o) {
     sheets[{job.language, job.shape.name()}].push_back(std::move(row));
   }
   if (!o.out.empty()) {
-    for (const auto& [key, sheetRows] : sheets) {
-      const auto file =
-          std::filesystem::path(o.out) / fmt::format("sheet-{}-{}.png", key.first, key.second);
-      if (!writeContactSheet(fmt::format("nuko shots: {} at {}", key.first, key.second), sheetRows,
-                             file, error)) {
-        std::cerr << fmt::format("nuko shots: cannot write {}: {}\n", file.string(), error);
-        written = false;
+    // The sheets are large pictures: written on all the threads too.
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& [key, sheetRows] : sheets) keys.push_back(key);
+    std::atomic<size_t> nextSheet{0};
+    std::mutex lock;
+    auto writer = [&] {
+      for (size_t i = nextSheet++; i < keys.size(); i = nextSheet++) {
+        const auto& [lang, shape] = keys[i];
+        const auto file =
+            std::filesystem::path(o.out) / fmt::format("sheet-{}-{}.png", lang, shape);
+        std::string why;
+        if (!writeContactSheet(fmt::format("nuko shots: {} at {}", lang, shape), sheets[keys[i]],
+                               file, why)) {
+          std::lock_guard<std::mutex> guard(lock);
+          std::cerr << fmt::format("nuko shots: cannot write {}: {}\n", file.string(), why);
+          written = false;
+        }
       }
-    }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(keys.size())); ++t)
+      pool.emplace_back(writer);
+    writer();
+    for (std::thread& t : pool) t.join();
   }
   std::map<std::string, size_t> counts;
   for (const TableRow& r : rows) ++counts[r.finding.kind];
