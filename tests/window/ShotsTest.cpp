@@ -68,6 +68,8 @@ TEST(ShotsTest, EachPlantedFaultIsFoundAndNothingElse) {
       {6, "text-over-control", 540, 960, {kTextOverControl}},
       {7, "text-over-character", 540, 960, {kTextOverCharacter}},
       {8, "control-outside", 540, 960, {kControlOutside}},
+      // A button drawn as nothing but its label still takes presses there.
+      {19, "control-undrawn-outside", 540, 960, {kControlOutside}},
       {9, "control-small", 540, 960, {kControlSmall}},
       {10, "control-covered", 540, 960, {kControlCovered}},
       {11, "control-no-touch", 540, 960, {kControlNoTouch}},
@@ -193,6 +195,9 @@ TEST(ShotsTest, TheDemoInEveryLanguageAndThreeShapes) {
       // The gate and the bedtime panel centred on the screen's corner.
       {kTextOutsideWindow, "|gate|", "Main/Parental"},
       {kTextOutsideWindow, "|bedtime|", "Main/BedtimeSettings"},
+      // Their buttons (images without a picture, under their labels) off the window.
+      {kControlOutside, "|gate|", "Main/Parental/Answer"},
+      {kControlOutside, "|bedtime|", "Main/BedtimeSettings/Close"},
       // The night falls unseen.
       {kNoChange, "|night|"},
       // The night sky and the dreams cloud stretched over the portrait screen.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 
 #include "app/BedtimePanel.h"
@@ -154,6 +155,31 @@ class Checker {
         controlSeen_[item.node] = true;
         controls_.push_back(&item);
       }
+    }
+    // A control drawn as nothing (a button whose image has no picture, under
+    // its label) still takes presses where it stands.
+    for (size_t i = 0; i < rt.roots().size(); ++i) {
+      rt.roots()[i]->walk([this](SceneNode& n) {
+        if (controlSeen_.count(&n) || !isControl(n)) return true;
+        const auto r = DesignSpace::nodeRect(n);
+        if (!r || r->width <= 0 || r->height <= 0) return true;
+        const DesignQuad q = DesignQuad::of(n, *r);
+        DrawnItem item;
+        item.node = &n;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int k = 0; k < 4; ++k) {
+          item.corner[k] = record_.box.toWindow(q.corner[k]);
+          x0 = std::min(x0, item.corner[k].x);
+          y0 = std::min(y0, item.corner[k].y);
+          x1 = std::max(x1, item.corner[k].x);
+          y1 = std::max(y1, item.corner[k].y);
+        }
+        item.bounds = {x0, y0, x1 - x0, y1 - y0};
+        undrawn_.push_back(std::move(item));
+        controlSeen_[&n] = true;
+        controls_.push_back(&undrawn_.back());
+        return true;
+      });
     }
   }
 
@@ -439,6 +465,7 @@ class Checker {
   Rect window_;
   float shorter_ = 0;
   std::vector<const DrawnItem*> controls_;
+  std::deque<DrawnItem> undrawn_;  // controls not drawn, as if they were
   std::map<const SceneNode*, bool> controlSeen_;
   std::vector<ShotFinding> findings_;
 };
