@@ -39,6 +39,38 @@ const CachedTexture& PictureCache::picture(const std::string& name) {
   return it->second;
 }
 
+const AlphaMask& PictureCache::alphaMask(const std::string& name) {
+  auto it = masks_.find(name);
+  if (it != masks_.end()) return it->second;
+  AlphaMask m;
+  // Read as the picture itself is: through the confined access, its size
+  // bounded before decoding; what cannot be read has no opaque pixel.
+  std::string error;
+  auto bytes = content_.readBytes(name, error);
+  if (!bytes || !readPngSize(*bytes, name, error)) {
+    return masks_.emplace(name, std::move(m)).first->second;
+  }
+  cairo_surface_t* surface = decodePng(*bytes);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(surface);
+    m.width = cairo_image_surface_get_width(surface);
+    m.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const bool opaque = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32;
+    m.alpha.resize(static_cast<size_t>(m.width) * m.height);
+    for (int y = 0; y < m.height; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+      for (int x = 0; x < m.width; ++x)
+        m.alpha[static_cast<size_t>(y) * m.width + x] =
+            opaque ? 255 : static_cast<uint8_t>(row[x] >> 24);
+    }
+  }
+  cairo_surface_destroy(surface);
+  return masks_.emplace(name, std::move(m)).first->second;
+}
+
 CachedTexture PictureCache::load(const std::string& name) {
   std::string error;
   auto bytes = content_.readBytes(name, error);

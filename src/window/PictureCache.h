@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/media/VideoBackend.h"
@@ -21,6 +22,13 @@ struct CachedTexture {
   SDL_Texture* texture = nullptr;
   int width = 0;
   int height = 0;
+};
+
+// The opacity of a picture's pixels, rows from the top, 0 to 255.
+struct AlphaMask {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> alpha;
 };
 
 // The pictures of the content as textures of one renderer, each read once
@@ -43,6 +51,9 @@ class PictureCache {
 
   // A picture by content name, e.g. "pictures/moon.png".
   const CachedTexture& picture(const std::string& name);
+  // A picture's opacity, read on first asking (for the tools that check
+  // where letters stand on it); empty when the picture cannot be read.
+  const AlphaMask& alphaMask(const std::string& name);
   const CachedTexture& video(VideoStreamId stream, const VideoPicture& picture);
   // Drops the video textures of streams not drawn since the last call.
   void endFrame();
@@ -61,6 +72,7 @@ class PictureCache {
   const ResourceStore& content_;
   Log& log_;
   std::unordered_map<std::string, CachedTexture> pictures_;
+  std::unordered_map<std::string, AlphaMask> masks_;
   std::unordered_map<VideoStreamId, VideoTexture> videos_;
 };
 

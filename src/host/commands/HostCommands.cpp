@@ -12,6 +12,7 @@ void registerHostCommands() {
   registerHostCommand(openCommand());
   registerHostCommand(playCommand());
   registerHostCommand(runCommand());
+  registerHostCommand(shotsCommand());
   registerHostCommand(walkCommand());
 
   registerContentCheck(clipIndexCheck());

@@ -225,18 +225,6 @@ std::optional<WalkStory> readStory(Runtime& rt, int index, std::string& error) {
   return story;
 }
 
-DeviceLanguage deviceLanguageFor(const std::string& code) {
-  if (code == "en") return DeviceLanguage::English;
-  const auto& codes = Translation::languageCodes();
-  for (const EnumEntry& e : enumEntries(DeviceLanguage{})) {
-    int32_t i = Translation::deviceLanguageIndex(e.name);
-    if (i > 0 && static_cast<size_t>(i) < codes.size() && codes[static_cast<size_t>(i)] == code) {
-      return static_cast<DeviceLanguage>(e.value);
-    }
-  }
-  return DeviceLanguage::English;
-}
-
 // A fresh data folder for one run (its settings file), removed afterwards.
 class RunFolder {
  public:
@@ -261,6 +249,18 @@ class RunFolder {
 };
 
 }  // namespace
+
+DeviceLanguage deviceLanguageFor(const std::string& code) {
+  if (code == "en") return DeviceLanguage::English;
+  const auto& codes = Translation::languageCodes();
+  for (const EnumEntry& e : enumEntries(DeviceLanguage{})) {
+    int32_t i = Translation::deviceLanguageIndex(e.name);
+    if (i > 0 && static_cast<size_t>(i) < codes.size() && codes[static_cast<size_t>(i)] == code) {
+      return static_cast<DeviceLanguage>(e.value);
+    }
+  }
+  return DeviceLanguage::English;
+}
 
 std::optional<WalkContent> findStoryPaths(const std::string& contentDir, std::string& error) {
   WalkContent content;

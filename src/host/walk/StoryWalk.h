@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/DeviceLanguage.h"
+
 namespace nuko {
 
 // One path through a story: the choices taken, in order, by node path.
@@ -40,6 +42,9 @@ struct WalkContent {
 // whether a controller returns to the decision frame. Empty on failure, with
 // `error` set.
 std::optional<WalkContent> findStoryPaths(const std::string& contentDir, std::string& error);
+
+// The device language whose translation table code is `code` ("en", "fr").
+DeviceLanguage deviceLanguageFor(const std::string& code);
 
 struct WalkFinding {
   std::string kind;  // "empty subtitle", "untranslated", "silent frame", ...
