@@ -42,7 +42,7 @@ ShotCamera::ShotCamera(Runtime& runtime, int width, int height) : width_(width),
   }
   // The videos' pictures, as the window shows them; sound is not pictured.
   runtime.system<VideoSystem>().setBackend(
-      std::make_unique<DeviceVideoBackend>(runtime.clock(), runtime.log()));
+      std::make_unique<DeviceVideoBackend>(runtime.clock(), runtime.log(), runtime.resources()));
   drawer_ = std::make_unique<SceneDrawer>(*renderer_, runtime);
   drawer_->keepRecord(&record_);
 }
