@@ -10,7 +10,6 @@
 
 namespace nuko {
 
-
 void MainUI::describe(ClassBuilder<MainUI>& b) {
   b.kind("MainUI");
   b.field("UIObjetc", &MainUI::UIObjetc).required();
@@ -25,6 +24,7 @@ void MainUI::describe(ClassBuilder<MainUI>& b) {
   b.method<&MainUI::ToggleDreams>("ToggleDreams");
   b.method<&MainUI::ToggleVoice>("ToggleVoice");
   b.method<&MainUI::UIAlphaEnded>("UIAlphaEnded");
+  b.method<&MainUI::DreamsShown>("DreamsShown");
 }
 
 void MainUI::onFirstFrame() {
@@ -81,9 +81,16 @@ void MainUI::ToggleVoice(bool isOn) {
   if (save.m_VoiceActive) {
     UICallToAction->Restart();
   } else {
+    // Off means silent at once: the welcome too, if it is still speaking.
+    UIWelcome->Stop();
     UICallToAction->Stop();
   }
   SSaveLoad::save();
+}
+
+void MainUI::DreamsShown() {
+  // The panel's voice follows the voice setting, as the screen's others do.
+  if (IsDreaming && SGamePackageSave::GetInstance().m_VoiceActive) DreamVoice->Play();
 }
 
 void MainUI::UIAlphaEnded() {
