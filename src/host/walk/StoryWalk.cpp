@@ -229,20 +229,8 @@ std::optional<WalkStory> readStory(Runtime& rt, int index, std::string& error) {
     }
   }
   if (!story.deadChoices.empty()) {
-    // The branches still reached: opened from outside every branch, or from
-    // a branch reached; the frames of every other branch are behind the dead
-    // choices.
-    std::set<const SceneNode*> reached;
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (const Decision& d : tree.decisions) {
-        const SceneNode* in = tree.branchOf(&d.frame->node());
-        if (in && !reached.count(in)) continue;
-        for (const Choice& c : d.choices) {
-          for (const SceneNode* b : c.opens) grew = reached.insert(b).second || grew;
-        }
-      }
-    }
+    // The branches a controller names: those a dead choice no longer opens
+    // stay branches, so that their decisions are not taken for the story's.
     std::vector<const SceneNode*> named;
     for (const auto& root : roots) {
       std::vector<const SceneNode*> stack{root.get()};
@@ -259,6 +247,24 @@ std::optional<WalkStory> readStory(Runtime& rt, int index, std::string& error) {
           }
         }
         for (const auto& c : n->children()) stack.push_back(c.get());
+      }
+    }
+    for (const SceneNode* b : named) {
+      if (std::find(tree.branches.begin(), tree.branches.end(), b) == tree.branches.end())
+        tree.branches.push_back(b);
+    }
+    // The branches still reached: opened from outside every branch, or from
+    // a branch reached; the frames of every other branch are behind the dead
+    // choices.
+    std::set<const SceneNode*> reached;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const Decision& d : tree.decisions) {
+        const SceneNode* in = tree.branchOf(&d.frame->node());
+        if (in && !reached.count(in)) continue;
+        for (const Choice& c : d.choices) {
+          for (const SceneNode* b : c.opens) grew = reached.insert(b).second || grew;
+        }
       }
     }
     for (const SceneNode* b : named) {

@@ -196,8 +196,12 @@ void WalkRecorder::voiceStarted(const nlohmann::ordered_json& r, double t) {
   for (InterfaceSounds* prompts : runtime_.findAll<InterfaceSounds>(true)) {
     if (node.rfind(prompts->node().path(), 0) == 0) interfacePrompt = true;
   }
-  // Where the voice belongs, for the finding: the frame or choice it reads.
+  // Where the voice belongs, for the finding: the frame or choice it reads,
+  // else the narrator that said it, else the channel.
   std::string place = node;
+  for (UITrSound* voice : runtime_.findAll<UITrSound>(true)) {
+    if (voice->playedClip() && voice->playedClip()->name() == clip) place = voice->node().path();
+  }
   for (const std::optional<Visit>* v : {&choice_, &visit_}) {
     if (*v && ((*v)->narration.count(id) || (*v)->prompts.count(id))) {
       place = (*v)->node;
@@ -218,9 +222,11 @@ void WalkRecorder::voiceStarted(const nlohmann::ordered_json& r, double t) {
   if (!interfacePrompt && !SGamePackageSave::GetInstance().m_VoiceActive) {
     add("voice with the voice off", frame_, place, fmt::format("{} is heard", file));
   }
+  bool known = false;
   if (visit_ && visit_->chosen && visit_->prompts.count(id)) {
     add("prompt after its choice", visit_->frame, visit_->node,
         fmt::format("{} asks for a choice the child has already made", file));
+    known = true;  // over the choice's line, but one fault: one finding
   }
   // Sound effects may overlap a voice; two voices never.
   constexpr double kOverlap = 0.05;
@@ -228,13 +234,15 @@ void WalkRecorder::voiceStarted(const nlohmann::ordered_json& r, double t) {
                                [t](const Voice& v) { return v.end <= t + kOverlap; }),
                 voices_.end());
   for (const Voice& other : voices_) {
+    if (known) break;
+    if (other.faulty) continue;  // already found as a prompt after its choice
     add("voices at once", frame_, place,
         fmt::format("{} starts while {} still sounds", file, other.file));
   }
   if (r.contains("to")) {
-    voices_.push_back({node, clip, file, t + r.value("to", 0.0) - r.value("from", 0.0)});
+    voices_.push_back({node, clip, file, t + r.value("to", 0.0) - r.value("from", 0.0), known});
   } else if (!r.value("loop", false)) {
-    voices_.push_back({node, clip, file, t + length});
+    voices_.push_back({node, clip, file, t + length, known});
   }
 }
 

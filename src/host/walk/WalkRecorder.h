@@ -54,6 +54,7 @@ class WalkRecorder : public RuntimeSystem {
     std::string clip;
     std::string file;
     double end = 0;
+    bool faulty = false;  // found already: what it overlaps is part of that finding
   };
   void voiceStarted(const nlohmann::ordered_json& record, double t);
   // The least length a clip needs for the line of a visit: its text read
