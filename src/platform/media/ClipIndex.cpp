@@ -36,6 +36,8 @@ std::shared_ptr<ClipIndex> ClipIndex::loadAsset(ResourceStore& store, const std:
     }
     Entry e{frames->get<int64_t>(), rate->get<int>(), channels->get<int>(),
             bytes->get<uintmax_t>()};
+    if (auto digest = v.find("sha256"); digest != v.end() && digest->is_string())
+      e.sha256 = digest->get<std::string>();
     if (e.sampleRate <= 0 || e.channels <= 0) continue;
     index->entries_.emplace(name, e);
   }
