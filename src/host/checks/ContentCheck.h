@@ -72,7 +72,8 @@ struct ContentCheck {
 void registerContentCheck(ContentCheck check);
 // The checks, by file.
 ContentCheck clipIndexCheck();
-std::vector<ContentCheck> appContentChecks();  // cues, pictures, story buttons, texts, voices
+std::vector<ContentCheck>
+appContentChecks();  // cues, pictures, presses, story buttons, texts, voices
 // Builds every scene of the content folder's manifest and runs every check.
 // Every problem of a scene file is reported, not only the first; a missing
 // picture or clip (a warning while loading) is an error here.
