@@ -26,7 +26,7 @@ class AudioMixer {
   void setLoop(VoiceId voice, bool loop);
   // Below the knee a sum passes unchanged; above it, a soft limiter keeps
   // it under the ceiling (about -0.2 dBFS), so that it is never full scale.
-  static constexpr float kKnee = 0.7f;
+  static constexpr float kKnee = 0.8f;
   static constexpr float kCeiling = 0.98f;
   static float softLimit(float x);
 
