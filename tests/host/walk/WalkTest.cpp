@@ -182,7 +182,8 @@ json* componentOf(json& node, const std::string& kind) {
   return nullptr;
 }
 
-// Faults a child hears, planted in stories 2 and 3: story 2's French clip of
+// Faults a child hears, planted in the main screen and stories 2 and 3: the
+// dreams panel's voice played whatever the setting; story 2's French clip of
 // frame 3 deleted, frame 1's narrator speaking as the story opens (over
 // frame 0, and with the voice off); in story 3 the first choice calls the
 // decision prompt as it is touched, and the second opens no branch.
@@ -193,6 +194,15 @@ void makeVoiceFaults(const fs::path& to) {
     fs::remove(to / file);
     std::ofstream(to / file) << doc.dump(1);
   };
+  // The dreams panel's voice bound straight to its narrator again.
+  json main = readJson(demo / "scenes/main.json");
+  json* clouds = findNode(main["nodes"][0], "Clouds");
+  ASSERT_TRUE(clouds);
+  json dreamVoice = {{"target", "Main/Dreams/Voice"}, {"kind", "UITrSound"}, {"method", "Play"}};
+  (*componentOf(*clouds, "UIPositionTween"))["OnCompleted"] = json::array();
+  (*componentOf(*clouds, "UIPositionTween"))["OnCompleted"].push_back(dreamVoice);
+  replace("scenes/main.json", main);
+
   json story2 = readJson(demo / "scenes/story2.json");
   json* f1 = findNode(story2["nodes"][0], "F1");
   ASSERT_TRUE(f1);
@@ -231,7 +241,8 @@ TEST(Walk, PlantedVoiceFaultsGiveOneFindingEachWithTheirPlace) {
   EXPECT_EQ(findings(two),
             (Found{{"silent frame", "Story/StoryRoot/Strip/F3", "straight", "on"},
                    {"voices at once", "Story/StoryRoot/Strip/F0", "straight", "on"},
-                   {"voice with the voice off", "Story/StoryRoot/Strip/F1", "straight", "off"}}))
+                   {"voice with the voice off", "Story/StoryRoot/Strip/F1", "straight", "off"},
+                   {"voice with the voice off", "Main/Dreams/Voice", "straight", "off"}}))
       << two.summary["findings"].dump(2);
 
   TempDir dir3;
