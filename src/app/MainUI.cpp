@@ -1,5 +1,6 @@
 #include "app/MainUI.h"
 
+#include "app/Bedtime.h"
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
 #include "app/SSaveLoad.h"
@@ -69,7 +70,10 @@ void MainUI::ToggleDreams() {
     DreamVoice->Stop();
     DreamAlphaControl->ReverseTween();
     DreamCloudsControl->ReverseTween(false);
-    if (SGamePackageSave::GetInstance().m_VoiceActive) UICallToAction->Restart();
+    // After bedtime nothing invites the child to lie Nuko down again.
+    Bedtime& bedtime = Bedtime::GetInstance();
+    const bool evening = !bedtime.asleep() && !bedtime.over(runtime().clock().unscaledTime());
+    if (SGamePackageSave::GetInstance().m_VoiceActive && evening) UICallToAction->Restart();
   }
   IsDreaming = !IsDreaming;
   setDreamsTouchable(IsDreaming);

@@ -119,10 +119,16 @@ TEST_F(DemoVoicesTest, TheBackKeyAfterBedtimeWakesNukoThenEndsTheApp) {
   launch(DeviceLanguage::English);
   Bedtime::GetInstance().setRunLimits(-1, 10);
   // The dreams panel is open when the evening ends.
-  play("1 tap Main/Nuko\n640 back\n645 back\n");
+  play("1 tap Main/Nuko\n640 back\n665 back\n");
   rt->runFor(641);
   ASSERT_TRUE(Bedtime::GetInstance().asleep());
   EXPECT_FALSE(rt->quitRequested()) << "the first back key wakes Nuko";
+  rt->runFor(20);
+  // Nuko woke at night: nothing asks the child to lay him down again.
+  for (const Heard& h : voices()) {
+    if (h.clip != "bedtime_good_night") EXPECT_LT(h.from, 600.0) << h.clip << " after bedtime";
+  }
+  EXPECT_FALSE(rt->quitRequested());
   rt->runFor(5);
   EXPECT_TRUE(rt->quitRequested()) << "with the panel closed the back key ends the app";
 }
