@@ -290,12 +290,13 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
   auto a = dir.path() / "a.png", b = dir.path() / "b.png";
-  // The child opens story 2 at once; its first frame's video runs from 3 s to 7 s.
+  // The child opens story 2 once the dreams panel has spoken; its first
+  // frame's video runs from about 6 s to 10 s.
   ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --content " +
                 NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
-                " --max-seconds 6 --screenshot " + a.string() + " --at 4 --screenshot " +
-                b.string() + " --at 5"),
-            1);  // given up at 6 s, before the story's end
+                " --max-seconds 9 --screenshot " + a.string() + " --at 7 --screenshot " +
+                b.string() + " --at 8"),
+            1);  // given up at 9 s, before the story's end
   Picture first(a), second(b);
   ASSERT_TRUE(first.ok() && second.ok());
   // The current frame: 384x256 around the story's (310, 50); the landscape
@@ -317,12 +318,13 @@ TEST(WindowTest, TheNarratedWordOfTheSubtitleIsLitInAmber) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
   auto before = dir.path() / "before.png", during = dir.path() / "during.png";
-  // Story 2 opens at 3 s; its narration (voice on) starts about a second
-  // later and reaches "soft" by 7.5 s.
+  // Story 2 opens at about 6 s, once the dreams panel has spoken; its
+  // narration (voice on) starts about a second later and reaches "soft" by
+  // 10.5 s.
   ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --language en " +
                 "--voice on --content " + NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
-                " --max-seconds 8 --screenshot " + before.string() + " --at 3.5 --screenshot " +
-                during.string() + " --at 7.5"),
+                " --max-seconds 11 --screenshot " + before.string() + " --at 6.5 --screenshot " +
+                during.string() + " --at 10.5"),
             1);
   Picture unlit(before), lit(during);
   ASSERT_TRUE(unlit.ok() && lit.ok());
