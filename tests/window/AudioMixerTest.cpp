@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -65,10 +67,14 @@ TEST(AudioMixerTest, TheWelcomeAndTheYawnTogetherNeverReachFullScaleWhereverThey
   const std::filesystem::path content = NUKO_CONTENT_DIR;
   const auto welcomeFile = content / "voice/en/iface_welcome_dreamland.wav";
   if (!std::filesystem::exists(welcomeFile)) GTEST_SKIP() << "content not built";
+  auto bytesOf = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
   std::string error;
-  auto welcome = decodeAudioFile(welcomeFile, kMixRate, error);
+  auto welcome = decodeAudio(bytesOf(welcomeFile), kMixRate, "welcome", error);
   ASSERT_TRUE(welcome) << error;
-  auto yawn = decodeAudioFile(content / "sounds/yawn.wav", kMixRate, error);
+  auto yawn = decodeAudio(bytesOf(content / "sounds/yawn.wav"), kMixRate, "yawn", error);
   ASSERT_TRUE(yawn) << error;
   // On the main screen the yawn comes about 1.5 s into the welcome, as the
   // frames fall: wherever it comes, the two together stay under full scale.

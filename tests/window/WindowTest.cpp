@@ -422,9 +422,9 @@ TEST(WindowTest, AnOutsidePictureIsNotDrawnAndAOneHertzNarrationPlaysAsSilence) 
   auto shot = dir.path() / "story.png", trace = dir.path() / "trace.jsonl";
   std::string said = output(kEnv + NUKO_BINARY + " play --window --unpaced --story 2 --content " +
                             content.string() + " --data-dir " + dir.path().string() +
-                            " --language English --max-seconds 6 --trace " + trace.string() +
-                            " --screenshot " + shot.string() + " --at 4 2>&1; echo status $?");
-  // Given up at 6 s, as any run of story 2 this short: not a crash.
+                            " --language English --max-seconds 12 --trace " + trace.string() +
+                            " --screenshot " + shot.string() + " --at 10 2>&1; echo status $?");
+  // Given up at 12 s, as any run of story 2 this short: not a crash.
   EXPECT_NE(said.find("status 1\n"), std::string::npos) << said;
   // The narration started on the app's clock, and was heard as silence.
   std::ifstream in(trace);

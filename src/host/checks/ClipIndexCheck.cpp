@@ -116,8 +116,14 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
           report.error(where, "cannot read " + error);
           continue;
         }
-        if (header->frames != entry.frames || header->sampleRate != entry.sampleRate ||
-            header->channels != entry.channels || size != entry.bytes) {
+        if (!entry.sha256.empty() && fileSha256(*path) != entry.sha256) {
+          // Whatever its length: another clip put in its place is heard in
+          // the wrong voice or language.
+          report.error(where,
+                       "the file is not the clip the content build made for it (run "
+                       "tools/build-content.py: it makes it again)");
+        } else if (header->frames != entry.frames || header->sampleRate != entry.sampleRate ||
+                   header->channels != entry.channels || size != entry.bytes) {
           report.error(where,
                        fmt::format("the index says {} frames at {} Hz, {} channel(s), {} bytes; "
                                    "the file's header says {} frames at {} Hz, {} channel(s) in "
@@ -130,7 +136,7 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       auto facts = AudioClip::measureFile(*path, error);
       if (!facts) {
         report.error(where, error);
-      } else if (!entry.sha256.empty() && fileSha256(path) != entry.sha256) {
+      } else if (!entry.sha256.empty() && fileSha256(*path) != entry.sha256) {
         // Whatever its length: another clip put in its place is heard in
         // the wrong voice or language.
         report.error(where,
