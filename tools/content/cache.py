@@ -14,7 +14,7 @@ MANIFEST = os.path.join(CACHE_DIR, "manifest.json")
 # Bump when a recipe changes in a way the hashed settings do not show.
 RECIPE_REV = 3
 # Bump when the word timings are worked out differently.
-WORDS_REV = 4
+WORDS_REV = 5
 
 # The folders of the made products and the files of theirs the cache owns:
 # one of those no item names any more is stale.
@@ -35,8 +35,9 @@ def voice_key(speech, settings, versions):
     return digest(RECIPE_REV, "voice", speech, settings, versions["espeak-ng"], versions["sox"])
 
 
-def words_key(clip_key):
-    return digest(clip_key, "words", WORDS_REV)
+def words_key(clip_key, shown_text):
+    # the clip's key holds the spoken line; the words also map onto the shown one
+    return digest(clip_key, "words", WORDS_REV, shown_text)
 
 
 def sound_key(recipe, rate, versions):
