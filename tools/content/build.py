@@ -25,6 +25,10 @@ def plan(texts, versions):
         out = os.path.join(CONTENT, "sounds", name + ".wav")
         key = cache.sound_key(recipe, RATE, versions)
         tasks.append((out, key, sounds.make_sound, (name, recipe, out), ("sound", name)))
+    for name, score in sounds.MUSIC:
+        out = os.path.join(CONTENT, "sounds", name + ".wav")
+        key = cache.sound_key(score, RATE, versions)
+        tasks.append((out, key, sounds.make_music, (name, score, out), ("music", name)))
     for name, text in pictures.sources(texts).items():
         out = os.path.join(CONTENT, "pictures", name + ".png")
         key = cache.picture_key(text, versions)
