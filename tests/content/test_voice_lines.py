@@ -1,13 +1,16 @@
 """The content build's checks on voice lines and the spoken forms: a word
 espeak-ng would spell out stops the build, and a spoken form is said while
 the shown text is what the read-along lights."""
+import json
 import os
 import sys
+import tempfile
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 
-from content import spelling, timings, voices  # noqa: E402
+from content import spelling, texts, timings, voices  # noqa: E402
 from content.common import BuildError  # noqa: E402
 from content.settings import LANGS  # noqa: E402
 
@@ -54,6 +57,24 @@ class SpelledOutWords(unittest.TestCase):
 
 
 class SpokenForms(unittest.TestCase):
+    def test_a_spoken_form_that_cannot_be_used_is_refused_by_id(self):
+        cases = [  # (spoken, what the error says)
+            ({"xx": "Nuko."}, "spoken form in unknown language 'xx'"),
+            ({"en": "  "}, "empty spoken form in 'en'"),
+            ({"en": "Good night."}, "the spoken form in 'en' is the shown text"),
+            ("Nuko.", "'spoken' is an object"),
+        ]
+        for spoken, said in cases:
+            with self.subTest(spoken=spoken), tempfile.TemporaryDirectory() as tmp:
+                e = entry("en", "Good night.")
+                e["spoken"] = spoken
+                path = os.path.join(tmp, "texts.json")
+                with open(path, "w", encoding="utf-8") as f:
+                    json.dump({"s9_f0": e, **{sid: entry("en", "Hi.") for sid in texts.IFACE_ORDER}}, f)
+                with mock.patch.object(texts, "TEXTS", path), self.assertRaises(BuildError) as caught:
+                    texts.load_texts()
+                self.assertIn(f"s9_f0: {said}", str(caught.exception))
+
     def test_the_voice_says_the_spoken_form(self):
         e = entry("en", "The waves whisper: shhh.", "The waves whisper: [[S:]].")
         self.assertEqual(voices.spoken_line(e, "en"), "The waves whisper: [[S:]].")
