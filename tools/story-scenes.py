@@ -187,7 +187,10 @@ def scene(name, strip_components, strip_children):
                 {"kind": "UISound", "soundData": "data/nuko_sounds", "soundIndex": [5, 6]},
                 {"kind": "NukoInGameControl", "Text": "Story/Text", "Popup": "Story/Popup",
                  "StoryRoot": "Story/StoryRoot", "NukoTween": NUKO,
-                 "NightBackground": "Story/Night", "DayBackground": "Story/Day"}]}]}]}
+                 "NightBackground": "Story/Night", "DayBackground": "Story/Day"}]},
+            # The lullaby of the main screen goes on, quietly, under the story.
+            {"name": "Music", "components": [
+                {"kind": "SceneMusic", "Music": "sounds/lullaby.wav", "Level": 0.4}]}]}]}
 
 
 END = [call(NUKO, "NukoInGameControl", "StoryEnd")]
