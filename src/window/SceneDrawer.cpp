@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/RawImageView.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiMask.h"
 
 namespace nuko {
 
@@ -42,16 +43,51 @@ SceneDrawer::SceneDrawer(SDL_Renderer& renderer, Runtime& runtime)
 
 void SceneDrawer::draw(const Letterbox& box) {
   box_ = box;
+  SDL_RenderSetClipRect(&renderer_, nullptr);
   SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
   SDL_RenderClear(&renderer_);
-  for (size_t i = 0; i < runtime_.roots().size(); ++i) {
-    runtime_.roots()[i]->walk([this](SceneNode& n) {
-      drawNode(n);
-      return true;
-    });
-  }
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+  clipped_ = false;
+  for (size_t i = 0; i < runtime_.roots().size(); ++i) drawTree(*runtime_.roots()[i], nullptr);
+  SDL_RenderSetClipRect(&renderer_, nullptr);
   pictures_.endFrame();
   texts_.endFrame();
+}
+
+// A node, then its children, cut to the masks above them.
+void SceneDrawer::drawTree(SceneNode& node, const SDL_Rect* clip) {
+  if (!node.activeInHierarchy()) return;
+  SDL_Rect own;
+  if (auto* mask = node.getComponent<UiMask>(); mask && mask->isActiveAndEnabled()) {
+    const auto rect = DesignSpace::nodeRect(node);
+    if (!rect) return;
+    const DesignQuad q = DesignQuad::of(node, *rect);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vec2& c : q.corner) {
+      const Vec2 w = box_.toWindow(c);
+      x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x),
+      y1 = std::max(y1, w.y);
+    }
+    const SDL_Rect mine{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                        static_cast<int>(std::lround(x1 - x0)),
+                        static_cast<int>(std::lround(y1 - y0))};
+    if (clip) {
+      if (!SDL_IntersectRect(clip, &mine, &own)) return;
+    } else {
+      own = mine;
+    }
+    // Nothing of a node cut to an empty rectangle shows.
+    if (own.w <= 0 || own.h <= 0) return;
+    clip = &own;
+  }
+  const bool same = clip ? clipped_ && SDL_RectEquals(clip, &clip_) : !clipped_;
+  if (!same) {
+    SDL_RenderSetClipRect(&renderer_, clip);
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+  }
+  drawNode(node);
+  for (size_t i = 0; i < node.children().size(); ++i) drawTree(*node.children()[i], clip);
 }
 
 void SceneDrawer::drawNode(SceneNode& node) {
@@ -69,18 +105,33 @@ void SceneDrawer::drawNode(SceneNode& node) {
     image->clearDirty();
     if (const VideoPlayback* video = videoOf(node)) {
       if (const VideoPicture* pic = video->picture()) {
-        drawTexture(pictures_.video(video->stream(), *pic), quad, 0, 0, 1, 1, color);
+        const ImagePlacement at =
+            placeImage(*rect, {static_cast<float>(pic->width), static_cast<float>(pic->height)},
+                       image->aspect());
+        drawTexture(pictures_.video(video->stream(), *pic), DesignQuad::of(node, at.rect),
+                    at.part.x, at.part.y, at.part.x + at.part.width, at.part.y + at.part.height,
+                    color);
         return;
       }
     }
     const auto& sprite = image->displayedSprite();
-    if (!sprite || sprite->picture().empty()) return;
+    // An image with no sprite is a plain colour (a panel, the night).
+    if (!sprite) {
+      fillQuad(quad, color);
+      return;
+    }
+    if (sprite->picture().empty()) return;
     const CachedTexture& t = pictures_.picture(sprite->picture());
     if (!t.texture) return;
-    // The sprite's rectangle of its picture, y upwards from the bottom row.
-    Rect r = sprite->rect();
+    const ImagePlacement at = image->placeIn(*rect);
+    // The shown part of the sprite's rectangle of its picture, y upwards
+    // from the bottom row.
+    const Rect r = sprite->rect();
     const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-    drawTexture(t, quad, r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h, color);
+    const float sx = r.x + r.width * at.part.x, sy = r.y + r.height * at.part.y;
+    const float sw = r.width * at.part.width, sh = r.height * at.part.height;
+    drawTexture(t, DesignQuad::of(node, at.rect), sx / w, sy / h, (sx + sw) / w, (sy + sh) / h,
+                color);
   } else if (auto* raw = dynamic_cast<RawImageView*>(graphic)) {
     if (!raw->texture() || raw->texture()->picture().empty()) return;
     drawTiled(pictures_.picture(raw->texture()->picture()), quad, raw->uvRect(), color);
@@ -192,6 +243,18 @@ void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float
   }
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(&renderer_, t.texture, v, 4, indices, 6);
+}
+
+void SceneDrawer::fillQuad(const DesignQuad& q, SDL_Color color) {
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = box_.toWindow(q.corner[i]);
+    v[i].position = {p.x, p.y};
+    v[i].color = color;
+    v[i].tex_coord = {0, 0};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(&renderer_, nullptr, v, 4, indices, 6);
 }
 
 // A UV rectangle past 0..1 repeats the texture: one piece per tile it spans.

@@ -67,6 +67,8 @@ class WindowFrontEnd {
  private:
   WindowFrontEnd(WindowOptions options, SDL_Window* window, SDL_Renderer* renderer);
   void handleEvents();
+  // Gives the runtime the window's size (and density) as its screen.
+  void followWindow();
   void pace();
   bool saveShots();
 

@@ -57,7 +57,8 @@ std::unique_ptr<HostWindow> openFrontEnd(const char* command, const WindowComman
         command, error, command);
     return nullptr;
   }
-  host.screen = "1080x1920";
+  // The runtime's screen is the window's; the front end keeps it so.
+  host.screen = size;
   status = 0;
   return std::make_unique<FrontEndWindow>(std::move(window));
 }
