@@ -29,12 +29,14 @@ PROMPTS = "Story/StoryRoot/Prompts"
 VIEW = [1140, 640]
 # A frame's picture at full size (the pictures are 3:2), and where the current
 # one stands in the view: left of centre, so that the next frame (half size,
-# 520 units on along the strip: the way on) stands beside it.
+# 520 units on along the strip: the way on) stands beside it, up to the
+# view's right edge. Nuko dreams left of the picture; the subtitle runs
+# below both, the view's whole width.
 FRAME = [600, 400]
-CURRENT = [-175, 100]
+CURRENT = [-100, 100]
 # The strip is seen through a mask: the current frame and the way on, never
 # the frame before (which stands 520 units to the left) nor the one after next.
-MASK = [-485, -105, 985, 410]  # x, y, width, height in the view
+MASK = [-405, -105, 975, 410]  # x, y, width, height in the view
 # The frame camera puts the current frame at (310, 50) from the strip's
 # anchor; the anchor (fractions of the mask) brings it to CURRENT.
 STRIP_ANCHOR = [round((CURRENT[0] - 310 - MASK[0]) / MASK[2], 4),
@@ -139,6 +141,7 @@ def choice(path, text_id, bank, place, clicked, pre_audio=()):
     return {"name": name, "components": [
         {"kind": "UiRect", "anchoredPosition": place, "sizeDelta": [CHOICE, CHOICE]},
         {"kind": "ImageView", "sprite": "pictures/" + text_id},
+        {"kind": "GroupAlpha", "alpha": 0},
         {"kind": "Collider"},
         {"kind": "ClickedQuad", "clicked": [call(path, "SelectionClickedQuad", "MouseDown")]},
         narration(bank, text_id),
@@ -212,8 +215,8 @@ def scene(name, strip_components, strip_children):
             # Below the picture, beside Nuko: three lines at most in every
             # language, letters big enough on a phone held upright.
             {"name": "Text", "children": [{"name": "Subtitle", "components": [
-                {"kind": "UiRect", "anchoredPosition": [110, -215], "sizeDelta": [900, 170]},
-                {"kind": "TextLabel", "fontSize": 42}]}]},
+                {"kind": "UiRect", "anchoredPosition": [0, -215], "sizeDelta": [1110, 170]},
+                {"kind": "TextLabel", "fontSize": 40}]}]},
             # The wake-up question on its own panel, in the middle of the view.
             {"name": "Popup", "active": False, "components": [
                 {"kind": "UiRect", "sizeDelta": [700, 480]},
@@ -226,11 +229,12 @@ def scene(name, strip_components, strip_children):
                 label("YesLabel", "ui_wake_yes", [-160, -170], (300, 70), 40),
                 label("NoLabel", "ui_wake_no", [160, -170], (300, 70), 40)]},
             {"name": "Nuko", "components": [
-                {"kind": "UiRect", "anchoredPosition": [-460, -210], "sizeDelta": [200, 200]},
+                {"kind": "UiRect", "anchoredPosition": [-488, 10], "sizeDelta": [160, 160]},
                 {"kind": "ImageView", "sprite": "pictures/nuko_sleeping"},
-                # He slides into his dreaming corner; played backward he leaves it.
-                {"kind": "UIPositionTween", "AutoStart": True, "From": [-700, -210],
-                 "To": [-460, -210], "Duration": 1.5},
+                # He stays in his dreaming corner, in the view, when the
+                # wake-up plays this backward.
+                {"kind": "UIPositionTween", "AutoStart": True, "From": [-488, 10],
+                 "To": [-488, 10], "Duration": 1.5},
                 {"kind": "AnimationController", "Graph": "animations/nuko_story"},
                 {"kind": "UISound", "soundData": "data/nuko_sounds", "soundIndex": [5, 6]},
                 {"kind": "NukoInGameControl", "Text": "Story/Text", "Popup": "Story/Popup",

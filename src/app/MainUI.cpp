@@ -1,5 +1,6 @@
 #include "app/MainUI.h"
 
+#include "app/BedtimePanel.h"
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
 #include "app/SSaveLoad.h"
@@ -7,9 +8,9 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/GroupAlpha.h"
+#include "services/CheckParental.h"
 
 namespace nuko {
-
 
 void MainUI::describe(ClassBuilder<MainUI>& b) {
   b.kind("MainUI");
@@ -51,9 +52,15 @@ void MainUI::setDreamsTouchable(bool on) {
   }
 }
 
+bool MainUI::grownUpsPanelOpen() {
+  return runtime().findFirst<CheckParental>() || runtime().findFirst<BedtimePanel>();
+}
+
 void MainUI::onFrame() {
-  // Tested every frame on its own; the character has his own rule.
-  if (backKeyPressed() && !IsDreaming) runtime().quit();
+  // Tested every frame on its own; the character has his own rule. A
+  // grown-ups' panel on top answers the key itself (it closes), one layer at
+  // a time, so the app never ends from under it.
+  if (backKeyPressed() && !IsDreaming && !grownUpsPanelOpen()) runtime().quit();
 }
 
 void MainUI::ToggleDreams() {
