@@ -45,7 +45,7 @@ STRIP_ANCHOR = [round((CURRENT[0] - 310 - MASK[0]) / MASK[2], 4),
 # on stands on other frames (a decision frame's next frames wait in closed
 # branches): two columns, in the frame's own units.
 CHOICE = 150
-CHOICE_X = [405, 585]
+CHOICE_X = [395, 565]
 
 
 def call(target, kind, method, arg=None):

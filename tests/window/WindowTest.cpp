@@ -94,12 +94,12 @@ bool ink(int r, int g, int b) {
   return r > 215 && g > 215 && b > 215;
 }
 
-// The 1080x1920 design in a 540x960 window: half size.
+// The main screen's 1080x1920 canvas in a 540x960 window: half size.
 struct Box {
   int x0, y0, x1, y1;
 };
-constexpr Box kNuko{130, 532, 410, 812};  // 560x560 around (540, 1344)
-constexpr Box kTitle{45, 90, 495, 170};   // 900x160 around (540, 260)
+constexpr Box kNuko{140, 580, 400, 840};  // 520x520 around (540, 1420)
+constexpr Box kTitle{45, 130, 495, 210};  // 900x160 from 260 units down
 constexpr int kButtonsTop = 110;          // below the top corners' 160-unit buttons
 constexpr int kButtonsBottom = 870;       // above the grown-ups' 128-unit button
 
@@ -131,7 +131,7 @@ TEST(WindowTest, TheMainScreenShowsNukoAndTheTitleInEveryScript) {
   EXPECT_GT(titleInk["Japanese"], titleInk["English"] / 3);
 }
 
-TEST(WindowTest, ALandscapeWindowKeepsTheWholeDesignBetweenBars) {
+TEST(WindowTest, ALandscapeWindowIsFilledEdgeToEdgeWithNukoInTheMiddle) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
   auto shot = dir.path() / "landscape.png";
@@ -141,13 +141,14 @@ TEST(WindowTest, ALandscapeWindowKeepsTheWholeDesignBetweenBars) {
   Picture p(shot);
   ASSERT_TRUE(p.ok());
   ASSERT_EQ(p.width(), 960);
-  // 1080x1920 at 540/1920 is 303.75 pixels wide, centred: 328 to 632.
-  auto black = [](int r, int g, int b) { return r + g + b == 0; };
-  EXPECT_EQ(p.count(0, 0, 326, 540, black), 326 * 540);
-  EXPECT_EQ(p.count(634, 0, 960, 540, black), 326 * 540);
-  EXPECT_LT(p.count(330, 0, 630, 540, black), 300 * 540 / 100);
-  // Nuko, scaled down, still stands in his rectangle: x 401..559, y 299..457.
-  EXPECT_GT(p.count(401, 299, 559, 457, fur), 158 * 158 / 8);
+  // No bars: the night sky covers the whole window.
+  auto black = [](int r, int g, int b) { return r + g + b < 30; };
+  EXPECT_LT(p.count(0, 0, 960, 540, black), 960 * 540 / 200);
+  // The canvas matches its shorter side: 1080 units on 540 pixels, Nuko's
+  // 520 units around 26 % of the height, in the middle across.
+  EXPECT_GT(p.count(350, 270, 610, 530, fur), 260 * 260 / 8);
+  EXPECT_LT(p.count(0, 0, 300, 540, fur) + p.count(660, 0, 960, 540, fur), 260 * 260 / 20)
+      << "his fur shows only in the middle";
 }
 
 // A run of `nuko open` in the background, in real time, with its trace.
@@ -223,14 +224,14 @@ TEST(WindowTest, RealClicksLayNukoDownAndOpenAStoryInAnyWindowShape) {
   ASSERT_FALSE(window.empty());
   ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
   // Nuko's middle
-  EXPECT_TRUE(clickUntil(app, window, 270, 672, "\"event\":\"tap\",\"node\":\"Main/Nuko\""));
+  EXPECT_TRUE(clickUntil(app, window, 270, 710, "\"event\":\"tap\",\"node\":\"Main/Nuko\""));
   EXPECT_TRUE(app.waitFor("\"state\":\"LieDown\""));
   ASSERT_TRUE(app.waitFor("\"node\":\"Main/Dreams\",\"alpha\":1.0"));
-  // Turned to landscape, the design shrinks between bars; the first
-  // story's button (design (200, 500)) is still where the eye finds it.
+  // Turned to landscape, the screen is laid out again: the dreams cloud at
+  // 73 % of the height, the first story's button 270 units left of its
+  // middle and 45 above, at half size.
   ASSERT_EQ(run("xdotool windowsize --sync " + window + " 960 540"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(clickUntil(app, window, 328 + 200 * 9 / 32, 500 * 9 / 32,
+  EXPECT_TRUE(clickUntil(app, window, 480 - 135, 540 - (788 + 45) / 2,
                          "\"event\":\"tap\",\"node\":\"Main/Dreams/Clouds/Story2\""));
   EXPECT_TRUE(app.waitFor("\"name\":\"Story2\"", 30));
 }
@@ -247,13 +248,14 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
             1);  // given up at 6 s, before the story's end
   Picture first(a), second(b);
   ASSERT_TRUE(first.ok() && second.ok());
-  // The current frame: 384x256 around the story's (310, 50); the landscape
-  // story is fitted at 1920 wide, so 108x72 window pixels around (357, 466).
+  // The story's 1140x640 view fitted to the 540-pixel width (0.474 pixels a
+  // unit), the current frame's 533x400 video around the view's (-100, 100):
+  // 252x189 pixels around (223, 433).
   int changed = 0;
-  for (int y = 430; y < 502; ++y) {
-    for (int x = 303; x < 411; ++x) changed += first.at(x, y) != second.at(x, y);
+  for (int y = 339; y < 527; ++y) {
+    for (int x = 97; x < 349; ++x) changed += first.at(x, y) != second.at(x, y);
   }
-  EXPECT_GT(changed, 108 * 72 / 10);
+  EXPECT_GT(changed, 252 * 189 / 10);
 }
 
 // The lit word of the subtitle: warm amber, unlike the white text and the
@@ -275,11 +277,11 @@ TEST(WindowTest, TheNarratedWordOfTheSubtitleIsLitInAmber) {
             1);
   Picture unlit(before), lit(during);
   ASSERT_TRUE(unlit.ok() && lit.ok());
-  // The subtitle: two lines at the foot of the frame, window y 540..566.
-  EXPECT_EQ(unlit.count(196, 536, 417, 570, amber), 0);
-  EXPECT_GT(lit.count(196, 536, 417, 570, amber), 15);
+  // The subtitle: two lines below the picture, its box at window y 541..622.
+  EXPECT_EQ(unlit.count(0, 541, 540, 622, amber), 0);
+  EXPECT_GT(lit.count(0, 541, 540, 622, amber), 15);
   // Nowhere else: the light stays on the subtitle.
-  EXPECT_LT(lit.count(0, 570, 540, 960, amber), 10);
+  EXPECT_LT(lit.count(0, 625, 540, 960, amber), 10);
 }
 
 TEST(WindowTest, ARealClickOnAWordOfTheSubtitleTapsThatWord) {
@@ -291,11 +293,11 @@ TEST(WindowTest, ARealClickOnAWordOfTheSubtitleTapsThatWord) {
   const std::string window = app.window();
   ASSERT_FALSE(window.empty());
   ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
-  // Words on both lines of "The moon comes up, round and soft. By / the
-  // pond, a little boat is waiting.", at their window pixels.
+  // Words on both lines of "The moon comes up, round and soft. By the pond,
+  // a / little boat is waiting.", at their window pixels.
   struct Case {
     int x, y, index;
-  } cases[] = {{241, 547, 1}, {259, 559, 9}};
+  } cases[] = {{84, 570, 1}, {249, 593, 12}};
   for (const Case& c : cases) {
     click(window, c.x, c.y);
     EXPECT_TRUE(app.waitFor("\"event\":\"word tap\",\"node\":\"Story/Text/Subtitle\",\"index\":" +
@@ -313,9 +315,10 @@ TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
   const std::string window = app.window();
   ASSERT_FALSE(window.empty());
   ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
-  // The half-size next frame stands at the story's (830, 50): window (503, 466).
-  click(window, 503, 466);
-  click(window, 503, 466);  // again at once, while the strip glides
+  // The half-size next frame stands 520 units right of the current one, at
+  // the view's (420, 100): window (469, 433).
+  click(window, 469, 433);
+  click(window, 469, 433);  // again at once, while the strip glides
   ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1"));
   EXPECT_FALSE(app.waitFor("\"event\":\"frame\",\"frame\":2", 2)) << app.trace();
 }
