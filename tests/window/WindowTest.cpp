@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "support/TestContent.h"
 
@@ -321,6 +324,200 @@ TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
   click(window, 469, 433);  // again at once, while the strip glides
   ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1"));
   EXPECT_FALSE(app.waitFor("\"event\":\"frame\",\"frame\":2", 2)) << app.trace();
+}
+
+// Counts the trace records holding `text`.
+size_t countIn(const std::string& trace, const std::string& text) {
+  size_t n = 0;
+  for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
+  return n;
+}
+
+// Waits until the trace holds `text` at least `times` times.
+bool waitForCount(const OpenApp& app, const std::string& text, size_t times, double seconds = 20) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (countIn(app.trace(), text) >= times) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// The last text the trace shows for each label.
+std::map<std::string, std::string> lastTexts(const std::string& trace) {
+  std::map<std::string, std::string> out;
+  size_t from = 0;
+  while (from < trace.size()) {
+    size_t end = trace.find('\n', from);
+    if (end == std::string::npos) break;
+    auto j = nlohmann::json::parse(trace.substr(from, end - from), nullptr, false);
+    if (!j.is_discarded() && j.value("event", "") == "text") out[j["node"]] = j["text"];
+    from = end + 1;
+  }
+  return out;
+}
+
+void pressBack(const std::string& window) {
+  ASSERT_EQ(run("xdotool windowraise " + window + " windowfocus --sync " + window + " key Escape"),
+            0);
+}
+
+// A window shape a child holds, and the story's view in it: 1140x640 units
+// fitted whole, centred; `at` is a point of the view (units, y upwards from
+// its middle) in window pixels.
+struct Shape {
+  int width, height;
+  float scale() const { return std::min(width / 1140.0f, height / 640.0f); }
+  int x(float units) const { return static_cast<int>(width / 2.0f + units * scale()); }
+  int y(float units) const { return static_cast<int>(height / 2.0f - units * scale()); }
+  std::string arg() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const Shape kShapes[] = {{540, 960}, {1280, 800}, {1920, 1080}};
+
+TEST(WindowTest, AStoryFrameFillsTheWindowInEveryShape) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.arg());
+    TempDir dir;
+    auto a = dir.path() / "a.png", b = dir.path() / "b.png";
+    ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen " +
+                  shape.arg() + " --content " + NUKO_CONTENT_DIR + " --data-dir " +
+                  dir.path().string() + " --max-seconds 6 --screenshot " + a.string() +
+                  " --at 4 --screenshot " + b.string() + " --at 5"),
+              1);
+    Picture first(a), second(b);
+    ASSERT_TRUE(first.ok() && second.ok());
+    ASSERT_EQ(first.width(), shape.width);
+    // The view fills the window on its limiting side.
+    const float k = shape.scale();
+    EXPECT_GE(std::max(1140 * k / shape.width, 640 * k / shape.height), 0.95f);
+    // The current frame's picture: 600 units wide around the view's
+    // (-100, 100), at least half the window's width on a landscape window.
+    if (shape.width > shape.height) {
+      EXPECT_GE(600 * k, shape.width / 2.0f);
+    }
+    // Its video (533x400 units) moves there, and only there.
+    const Box video{shape.x(-366), shape.y(300), shape.x(166), shape.y(-100)};
+    int inside = 0;
+    for (int y = video.y0 + 2; y < video.y1 - 2; ++y) {
+      for (int x = video.x0 + 2; x < video.x1 - 2; ++x) inside += first.at(x, y) != second.at(x, y);
+    }
+    const int area = (video.x1 - video.x0) * (video.y1 - video.y0);
+    EXPECT_GT(inside, area / 10);
+    // Nothing is black: the night covers what the view leaves over.
+    auto black = [](int r, int g, int bl) { return r + g + bl < 30; };
+    EXPECT_LT(first.count(0, 0, shape.width, shape.height, black),
+              shape.width * shape.height / 200);
+  }
+}
+
+TEST(WindowTest, RealClicksOnTheWayOnAndOnTheWakeUpQuestionInEveryShape) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.arg());
+    TempDir dir;
+    std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story2\n";
+    OpenApp app(dir, "--screen " + shape.arg() + " --input " + (dir.path() / "taps.txt").string());
+    ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":0", 30));
+    const std::string window = app.window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+    // The way on: the next frame, half size, 520 units right of the current.
+    ASSERT_TRUE(
+        clickUntil(app, window, shape.x(420), shape.y(100), "\"event\":\"frame\",\"frame\":1"));
+    // The back key asks; "No, keep dreaming" on its panel brings the story back.
+    pressBack(window);
+    ASSERT_TRUE(app.waitFor("\"event\":\"shown\",\"node\":\"Story/Popup\""));
+    EXPECT_TRUE(clickUntil(app, window, shape.x(160), shape.y(-10),
+                           "\"event\":\"tap\",\"node\":\"Story/Popup/No\""));
+    ASSERT_TRUE(app.waitFor("\"event\":\"shown\",\"node\":\"Story/StoryRoot\""));
+    // And the way on still leads on.
+    EXPECT_TRUE(
+        clickUntil(app, window, shape.x(420), shape.y(100), "\"event\":\"frame\",\"frame\":2"));
+  }
+}
+
+TEST(WindowTest, ARealClickOnAChoiceReadsItAndOpensItsBranch) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  const Shape shape{1280, 800};
+  TempDir dir;
+  std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story3\n"
+                                         << "6 tap Story/StoryRoot/Strip/F1/Replay\n";
+  OpenApp app(dir, "--screen " + shape.arg() + " --input " + (dir.path() / "taps.txt").string());
+  ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1", 30));
+  // Grown to full size (the decision prompt's voice follows its narration).
+  ASSERT_TRUE(app.waitFor("\"clip\":\"s3_f1\"", 10));
+  const std::string window = app.window();
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+  // Choice B: the right one of the two above, beside the picture, at the
+  // frame's (565, 95).
+  click(window, shape.x(-100 + 565), shape.y(100 + 95));
+  EXPECT_TRUE(app.waitFor("\"clip\":\"s3_choice_b\"", 10));
+  EXPECT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2", 30));
+  EXPECT_TRUE(app.waitFor("\"node\":\"Story/StoryRoot/Strip/Branch_B\"", 5));
+}
+
+TEST(WindowTest, AParentReachesTheRightAnswerOfEveryDrawAndTheBackKeyClosesOneLayerAtATime) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  OpenApp app(dir, "--screen 1280x800");
+  ASSERT_TRUE(app.waitFor("\"name\":\"Main\""));
+  const std::string window = app.window();
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+  // The 1080-unit canvas on 800 pixels; the grown-ups' button in the
+  // bottom-right corner, the answers 260 units apart, 120 below the middle.
+  const float k = 800.0f / 1080;
+  const int gateX = static_cast<int>(1280 - 104 * k), gateY = static_cast<int>(800 - 104 * k);
+  const std::string shown = "\"event\":\"shown\",\"node\":\"Main/Parental\"";
+  const std::string opened = "\"phase\":\"settings\",\"open\":true";
+  const std::string closed = "\"phase\":\"settings\",\"open\":false";
+  // The back key on the gate closes it, and the app goes on.
+  ASSERT_TRUE(clickUntil(app, window, gateX, gateY, shown));
+  pressBack(window);
+  ASSERT_TRUE(app.waitFor("\"event\":\"gate\",\"closed\":\"back\""));
+  for (size_t draw = 1; draw <= 20; ++draw) {
+    SCOPED_TRACE(draw);
+    click(window, gateX, gateY);
+    ASSERT_TRUE(waitForCount(app, shown, draw + 1));
+    auto texts = lastTexts(app.trace());
+    int a = 0, b = 0;
+    char op = 0;
+    ASSERT_EQ(std::sscanf(texts["Main/Parental/Question"].c_str(), "%d %c %d", &a, &op, &b), 3);
+    const std::string right = std::to_string(op == '+' ? a + b : a - b);
+    int index = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (texts["Main/Parental/Answer" + std::to_string(i) + "/Label"] == right) index = i;
+    }
+    ASSERT_GE(index, 0) << "the right answer is on a button";
+    click(window, static_cast<int>(640 + (-260 + 260 * index) * k), static_cast<int>(400 + 120 * k));
+    ASSERT_TRUE(waitForCount(app, opened, draw));
+    // The back key on the bedtime panel closes it (and only it).
+    pressBack(window);
+    ASSERT_TRUE(waitForCount(app, closed, draw));
+  }
+  // Never ended: the gate still opens.
+  click(window, gateX, gateY);
+  EXPECT_TRUE(waitForCount(app, shown, 22));
+}
+
+TEST(WindowTest, TurnedOnItsSideMidStoryTheCurrentFrameStaysFullAndTouchable) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story2\n";
+  OpenApp app(dir, "--screen 540x960 --input " + (dir.path() / "taps.txt").string());
+  ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":0", 30));
+  const std::string window = app.window();
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
+  ASSERT_EQ(run("xdotool windowsize --sync " + window + " 1280 800"), 0);
+  const Shape turned{1280, 800};
+  // Clicked where the way on stands once the layout has followed (a click
+  // the app gets before its next frame lands on the upright layout, where
+  // nothing is: it is sent again).
+  EXPECT_TRUE(clickUntil(app, window, turned.x(420), turned.y(100),
+                         "\"event\":\"frame\",\"frame\":1"));
 }
 
 TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {
