@@ -12,10 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "support/TestContent.h"
 
@@ -491,7 +490,8 @@ TEST(WindowTest, AParentReachesTheRightAnswerOfEveryDrawAndTheBackKeyClosesOneLa
       if (texts["Main/Parental/Answer" + std::to_string(i) + "/Label"] == right) index = i;
     }
     ASSERT_GE(index, 0) << "the right answer is on a button";
-    click(window, static_cast<int>(640 + (-260 + 260 * index) * k), static_cast<int>(400 + 120 * k));
+    click(window, static_cast<int>(640 + (-260 + 260 * index) * k),
+          static_cast<int>(400 + 120 * k));
     ASSERT_TRUE(waitForCount(app, opened, draw));
     // The back key on the bedtime panel closes it (and only it).
     pressBack(window);
@@ -516,8 +516,35 @@ TEST(WindowTest, TurnedOnItsSideMidStoryTheCurrentFrameStaysFullAndTouchable) {
   // Clicked where the way on stands once the layout has followed (a click
   // the app gets before its next frame lands on the upright layout, where
   // nothing is: it is sent again).
-  EXPECT_TRUE(clickUntil(app, window, turned.x(420), turned.y(100),
-                         "\"event\":\"frame\",\"frame\":1"));
+  EXPECT_TRUE(
+      clickUntil(app, window, turned.x(420), turned.y(100), "\"event\":\"frame\",\"frame\":1"));
+}
+
+TEST(WindowTest, WhenTheEveningIsOverTheNightDarkensTheScreen) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  auto day = dir.path() / "before.png", night = dir.path() / "night.png";
+  // One story is the evening: back on the main screen (at 58 s) the night
+  // falls over 30 s; the app ends once Nuko sleeps.
+  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 " +
+                "--bedtime-stories 1 --content " + NUKO_CONTENT_DIR + " --data-dir " +
+                dir.path().string() + " --max-seconds 150 --screenshot " + day.string() +
+                " --at 2 --screenshot " + night.string() + " --at 87"),
+            0);
+  Picture before(day), after(night);
+  ASSERT_TRUE(before.ok() && after.ok());
+  auto brightness = [](const Picture& p) {
+    double sum = 0;
+    for (int y = 0; y < p.height(); y += 2) {
+      for (int x = 0; x < p.width(); x += 2) {
+        const uint32_t c = p.at(x, y);
+        sum += ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255);
+      }
+    }
+    return sum / ((p.width() / 2) * (p.height() / 2) * 3.0);
+  };
+  EXPECT_LT(brightness(after), brightness(before) / 5)
+      << brightness(after) << " " << brightness(before);
 }
 
 TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {
