@@ -27,6 +27,10 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   // Touch and pen arrive as mouse events too, so one path handles them all.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The software renderer writes the window's own pixels: without this SDL
+  // would present them through a hidden OpenGL renderer, loading the
+  // system's whole GL stack (tens of megabytes) to copy one picture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* asked = std::getenv("SDL_VIDEODRIVER");
 #ifdef __linux__
   // Without a display SDL would fall back on drawing off screen, where no
