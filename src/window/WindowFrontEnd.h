@@ -20,8 +20,9 @@ struct WindowShot {
 };
 
 struct WindowOptions {
-  int width = 540;
-  int height = 960;
+  // A landscape window of the stories' own 16:9 shape (docs/window.md).
+  int width = 1280;
+  int height = 720;
   bool fullscreen = false;
   std::string title = "Nuko";
   std::vector<WindowShot> shots;

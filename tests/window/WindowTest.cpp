@@ -112,7 +112,7 @@ TEST(WindowTest, TheMainScreenShowsNukoAndTheTitleInEveryScript) {
   for (const char* language : {"English", "Japanese"}) {
     SCOPED_TRACE(language);
     auto shot = dir.path() / (std::string(language) + ".png");
-    ASSERT_EQ(run(openCommand(dir, std::string("--unpaced --language ") + language +
+    ASSERT_EQ(run(openCommand(dir, std::string("--unpaced --screen 540x960 --language ") + language +
                                        " --screenshot " + shot.string() + " --at 3")),
               0);
     Picture p(shot);
@@ -243,7 +243,7 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
   TempDir dir;
   auto a = dir.path() / "a.png", b = dir.path() / "b.png";
   // The child opens story 2 at once; its first frame's video runs from 3 s to 7 s.
-  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --content " +
+  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen 540x960 --content " +
                 NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
                 " --max-seconds 6 --screenshot " + a.string() + " --at 4 --screenshot " +
                 b.string() + " --at 5"),
@@ -272,7 +272,7 @@ TEST(WindowTest, TheNarratedWordOfTheSubtitleIsLitInAmber) {
   auto before = dir.path() / "before.png", during = dir.path() / "during.png";
   // Story 2 opens at 3 s; its narration (voice on) starts about a second
   // later and reaches "soft" by 7.5 s.
-  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --language en " +
+  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen 540x960 --language en " +
                 "--voice on --content " + NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
                 " --max-seconds 8 --screenshot " + before.string() + " --at 3.5 --screenshot " +
                 during.string() + " --at 7.5"),
@@ -526,7 +526,7 @@ TEST(WindowTest, WhenTheEveningIsOverTheNightDarkensTheScreen) {
   auto day = dir.path() / "before.png", night = dir.path() / "night.png";
   // One story is the evening: back on the main screen (at 58 s) the night
   // falls over 30 s; the app ends once Nuko sleeps.
-  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 " +
+  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen 540x960 " +
                 "--bedtime-stories 1 --content " + NUKO_CONTENT_DIR + " --data-dir " +
                 dir.path().string() + " --max-seconds 150 --screenshot " + day.string() +
                 " --at 2 --screenshot " + night.string() + " --at 87"),
