@@ -226,8 +226,8 @@ def scene(name, strip_components, strip_children):
                     {"kind": "ButtonControl", "onClick": popup_call("StoryInterrupt")}]),
                 image("No", "pictures/btn_wake_no", [160, -10, 190, 190], [
                     {"kind": "ButtonControl", "onClick": popup_call("KeepSleeping")}]),
-                label("YesLabel", "ui_wake_yes", [-160, -170], (300, 70), 40),
-                label("NoLabel", "ui_wake_no", [160, -170], (300, 70), 40)]},
+                label("YesLabel", "ui_wake_yes", [-160, -170], (300, 100), 36),
+                label("NoLabel", "ui_wake_no", [160, -170], (300, 100), 36)]},
             {"name": "Nuko", "components": [
                 {"kind": "UiRect", "anchoredPosition": [-488, 10], "sizeDelta": [160, 160]},
                 {"kind": "ImageView", "sprite": "pictures/nuko_sleeping"},

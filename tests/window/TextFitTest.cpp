@@ -150,5 +150,25 @@ TEST_F(TextFitTest, DreamTitlesFitUnderTheirButtonsAndBreakOnlyBetweenWords) {
   }
 }
 
+TEST_F(TextFitTest, TheWakeUpQuestionAndItsAnswersFitTheirBoxesInEveryLanguage) {
+  const auto all = translations();
+  ASSERT_EQ(all.size(), 11u);
+  const json nodes = readJson("scenes/story2.json")["nodes"];
+  for (const char* name : {"Question", "YesLabel", "NoLabel"}) {
+    const json* node = findNode(nodes, name);
+    ASSERT_NE(node, nullptr) << name;
+    const json& rect = componentOf(*node, "UiRect");
+    const json& label = componentOf(*node, "TextLabel");
+    const std::string id = componentOf(*node, "TrText")["stringId"];
+    const float width = rect["sizeDelta"][0], height = rect["sizeDelta"][1];
+    for (const auto& [code, strings] : all) {
+      const std::string& text = strings.at(id);
+      SCOPED_TRACE(code + " " + text);
+      EXPECT_LE(textHeight(text, label, width), height);
+      for (const TextLine& line : lines(text, label, width)) EXPECT_LE(line.width, width);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nuko::test
