@@ -32,9 +32,17 @@ const json* findNode(const json& nodes, const std::string& name) {
   return nullptr;
 }
 
+// A rectangle's size as authored (UiRect's default when it says none).
+std::pair<float, float> sizeOf(const json& rect) {
+  const json size = rect.value("sizeDelta", json::array({100, 100}));
+  return {size[0].get<float>(), size[1].get<float>()};
+}
+
 const json& componentOf(const json& node, const std::string& kind) {
-  for (const json& c : node["components"]) {
-    if (c["kind"] == kind) return c;
+  if (node.contains("components")) {
+    for (const json& c : node["components"]) {
+      if (c["kind"] == kind) return c;
+    }
   }
   throw std::runtime_error("no " + kind + " on " + node["name"].get<std::string>());
 }
@@ -101,7 +109,7 @@ TEST_F(TextFitTest, EverySubtitleTakesThreeLinesAtMostInEveryLanguage) {
     ASSERT_NE(subtitle, nullptr) << scene;
     const json& rect = componentOf(*subtitle, "UiRect");
     const json& label = componentOf(*subtitle, "TextLabel");
-    const float width = rect["sizeDelta"][0], height = rect["sizeDelta"][1];
+    const auto [width, height] = sizeOf(rect);
     int checked = 0;
     for (const auto& [code, strings] : all) {
       for (const auto& [id, text] : strings) {
@@ -131,7 +139,7 @@ TEST_F(TextFitTest, DreamTitlesFitUnderTheirButtonsAndBreakOnlyBetweenWords) {
     const json& rect = componentOf(*title, "UiRect");
     const json& label = componentOf(*title, "TextLabel");
     const std::string id = componentOf(*title, "TrText")["stringId"];
-    const float width = rect["sizeDelta"][0], height = rect["sizeDelta"][1];
+    const auto [width, height] = sizeOf(rect);
     for (const auto& [code, strings] : all) {
       const std::string& text = strings.at(id);
       SCOPED_TRACE(code + " " + text);
@@ -160,10 +168,48 @@ TEST_F(TextFitTest, TheWakeUpQuestionAndItsAnswersFitTheirBoxesInEveryLanguage) 
     const json& rect = componentOf(*node, "UiRect");
     const json& label = componentOf(*node, "TextLabel");
     const std::string id = componentOf(*node, "TrText")["stringId"];
-    const float width = rect["sizeDelta"][0], height = rect["sizeDelta"][1];
+    const auto [width, height] = sizeOf(rect);
     for (const auto& [code, strings] : all) {
       const std::string& text = strings.at(id);
       SCOPED_TRACE(code + " " + text);
+      EXPECT_LE(textHeight(text, label, width), height);
+      for (const TextLine& line : lines(text, label, width)) EXPECT_LE(line.width, width);
+    }
+  }
+}
+
+// Every node under `nodes` with a localized label (TextLabel and TrText).
+void localizedLabels(const json& nodes, const std::string& parent,
+                     std::vector<std::pair<std::string, const json*>>& out) {
+  for (const json& n : nodes) {
+    const std::string path =
+        parent.empty() ? n["name"].get<std::string>() : parent + "/" + n["name"].get<std::string>();
+    bool label = false, localized = false;
+    for (const json& c : n.value("components", json::array())) {
+      label |= c["kind"] == "TextLabel";
+      localized |= c["kind"] == "TrText";
+    }
+    if (label && localized) out.emplace_back(path, &n);
+    if (n.contains("children")) localizedLabels(n["children"], path, out);
+  }
+}
+
+TEST_F(TextFitTest, EveryLabelOfTheMainScreenFitsItsBoxInEveryLanguage) {
+  const auto all = translations();
+  ASSERT_EQ(all.size(), 11u);
+  const json nodes = readJson("scenes/main.json")["nodes"];
+  std::vector<std::pair<std::string, const json*>> labels;
+  localizedLabels(nodes, "", labels);
+  ASSERT_GT(labels.size(), 8u);
+  for (const auto& [path, node] : labels) {
+    const json& rect = componentOf(*node, "UiRect");
+    const json& label = componentOf(*node, "TextLabel");
+    const std::string id = componentOf(*node, "TrText")["stringId"];
+    const auto [width, height] = sizeOf(rect);
+    for (const auto& [code, strings] : all) {
+      if (!strings.count(id)) continue;
+      const std::string& text = strings.at(id);
+      SCOPED_TRACE(path + " " + code + " " + text);
       EXPECT_LE(textHeight(text, label, width), height);
       for (const TextLine& line : lines(text, label, width)) EXPECT_LE(line.width, width);
     }
