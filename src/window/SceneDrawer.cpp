@@ -144,16 +144,28 @@ void SceneDrawer::drawNode(SceneNode& node) {
   }
 }
 
+// Window pixels per unit of a node's space, in steps of a quarter octave: a
+// text is set at the size it is seen (sharp on a large window), and a node
+// growing or shrinking sets it again only a few times.
+float SceneDrawer::pixelsPerUnit(const SceneNode& node) const {
+  const Vec2 o = box_.toWindow(DesignQuad::of(node, {0, 0, 1, 1}).corner[0]);
+  const Vec2 x = box_.toWindow(DesignQuad::of(node, {0, 0, 1, 1}).corner[1]);
+  const float k = std::hypot(x.x - o.x, x.y - o.y);
+  if (!(k > 1e-3f) || !std::isfinite(k)) return 1;
+  return std::exp2(std::round(std::log2(k) * 4) / 4);
+}
+
 SceneDrawer::TextPlace SceneDrawer::place(const TextLabel& label, Rect rect) {
   TextPlace at;
-  at.style.size = std::max(1, static_cast<int>(std::lround(label.fontSize())));
-  at.style.wrapWidth = label.wrap() ? std::max(1, static_cast<int>(rect.width)) : 0;
+  at.unit = pixelsPerUnit(label.node());
+  at.style.size = std::max(1, static_cast<int>(std::lround(label.fontSize() * at.unit)));
+  at.style.wrapWidth = label.wrap() ? std::max(1, static_cast<int>(rect.width * at.unit)) : 0;
   at.style.align = ttfAlign(label.alignment());
   at.texture = &texts_.text(label.text(), at.style);
   // The text's box inside the rectangle: aligned across, centred up and
   // down (it may stand out of a rectangle too small for it).
-  const float tw = static_cast<float>(at.texture->width),
-              th = static_cast<float>(at.texture->height);
+  const float tw = static_cast<float>(at.texture->width) / at.unit,
+              th = static_cast<float>(at.texture->height) / at.unit;
   float x0 = rect.x + (rect.width - tw) / 2;
   if (at.style.align == TTF_WRAPPED_ALIGN_LEFT) x0 = rect.x;
   if (at.style.align == TTF_WRAPPED_ALIGN_RIGHT) x0 = rect.x + rect.width - tw;
@@ -179,16 +191,15 @@ void SceneDrawer::drawHighlight(SceneNode& node, const TextLabel& label, const T
     if (!piece.texture) continue;
     // Placed by where the piece ends: a run measured up to a space would
     // not count the space's full advance.
+    // (Texture pixels, at.unit to a unit of the node.)
+    const float pw = static_cast<float>(piece.width) / at.unit,
+                ph = static_cast<float>(piece.height) / at.unit;
     const float x =
         at.box.x +
-        static_cast<float>(line.x + texts_.measure(text, pieceStyle, line.begin, e) - piece.width);
-    // Texture rows run down from the top; design y runs up.
-    const float y =
-        at.box.y + at.box.height - static_cast<float>(line.y) - static_cast<float>(piece.height);
-    drawTexture(piece,
-                DesignQuad::of(node, {x, y, static_cast<float>(piece.width),
-                                      static_cast<float>(piece.height)}),
-                0, 0, 1, 1, warm);
+        static_cast<float>(line.x + texts_.measure(text, pieceStyle, line.begin, e)) / at.unit - pw;
+    // Texture rows run down from the top; the node's y runs up.
+    const float y = at.box.y + at.box.height - static_cast<float>(line.y) / at.unit - ph;
+    drawTexture(piece, DesignQuad::of(node, {x, y, pw, ph}), 0, 0, 1, 1, warm);
   }
 }
 
@@ -199,8 +210,9 @@ int SceneDrawer::byteAt(const TextLabel& label, Vec2 local) {
   const TextPlace at = place(label, *rect);
   if (!at.texture->texture) return -1;
   // Texture rows run down from the top of the box.
-  return texts_.byteAt(label.text(), at.style,
-                       {local.x - at.box.x, at.box.y + at.box.height - local.y});
+  return texts_.byteAt(
+      label.text(), at.style,
+      {(local.x - at.box.x) * at.unit, (at.box.y + at.box.height - local.y) * at.unit});
 }
 
 // u, v: fractions of the texture, v upwards from its bottom row.

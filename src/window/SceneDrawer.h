@@ -18,11 +18,14 @@ class TextLabel;
 // Draws every shown widget of the world in scene order (roots in order, a
 // node before its children, earlier siblings first), each cut to the masks
 // (UiMask) above it: images with their sprite's rectangle of the picture
-// placed by their aspect rule (a plain colour when they have no sprite), raw images through their
-// UV rectangle (repeating), texts, and the video picture of a VideoPlayback in the image of its
-// node's children. A text's lit range (read-along) is drawn over it in a warm amber, piece by piece
-// along the lines the text is set in. Colours are the widgets' own, multiplied by the group alphas
-// above them; positions, rotations and scales are the nodes' transforms as they stand.
+// placed by their aspect rule (a plain colour when they have no sprite), raw
+// images through their UV rectangle (repeating), texts (set at the size they
+// are seen in the window), and the video picture of a VideoPlayback in the
+// image of its node's children. A text's lit range (read-along) is drawn
+// over it in a warm amber, piece by piece along the lines the text is set
+// in. Colours are the widgets' own, multiplied by the group alphas above
+// them; positions, rotations and scales are the nodes' transforms as they
+// stand.
 class SceneDrawer {
  public:
   SceneDrawer(SDL_Renderer& renderer, Runtime& runtime);
@@ -43,7 +46,9 @@ class SceneDrawer {
     TextStyle style;
     Rect box;  // the texture's box in the node's space
     const CachedTexture* texture = nullptr;
+    float unit = 1;  // texture pixels per unit of the node's space
   };
+  float pixelsPerUnit(const SceneNode& node) const;
   TextPlace place(const TextLabel& label, Rect rect);
   void drawTree(SceneNode& node, const SDL_Rect* clip);
   void drawNode(SceneNode& node);

@@ -74,11 +74,13 @@ class TextFitTest : public ::testing::Test {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
   }
-  // The lines a label's text is set in, as the drawer sets it.
-  const std::vector<TextLine>& lines(const std::string& text, const json& label, float width) {
+  // The lines a label's text is set in, as the drawer sets it at `unit`
+  // window pixels per unit of its space.
+  const std::vector<TextLine>& lines(const std::string& text, const json& label, float width,
+                                     float unit = 1) {
     TextStyle style;
-    style.size = label.value("fontSize", 40);
-    style.wrapWidth = static_cast<int>(width);
+    style.size = static_cast<int>(std::lround(label.value("fontSize", 40) * unit));
+    style.wrapWidth = static_cast<int>(width * unit);
     return texts_->lines(text, style);
   }
   int textHeight(const std::string& text, const json& label, float width) {
@@ -116,7 +118,11 @@ TEST_F(TextFitTest, EverySubtitleTakesThreeLinesAtMostInEveryLanguage) {
         // The texts a story writes there: its frames' and choices' lines.
         if (id.rfind(story.ids, 0) != 0 || id.ends_with("_title")) continue;
         SCOPED_TRACE(code + " " + id);
-        EXPECT_LE(lines(text, label, width).size(), 3u) << text;
+        // As a phone upright, a tablet and a desktop set it (the drawer's
+        // quarter-octave steps of 0.47, 1.12 and 1.68 pixels a unit).
+        for (float unit : {0.5f, 1.0f, 1.189207f, 1.681793f}) {
+          EXPECT_LE(lines(text, label, width, unit).size(), 3u) << text << " at " << unit;
+        }
         EXPECT_LE(textHeight(text, label, width), height) << text;
         ++checked;
       }
