@@ -30,13 +30,13 @@ VIEW = [1140, 640]
 # A frame's picture at full size (the pictures are 3:2), and where the current
 # one stands in the view: left of centre, so that the next frame (half size,
 # 520 units on along the strip: the way on) stands beside it, up to the
-# view's right edge. Nuko dreams left of the picture; the subtitle runs
+# view's right edge (10 units in, so it is wholly inside every window). Nuko dreams left of the picture; the subtitle runs
 # below both, the view's whole width.
 FRAME = [600, 400]
-CURRENT = [-100, 100]
+CURRENT = [-110, 100]
 # The strip is seen through a mask: the current frame and the way on, never
 # the frame before (which stands 520 units to the left) nor the one after next.
-MASK = [-405, -105, 975, 410]  # x, y, width, height in the view
+MASK = [-415, -105, 980, 410]  # x, y, width, height in the view
 # The frame camera puts the current frame at (310, 50) from the strip's
 # anchor; the anchor (fractions of the mask) brings it to CURRENT.
 STRIP_ANCHOR = [round((CURRENT[0] - 310 - MASK[0]) / MASK[2], 4),
@@ -229,12 +229,12 @@ def scene(name, strip_components, strip_children):
                 label("YesLabel", "ui_wake_yes", [-160, -170], (300, 100), 36),
                 label("NoLabel", "ui_wake_no", [160, -170], (300, 100), 36)]},
             {"name": "Nuko", "components": [
-                {"kind": "UiRect", "anchoredPosition": [-488, 10], "sizeDelta": [160, 160]},
+                {"kind": "UiRect", "anchoredPosition": [-490, 10], "sizeDelta": [150, 150]},
                 {"kind": "ImageView", "sprite": "pictures/nuko_sleeping"},
                 # He stays in his dreaming corner, in the view, when the
                 # wake-up plays this backward.
-                {"kind": "UIPositionTween", "AutoStart": True, "From": [-488, 10],
-                 "To": [-488, 10], "Duration": 1.5},
+                {"kind": "UIPositionTween", "AutoStart": True, "From": [-490, 10],
+                 "To": [-490, 10], "Duration": 1.5},
                 {"kind": "AnimationController", "Graph": "animations/nuko_story"},
                 {"kind": "UISound", "soundData": "data/nuko_sounds", "soundIndex": [5, 6]},
                 {"kind": "NukoInGameControl", "Text": "Story/Text", "Popup": "Story/Popup",

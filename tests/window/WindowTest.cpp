@@ -112,8 +112,8 @@ TEST(WindowTest, TheMainScreenShowsNukoAndTheTitleInEveryScript) {
   for (const char* language : {"English", "Japanese"}) {
     SCOPED_TRACE(language);
     auto shot = dir.path() / (std::string(language) + ".png");
-    ASSERT_EQ(run(openCommand(dir, std::string("--unpaced --screen 540x960 --language ") + language +
-                                       " --screenshot " + shot.string() + " --at 3")),
+    ASSERT_EQ(run(openCommand(dir, std::string("--unpaced --screen 540x960 --language ") +
+                                       language + " --screenshot " + shot.string() + " --at 3")),
               0);
     Picture p(shot);
     ASSERT_TRUE(p.ok());
@@ -243,7 +243,8 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
   TempDir dir;
   auto a = dir.path() / "a.png", b = dir.path() / "b.png";
   // The child opens story 2 at once; its first frame's video runs from 3 s to 7 s.
-  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen 540x960 --content " +
+  ASSERT_EQ(run(kEnv + NUKO_BINARY +
+                " play --window --unpaced --quiet --story 2 --screen 540x960 --content " +
                 NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
                 " --max-seconds 6 --screenshot " + a.string() + " --at 4 --screenshot " +
                 b.string() + " --at 5"),
@@ -251,11 +252,11 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
   Picture first(a), second(b);
   ASSERT_TRUE(first.ok() && second.ok());
   // The story's 1140x640 view fitted to the 540-pixel width (0.474 pixels a
-  // unit), the current frame's 533x400 video around the view's (-100, 100):
-  // 252x189 pixels around (223, 433).
+  // unit), the current frame's 533x400 video around the view's (-110, 100):
+  // 252x189 pixels around (218, 433).
   int changed = 0;
   for (int y = 339; y < 527; ++y) {
-    for (int x = 97; x < 349; ++x) changed += first.at(x, y) != second.at(x, y);
+    for (int x = 93; x < 343; ++x) changed += first.at(x, y) != second.at(x, y);
   }
   EXPECT_GT(changed, 252 * 189 / 10);
 }
@@ -272,7 +273,8 @@ TEST(WindowTest, TheNarratedWordOfTheSubtitleIsLitInAmber) {
   auto before = dir.path() / "before.png", during = dir.path() / "during.png";
   // Story 2 opens at 3 s; its narration (voice on) starts about a second
   // later and reaches "soft" by 7.5 s.
-  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen 540x960 --language en " +
+  ASSERT_EQ(run(kEnv + NUKO_BINARY +
+                " play --window --unpaced --quiet --story 2 --screen 540x960 --language en " +
                 "--voice on --content " + NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
                 " --max-seconds 8 --screenshot " + before.string() + " --at 3.5 --screenshot " +
                 during.string() + " --at 7.5"),
@@ -318,9 +320,9 @@ TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
   ASSERT_FALSE(window.empty());
   ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
   // The half-size next frame stands 520 units right of the current one, at
-  // the view's (420, 100): window (469, 433).
-  click(window, 469, 433);
-  click(window, 469, 433);  // again at once, while the strip glides
+  // the view's (410, 100): window (464, 433).
+  click(window, 464, 433);
+  click(window, 464, 433);  // again at once, while the strip glides
   ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1"));
   EXPECT_FALSE(app.waitFor("\"event\":\"frame\",\"frame\":2", 2)) << app.trace();
 }
@@ -391,12 +393,12 @@ TEST(WindowTest, AStoryFrameFillsTheWindowInEveryShape) {
     const float k = shape.scale();
     EXPECT_GE(std::max(1140 * k / shape.width, 640 * k / shape.height), 0.95f);
     // The current frame's picture: 600 units wide around the view's
-    // (-100, 100), at least half the window's width on a landscape window.
+    // (-110, 100), at least half the window's width on a landscape window.
     if (shape.width > shape.height) {
       EXPECT_GE(600 * k, shape.width / 2.0f);
     }
     // Its video (533x400 units) moves there, and only there.
-    const Box video{shape.x(-366), shape.y(300), shape.x(166), shape.y(-100)};
+    const Box video{shape.x(-376), shape.y(300), shape.x(156), shape.y(-100)};
     int inside = 0;
     for (int y = video.y0 + 2; y < video.y1 - 2; ++y) {
       for (int x = video.x0 + 2; x < video.x1 - 2; ++x) inside += first.at(x, y) != second.at(x, y);
@@ -423,7 +425,7 @@ TEST(WindowTest, RealClicksOnTheWayOnAndOnTheWakeUpQuestionInEveryShape) {
     ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
     // The way on: the next frame, half size, 520 units right of the current.
     ASSERT_TRUE(
-        clickUntil(app, window, shape.x(420), shape.y(100), "\"event\":\"frame\",\"frame\":1"));
+        clickUntil(app, window, shape.x(410), shape.y(100), "\"event\":\"frame\",\"frame\":1"));
     // The back key asks; "No, keep dreaming" on its panel brings the story back.
     pressBack(window);
     ASSERT_TRUE(app.waitFor("\"event\":\"shown\",\"node\":\"Story/Popup\""));
@@ -432,7 +434,7 @@ TEST(WindowTest, RealClicksOnTheWayOnAndOnTheWakeUpQuestionInEveryShape) {
     ASSERT_TRUE(app.waitFor("\"event\":\"shown\",\"node\":\"Story/StoryRoot\""));
     // And the way on still leads on.
     EXPECT_TRUE(
-        clickUntil(app, window, shape.x(420), shape.y(100), "\"event\":\"frame\",\"frame\":2"));
+        clickUntil(app, window, shape.x(410), shape.y(100), "\"event\":\"frame\",\"frame\":2"));
   }
 }
 
@@ -451,7 +453,7 @@ TEST(WindowTest, ARealClickOnAChoiceReadsItAndOpensItsBranch) {
   ASSERT_EQ(run("xdotool windowmove --sync " + window + " 0 0"), 0);
   // Choice B: the right one of the two above, beside the picture, at the
   // frame's (565, 95).
-  click(window, shape.x(-100 + 565), shape.y(100 + 95));
+  click(window, shape.x(-110 + 565), shape.y(100 + 95));
   EXPECT_TRUE(app.waitFor("\"clip\":\"s3_choice_b\"", 10));
   EXPECT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2", 30));
   EXPECT_TRUE(app.waitFor("\"node\":\"Story/StoryRoot/Strip/Branch_B\"", 5));
@@ -517,7 +519,7 @@ TEST(WindowTest, TurnedOnItsSideMidStoryTheCurrentFrameStaysFullAndTouchable) {
   // the app gets before its next frame lands on the upright layout, where
   // nothing is: it is sent again).
   EXPECT_TRUE(
-      clickUntil(app, window, turned.x(420), turned.y(100), "\"event\":\"frame\",\"frame\":1"));
+      clickUntil(app, window, turned.x(410), turned.y(100), "\"event\":\"frame\",\"frame\":1"));
 }
 
 TEST(WindowTest, WhenTheEveningIsOverTheNightDarkensTheScreen) {
@@ -526,11 +528,12 @@ TEST(WindowTest, WhenTheEveningIsOverTheNightDarkensTheScreen) {
   auto day = dir.path() / "before.png", night = dir.path() / "night.png";
   // One story is the evening: back on the main screen (at 58 s) the night
   // falls over 30 s; the app ends once Nuko sleeps.
-  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen 540x960 " +
-                "--bedtime-stories 1 --content " + NUKO_CONTENT_DIR + " --data-dir " +
-                dir.path().string() + " --max-seconds 150 --screenshot " + day.string() +
-                " --at 2 --screenshot " + night.string() + " --at 87"),
-            0);
+  ASSERT_EQ(
+      run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen 540x960 " +
+          "--bedtime-stories 1 --content " + NUKO_CONTENT_DIR + " --data-dir " +
+          dir.path().string() + " --max-seconds 150 --screenshot " + day.string() +
+          " --at 2 --screenshot " + night.string() + " --at 87"),
+      0);
   Picture before(day), after(night);
   ASSERT_TRUE(before.ok() && after.ok());
   auto brightness = [](const Picture& p) {
