@@ -128,6 +128,24 @@ TEST_F(ParentsTest, TheGateOpensTheBedtimeSettingsOnARightAnswerOnly) {
   EXPECT_FALSE(shown("Main/BedtimeSettings"));
 }
 
+TEST_F(ParentsTest, TheBackKeyClosesTheGateAndThePanelOneLayerAtATimeAndNeverEndsTheApp) {
+  act("tap Main/UI/ParentsButton");
+  ASSERT_TRUE(shown("Main/Parental"));
+  act("back");
+  EXPECT_FALSE(shown("Main/Parental"));
+  EXPECT_FALSE(rt->quitRequested()) << "the gate closed; the app goes on";
+
+  act("tap Main/UI/ParentsButton");
+  act("tap Main/Parental/Answer" + std::to_string(gate().buttonOKIndex));
+  ASSERT_TRUE(shown("Main/BedtimeSettings"));
+  act("back");
+  EXPECT_FALSE(shown("Main/BedtimeSettings"));
+  EXPECT_FALSE(rt->quitRequested());
+  // With nothing over the main screen the back key ends the app, as before.
+  act("back");
+  EXPECT_TRUE(rt->quitRequested());
+}
+
 // `nuko play` with the real content, asserted on its trace.
 struct Played {
   int exitCode = -1;
