@@ -475,13 +475,6 @@ TEST(WindowTest, TheRandomChildPlaysInTheWindowHeldToItsRules) {
   EXPECT_GT(p.distinctColours(), 20);
 }
 
-// Counts the trace records holding `text`.
-size_t countIn(const std::string& trace, const std::string& text) {
-  size_t n = 0;
-  for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
-  return n;
-}
-
 // The last text the trace shows for each label.
 std::map<std::string, std::string> lastTexts(const std::string& trace) {
   std::map<std::string, std::string> out;
