@@ -183,7 +183,8 @@ TEST(ShotsTest, TheDemoInEveryLanguageAndThreeShapes) {
     return;
   }
   using namespace shotkind;
-  // The faults seen in a real window, each found by the tool.
+  // The faults seen in a real window before the layout followed the device,
+  // each found by the tool then: none is found now.
   const std::vector<std::vector<std::string>> seen{
       // The story band is a small part of the window, its letters tiny.
       {kViewSmall, "story2", "540x960"},
@@ -221,7 +222,7 @@ TEST(ShotsTest, TheDemoInEveryLanguageAndThreeShapes) {
       {kTextBreaks, "|dreams|", "|ko|", "Story2/Title"},
   };
   for (const auto& parts : seen) {
-    EXPECT_TRUE(anyRow(rows, parts)) << fmt::format("not found: {}", fmt::join(parts, " "));
+    EXPECT_FALSE(anyRow(rows, parts)) << fmt::format("still found: {}", fmt::join(parts, " "));
   }
 }
 
