@@ -514,8 +514,8 @@ TEST(WindowTest, AStoryFrameFillsTheWindowInEveryShape) {
     auto a = dir.path() / "a.png", b = dir.path() / "b.png";
     ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen " +
                   shape.arg() + " --content " + NUKO_CONTENT_DIR + " --data-dir " +
-                  dir.path().string() + " --max-seconds 6 --screenshot " + a.string() +
-                  " --at 4 --screenshot " + b.string() + " --at 5"),
+                  dir.path().string() + " --max-seconds 9 --screenshot " + a.string() +
+                  " --at 7 --screenshot " + b.string() + " --at 8"),
               1);
     Picture first(a), second(b);
     ASSERT_TRUE(first.ok() && second.ok());
@@ -562,6 +562,8 @@ TEST(WindowTest, RealClicksOnTheWayOnAndOnTheWakeUpQuestionInEveryShape) {
     EXPECT_TRUE(clickAndSee(app, window, shape.x(160), shape.y(-10),
                             "\"event\":\"tap\",\"node\":\"Story/Popup/No\""));
     ASSERT_TRUE(app.waitFor("\"event\":\"shown\",\"node\":\"Story/StoryRoot\""));
+    // The story goes on where it was: the frame speaks again.
+    ASSERT_TRUE(app.waitFor("\"clip\":\"s2_f1\"", 2));
     // And the way on still leads on.
     EXPECT_TRUE(
         clickAndSee(app, window, shape.x(410), shape.y(100), "\"event\":\"frame\",\"frame\":2"));
@@ -652,13 +654,13 @@ TEST(WindowTest, WhenTheEveningIsOverTheNightDarkensTheScreen) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
   auto day = dir.path() / "before.png", night = dir.path() / "night.png";
-  // One story is the evening: back on the main screen (at 58 s) the night
-  // falls over 30 s; the app ends once Nuko sleeps.
+  // One story is the evening: back on the main screen (at about 61 s) the
+  // night falls over 30 s; the app ends once Nuko sleeps.
   ASSERT_EQ(
       run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen 540x960 " +
           "--bedtime-stories 1 --content " + NUKO_CONTENT_DIR + " --data-dir " +
           dir.path().string() + " --max-seconds 150 --screenshot " + day.string() +
-          " --at 2 --screenshot " + night.string() + " --at 87"),
+          " --at 2 --screenshot " + night.string() + " --at 90"),
       0);
   Picture before(day), after(night);
   ASSERT_TRUE(before.ok() && after.ok());
