@@ -642,7 +642,8 @@ TEST(WindowTest, TurnedOnItsSideMidStoryTheCurrentFrameStaysFullAndTouchable) {
   ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":0"));
   const std::string window = app.window();
   ASSERT_FALSE(window.empty());
-  ASSERT_EQ(run("xdotool windowsize " + window + " 1280 800"), 0);
+  // Turned on its side where the whole window stays on the display.
+  ASSERT_EQ(run("xdotool windowmove " + window + " 0 0 windowsize " + window + " 1280 800"), 0);
   ASSERT_TRUE(app.waitFor("\"event\":\"window resized\",\"width\":1280,\"height\":800"));
   const Shape turned{1280, 800};
   // Clicked where the way on stands once the layout has followed.
