@@ -1,5 +1,7 @@
 #include "app/MainUI.h"
 
+#include "app/Bedtime.h"
+#include "app/BedtimePanel.h"
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
 #include "app/SSaveLoad.h"
@@ -7,9 +9,9 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/GroupAlpha.h"
+#include "services/CheckParental.h"
 
 namespace nuko {
-
 
 void MainUI::describe(ClassBuilder<MainUI>& b) {
   b.kind("MainUI");
@@ -25,6 +27,7 @@ void MainUI::describe(ClassBuilder<MainUI>& b) {
   b.method<&MainUI::ToggleDreams>("ToggleDreams");
   b.method<&MainUI::ToggleVoice>("ToggleVoice");
   b.method<&MainUI::UIAlphaEnded>("UIAlphaEnded");
+  b.method<&MainUI::DreamsShown>("DreamsShown");
 }
 
 void MainUI::onFirstFrame() {
@@ -51,9 +54,15 @@ void MainUI::setDreamsTouchable(bool on) {
   }
 }
 
+bool MainUI::grownUpsPanelOpen() {
+  return runtime().findFirst<CheckParental>() || runtime().findFirst<BedtimePanel>();
+}
+
 void MainUI::onFrame() {
-  // Tested every frame on its own; the character has his own rule.
-  if (backKeyPressed() && !IsDreaming) runtime().quit();
+  // Tested every frame on its own; the character has his own rule. A
+  // grown-ups' panel on top answers the key itself (it closes), one layer at
+  // a time, so the app never ends from under it.
+  if (backKeyPressed() && !IsDreaming && !grownUpsPanelOpen()) runtime().quit();
 }
 
 void MainUI::ToggleDreams() {
@@ -69,7 +78,10 @@ void MainUI::ToggleDreams() {
     DreamVoice->Stop();
     DreamAlphaControl->ReverseTween();
     DreamCloudsControl->ReverseTween(false);
-    if (SGamePackageSave::GetInstance().m_VoiceActive) UICallToAction->Restart();
+    // After bedtime nothing invites the child to lie Nuko down again.
+    Bedtime& bedtime = Bedtime::GetInstance();
+    const bool evening = !bedtime.asleep() && !bedtime.over(runtime().clock().unscaledTime());
+    if (SGamePackageSave::GetInstance().m_VoiceActive && evening) UICallToAction->Restart();
   }
   IsDreaming = !IsDreaming;
   setDreamsTouchable(IsDreaming);
@@ -81,9 +93,16 @@ void MainUI::ToggleVoice(bool isOn) {
   if (save.m_VoiceActive) {
     UICallToAction->Restart();
   } else {
+    // Off means silent at once: the welcome too, if it is still speaking.
+    UIWelcome->Stop();
     UICallToAction->Stop();
   }
   SSaveLoad::save();
+}
+
+void MainUI::DreamsShown() {
+  // The panel's voice follows the voice setting, as the screen's others do.
+  if (IsDreaming && SGamePackageSave::GetInstance().m_VoiceActive) DreamVoice->Play();
 }
 
 void MainUI::UIAlphaEnded() {

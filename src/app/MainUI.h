@@ -32,10 +32,14 @@ class MainUI : public ComponentOf<MainUI> {
   void ToggleDreams();
   void ToggleVoice(bool isOn);
   void UIAlphaEnded();
+  // The dreams panel has slid in: its voice, if the voice is on.
+  void DreamsShown();
 
   bool isDreaming() const { return IsDreaming; }
 
  private:
+  // The grown-ups' gate or the bedtime panel stands open over the screen.
+  bool grownUpsPanelOpen();
   void setDreamsTouchable(bool on);
 
   bool IsDreaming = false;

@@ -7,7 +7,7 @@
 
 namespace nuko {
 
-// The user's settings, shared by the whole process and stored field by field
+// The user's settings, shared by the thread's runtime and stored field by field
 // in the settings file (see SSaveLoad). The field order is the file's key
 // order.
 class SGamePackageSave {

@@ -15,8 +15,8 @@ namespace nuko {
 class SceneNode;
 
 // The translation service: the app's one translation table and the language
-// index that text and narration follow. A plain process-wide object, created
-// on first use.
+// index that text and narration follow. A plain object, one per thread like
+// the runtime it reads from, created on first use.
 class Translation {
  public:
   // Forgets the class-wide state, as a fresh process has none (a process

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/Bedtime.h"
 #include "app/SGamePackageSave.h"
 #include "audio/SSoundManager.h"
@@ -82,6 +84,13 @@ void FrameDefinition::onCreated() {
 void FrameDefinition::onActivated() {
   MovieCameraAnimation::OnCurrentFrameChange.join(
       currentFrameChangeDelegate::of<&FrameDefinition::CurrentFrameChanged>(*this));
+  // Back with its story (the child chose to keep dreaming): a waiting frame
+  // wears its play cover again, as it did before, so a press on it is the
+  // way on and never the body's own press.
+  if (!isActiveFrame && hasWaited_ && Replay) {
+    Replay->setOverrideSprite(PlaySprite);
+    setReplayShown(true);
+  }
 }
 
 void FrameDefinition::onDeactivated() {
@@ -128,6 +137,7 @@ void FrameDefinition::CurrentFrameChanged(int32_t currentFrame) {
   }
   isActiveFrame = current;
   if (!current) {
+    hasWaited_ = true;
     Replay->setOverrideSprite(PlaySprite);
     setReplayShown(true);
   }
@@ -158,12 +168,26 @@ void FrameDefinition::ResetInterfaceAudio() {
   DecisionFrame->Stop();
   EndFrame->Stop();
   if (voiceActive()) {
+    // The prompt waits for the frame's narration, in every language: it
+    // comes after its own delay, but never before the line has been read.
+    float narration = NarratorAudio->AudioClipLength;
+    float atLeast = narration > 0 ? narration + kPromptAfterNarration : 0;
     if (IsDecisionFrame) {
-      DecisionFrame->Restart();
+      DecisionFrame->RestartAfter(atLeast);
     } else {
-      NormalFrame->Restart();
+      NormalFrame->RestartAfter(atLeast);
     }
   }
+}
+
+void FrameDefinition::ChoiceTaken() {
+  // The child did what the prompts ask: they fall silent, and the frame's
+  // own line makes way for the choice's.
+  for (UITrSound* voice :
+       {NarratorAudio.get(), NormalFrame.get(), DecisionFrame.get(), EndFrame.get()}) {
+    if (voice) voice->Stop();
+  }
+  readAlong_.stop();
 }
 
 void FrameDefinition::FramePressed() {
@@ -179,6 +203,8 @@ void FrameDefinition::FramePressed() {
 }
 
 void FrameDefinition::playNarration() {
+  // One narrator at a time: a replay starts the line again, never over itself.
+  NarratorAudio->Stop();
   NarratorAudio->Play();
   if (readAlongOn()) {
     readAlong_.follow(subtitleLabel(), NarratorAudio->playedClip());
@@ -245,6 +271,17 @@ void FrameDefinition::WordTapped(int32_t index) {
 }
 
 void FrameDefinition::ShowReplay() {
+  // Not over the picture while it is read: the arrow waits for the end of
+  // the narration.
+  if (isActiveFrame && NarratorAudio) {
+    if (const auto& clip = NarratorAudio->playedClip()) {
+      if (AudioChannel* channel = SSoundManager::GetInstance().channelOf(*clip)) {
+        const double left = clip->length() - channel->time().value_or(0);
+        timedCall("ShowReplay", std::max(left, 0.1));
+        return;
+      }
+    }
+  }
   Replay->setOverrideSprite(ReplaySprite);
   setReplayShown(true);
 }

@@ -110,4 +110,24 @@ void PointerInput::slideTo(SceneNode& node, Vec2 design) {
       node, slider->minValue() + f * (slider->maxValue() - slider->minValue()));
 }
 
+void PointerQueue::update(Runtime&) {
+  std::vector<Event> events;
+  events.swap(events_);
+  std::shared_ptr<PointerInput> pointer = pointer_.lock();
+  if (!pointer) return;
+  for (const Event& e : events) {
+    switch (e.kind) {
+      case Kind::Press:
+        pointer->press(e.design);
+        break;
+      case Kind::Move:
+        pointer->move(e.design);
+        break;
+      case Kind::Release:
+        pointer->release(e.design);
+        break;
+    }
+  }
+}
+
 }  // namespace nuko

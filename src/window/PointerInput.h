@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/RuntimeSystem.h"
 #include "window/SceneDrawer.h"
 
 namespace nuko {
@@ -38,6 +42,30 @@ class PointerInput {
   int32_t pressedWord_ = -1;
   Vec2 downAt_;
   bool dragging_ = false;
+};
+
+// What the person did in the window since the last frame, handed to a
+// PointerInput in the Input phase of the next frame, where every input
+// reaches the scene: a scene activated at the end of the last frame has had
+// its first frame by then. Touches that find no PointerInput (its window has
+// gone) are dropped.
+class PointerQueue : public RuntimeSystem {
+ public:
+  static constexpr FramePhase kPhase = FramePhase::Input;
+  enum class Kind : uint8_t { Press, Move, Release };
+
+  explicit PointerQueue(Runtime&) {}
+  void bind(std::weak_ptr<PointerInput> pointer) { pointer_ = std::move(pointer); }
+  void push(Kind kind, Vec2 design) { events_.push_back({kind, design}); }
+  void update(Runtime& runtime) override;
+
+ private:
+  struct Event {
+    Kind kind;
+    Vec2 design;
+  };
+  std::weak_ptr<PointerInput> pointer_;
+  std::vector<Event> events_;
 };
 
 }  // namespace nuko

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/input/InputSystem.h"
 #include "platform/media/AudioSystem.h"
+#include "platform/ui/UiCanvas.h"
 #include "window/DeviceAudioBackend.h"
 #include "window/Letterbox.h"
 #include "window/MediaDevices.h"
@@ -30,6 +32,13 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The tap that brings the window to the front is a tap too: a child does
+  // not tap twice.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The software renderer writes the window's own pixels: without this SDL
+  // would present them through a hidden OpenGL renderer, loading the
+  // system's whole GL stack (tens of megabytes) to copy one picture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* asked = std::getenv("SDL_VIDEODRIVER");
 #ifdef __linux__
   // Without a display SDL would fall back on drawing off screen, where no
@@ -72,6 +81,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
 
 WindowFrontEnd::WindowFrontEnd(WindowOptions options, SDL_Window* window, SDL_Renderer* renderer)
     : options_(std::move(options)), window_(window), renderer_(renderer) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  exposed_ =
+      driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
   std::stable_sort(options_.shots.begin(), options_.shots.end(),
                    [](const WindowShot& a, const WindowShot& b) { return a.at < b.at; });
 }
@@ -86,28 +98,22 @@ WindowFrontEnd::~WindowFrontEnd() {
 }
 
 void WindowFrontEnd::attach(Runtime& runtime) {
+  // Once for the window, whichever runtime it shows.
+  if (!runtime_) SDL_AddEventWatch(&WindowFrontEnd::watchEvent, this);
   runtime_ = &runtime;
+  followWindow();
   // What the child hears and the video pictures come from the devices.
   useDeviceMedia(runtime);
+  auto* audio = dynamic_cast<DeviceAudioBackend*>(&runtime.system<AudioSystem>().backend());
+  audio_ = audio;
+  if (audio && background_) audio->pauseDevice(true);
   drawer_ = std::make_unique<SceneDrawer>(*renderer_, runtime);
-  pointer_ = std::make_unique<PointerInput>(runtime, drawer_.get());
-  audio_ = dynamic_cast<DeviceAudioBackend*>(&runtime.system<AudioSystem>().backend());
-  SDL_AddEventWatch(&WindowFrontEnd::watchEvent, this);
-  followDisplay();
+  pointer_ = std::make_shared<PointerInput>(runtime, drawer_.get());
+  queue_ = &runtime.system<PointerQueue>();
+  queue_->bind(pointer_);
   if (!options_.recordDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options_.recordDir, ec);
-  }
-}
-
-void WindowFrontEnd::followDisplay() {
-  // Again whenever the window is moved to another display.
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  if (!options_.displayDensity || display == display_) return;
-  display_ = display;
-  float dpi = 0;
-  if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
-    runtime_->device().screen.dpi = dpi;
   }
 }
 
@@ -116,7 +122,7 @@ int SDLCALL WindowFrontEnd::watchEvent(void* self, SDL_Event* event) {
   if (event->type == SDL_APP_WILLENTERBACKGROUND || event->type == SDL_APP_DIDENTERFOREGROUND) {
     const bool away = event->type == SDL_APP_WILLENTERBACKGROUND;
     front.background_ = away;
-    if (front.audio_) front.audio_->pauseDevice(away);
+    if (DeviceAudioBackend* audio = front.audio_) audio->pauseDevice(away);
   }
   return 1;
 }
@@ -126,7 +132,7 @@ void WindowFrontEnd::handleEvents() {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const Letterbox box = Letterbox::fit(w, h);
+  const Letterbox box = Letterbox::fit(runtime_->device().screen, w, h);
   // Mouse events come in window points; the renderer may have more pixels.
   auto design = [&](float x, float y) {
     const float sx = ww > 0 ? static_cast<float>(w) / ww : 1;
@@ -144,38 +150,46 @@ void WindowFrontEnd::handleEvents() {
           runtime_->system<InputSystem>().pressBack();
         }
         break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+        break;
       // Finger positions are fractions of the window.
       case SDL_FINGERDOWN:
         if (!finger_ && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
           finger_ = e.tfinger.fingerId;
           Vec2 d = design(e.tfinger.x * ww, e.tfinger.y * wh);
-          if (Letterbox::onScreen(d)) pointer_->press(d);
+          if (box.onScreen(d)) queue_->push(PointerQueue::Kind::Press, d);
         }
         break;
       case SDL_FINGERMOTION:
-        if (finger_ == e.tfinger.fingerId)
-          pointer_->move(design(e.tfinger.x * ww, e.tfinger.y * wh));
+        if (finger_ == e.tfinger.fingerId) {
+          queue_->push(PointerQueue::Kind::Move, design(e.tfinger.x * ww, e.tfinger.y * wh));
+        }
         break;
       case SDL_FINGERUP:
         if (finger_ == e.tfinger.fingerId) {
           finger_.reset();
-          pointer_->release(design(e.tfinger.x * ww, e.tfinger.y * wh));
+          queue_->push(PointerQueue::Kind::Release, design(e.tfinger.x * ww, e.tfinger.y * wh));
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT) {
           Vec2 d = design(e.button.x, e.button.y);
-          if (Letterbox::onScreen(d)) pointer_->press(d);
+          if (box.onScreen(d)) queue_->push(PointerQueue::Kind::Press, d);
         }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        if (e.motion.state & SDL_BUTTON_LMASK) pointer_->move(design(e.motion.x, e.motion.y));
+        if (e.motion.state & SDL_BUTTON_LMASK) {
+          queue_->push(PointerQueue::Kind::Move, design(e.motion.x, e.motion.y));
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        if (e.button.button == SDL_BUTTON_LEFT) pointer_->release(design(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          queue_->push(PointerQueue::Kind::Release, design(e.button.x, e.button.y));
+        }
         break;
       default:
         break;
@@ -208,10 +222,28 @@ void WindowFrontEnd::pace() {
   runtime_->runFrame(duration_cast<nanoseconds>(delta).count());
 }
 
+void WindowFrontEnd::followWindow() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  ScreenMetrics screen = runtime_->device().screen;
+  screen.width = w;
+  screen.height = h;
+  float dpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  // Many desktops report none (or a made-up 96); the density stays as it
+  // was given then, as it does when the host was given one (--dpi).
+  if (options_.displayDensity && display >= 0 &&
+      SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    screen.dpi = dpi;
+  }
+  applyScreen(*runtime_, screen);
+}
+
 void WindowFrontEnd::draw() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  drawer_->draw(Letterbox::fit(w, h));
+  drawer_->draw(Letterbox::fit(runtime_->device().screen, w, h));
 }
 
 bool WindowFrontEnd::saveShots() {
@@ -238,7 +270,6 @@ bool WindowFrontEnd::saveShots() {
 
 bool WindowFrontEnd::step() {
   handleEvents();
-  followDisplay();
   if (closed_) {
     runtime_->quit();
     return false;
@@ -261,12 +292,34 @@ bool WindowFrontEnd::step() {
     held_ = false;
     runtime_->trace().emit("app foreground");
   }
+  // A resize, a turn or full screen is the runtime's new screen; the
+  // layout follows in this frame.
+  followWindow();
   pace();
   runtime_->trace().flush();
   draw();
   if (!saveShots()) return false;
   SDL_RenderPresent(renderer_);
+  traceWindow();
   return true;
+}
+
+void WindowFrontEnd::traceWindow() {
+  // Only a window that is on the screen takes a click where its picture is.
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (!exposed_ || !(flags & SDL_WINDOW_SHOWN) ||
+      (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (readyTraced_ && w == tracedWidth_ && h == tracedHeight_) return;
+  runtime_->trace().emit(readyTraced_ ? "window resized" : "window ready",
+                         {{"width", w}, {"height", h}});
+  readyTraced_ = true;
+  tracedWidth_ = w;
+  tracedHeight_ = h;
+  runtime_->trace().flush();
 }
 
 }  // namespace nuko

@@ -22,8 +22,9 @@ struct WindowShot {
 };
 
 struct WindowOptions {
-  int width = 540;
-  int height = 960;
+  // A landscape window of the stories' own 16:9 shape (docs/window.md).
+  int width = 1280;
+  int height = 720;
   bool fullscreen = false;
   std::string title = "Nuko";
   std::vector<WindowShot> shots;
@@ -44,12 +45,17 @@ class DeviceAudioBackend;
 // never runs backwards: a frame passes the wall time since the last one,
 // at least nothing and at most a quarter of a second, so a stall slows the
 // app down instead of leaping over what was due (the runtime's own catch-up
-// still runs every fixed step and cue in between).
+// still runs every fixed step and cue in between). What the person does in
+// the window reaches the scene in the Input phase of the next frame.
 //
 // A finger works as the mouse does (the first finger down, until it lifts;
 // other fingers meanwhile are ignored). When the app goes to the background
 // (a phone's home key or a call) its sound device is paused at once and no
 // frame runs, so the app clock is held, until it is in the foreground again.
+//
+// The trace says when the window can be used: "window ready" once it is
+// shown and its first frame is on screen, "window resized" once a frame of a
+// new size is.
 class WindowFrontEnd {
  public:
   // The window, or nothing with `error` set (no display, for one). Opening
@@ -60,7 +66,8 @@ class WindowFrontEnd {
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
   // Binds the runtime whose world is shown and gives it the device sound and
-  // video; call once, before the first scene opens.
+  // video; call before its first scene opens. A later runtime (the app
+  // launched again) replaces the one before, which must be gone by then.
   void attach(Runtime& runtime);
   // One frame. False once the window was closed (the runtime is told to
   // quit, as the back key on the main screen does), or a screenshot or
@@ -81,10 +88,11 @@ class WindowFrontEnd {
  private:
   WindowFrontEnd(WindowOptions options, SDL_Window* window, SDL_Renderer* renderer);
   void handleEvents();
+  // Gives the runtime the window's size (and density) as its screen.
+  void followWindow();
   void pace();
   bool saveShots();
-  // The density of the window's display into the runtime's screen.
-  void followDisplay();
+  void traceWindow();
   // Called by SDL as each event is sent, on the thread that sends it: the
   // app's going to the background must pause the sound before the system
   // suspends the app, not when the main loop next polls.
@@ -95,13 +103,20 @@ class WindowFrontEnd {
   SDL_Renderer* renderer_ = nullptr;
   Runtime* runtime_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
-  std::unique_ptr<PointerInput> pointer_;
-  DeviceAudioBackend* audio_ = nullptr;  // the runtime's, when it has the device's
+  // Shared with the runtime's PointerQueue, which may outlive the window.
+  std::shared_ptr<PointerInput> pointer_;
+  PointerQueue* queue_ = nullptr;
+  std::atomic<DeviceAudioBackend*> audio_ = nullptr;  // the runtime's, when it has the device's
   std::atomic<bool> background_ = false;
   bool held_ = false;  // the main loop has seen the background (and traced it)
   std::optional<SDL_FingerID> finger_;
-  int display_ = -2;  // the display whose density the screen has (-1: none found)
   bool closed_ = false;
+  // Whether the window has been drawn on the screen (exposed) since shown;
+  // a driver without a screen has nothing to wait for.
+  bool exposed_ = false;
+  bool readyTraced_ = false;
+  int tracedWidth_ = 0;
+  int tracedHeight_ = 0;
   size_t nextShot_ = 0;
   uint64_t recorded_ = 0;
   std::string error_;

@@ -7,34 +7,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Bedtime.h"
 #include "app/SSaveLoad.h"
-#include "platform/device/DeviceLanguage.h"
-#include "platform/input/InputScript.h"
-#include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/TextLabel.h"
 #include "services/CheckParental.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
 
 using nlohmann::json;
-
-std::unique_ptr<Runtime> runtimeIn(const TempDir& data) {
-  RuntimeOptions o;
-  o.contentDir = NUKO_CONTENT_DIR;
-  o.device.dataDir = data.path();
-  o.device.language = DeviceLanguage::English;
-  auto rt = std::make_unique<Runtime>(o);
-  rt->trace().setRecording(true);
-  return rt;
-}
 
 TEST(BedtimeFileTest, ADamagedFileGivesTheDefaultsAndOneLogLine) {
   struct Case {
@@ -51,23 +37,44 @@ TEST(BedtimeFileTest, ADamagedFileGivesTheDefaultsAndOneLogLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir data;
-    data.write("Bedtime.json", c.bytes);
-    auto rt = runtimeIn(data);
+    World world;
+    world.data.write("Bedtime.json", c.bytes);
+    Runtime& rt = world.start(NUKO_CONTENT_DIR);
     Bedtime& bedtime = Bedtime::GetInstance();
     bedtime.settings = {3, 0, false};
     bedtime.load();
     EXPECT_EQ(bedtime.settings, BedtimeSettings{});
-    EXPECT_EQ(rt->log().count(LogLevel::Error), 1u);
-    EXPECT_EQ(rt->log().countContaining("Bedtime file"), 1u);
+    EXPECT_EQ(rt.log().count(LogLevel::Error), 1u);
+    EXPECT_EQ(rt.log().countContaining("Bedtime file"), 1u);
     // Left alone until the next save.
-    EXPECT_EQ(data.read("Bedtime.json"), c.bytes);
+    EXPECT_EQ(world.data.read("Bedtime.json"), c.bytes);
   }
 }
 
+// A folder in the file's place stands for a file no one can read (tests run
+// as root, who reads a file of mode 000): it is said at load and kept aside,
+// not written over, by the next save.
+TEST(BedtimeFileTest, WhatCannotBeReadIsSaidAndKeptAsideByTheNextSave) {
+  World world;
+  const TempDir& data = world.data;
+  std::filesystem::create_directory(data.path() / "Bedtime.json");
+  data.write("Bedtime.json/inside", "kept");
+  Runtime& rt = world.start(NUKO_CONTENT_DIR);
+  Bedtime& bedtime = Bedtime::GetInstance();
+  bedtime.load();
+  EXPECT_EQ(rt.log().countContaining("Bedtime file"), 1u);
+  EXPECT_EQ(rt.log().count(LogLevel::Error), 1u);
+  bedtime.setChoice(2);
+  ASSERT_TRUE(bedtime.save());
+  EXPECT_EQ(data.read("Bedtime.json.unread/inside"), "kept");
+  EXPECT_EQ(rt.log().countContaining("it is kept as"), 1u);
+  EXPECT_EQ(json::parse(data.read("Bedtime.json"))["stories"], 2);
+}
+
 TEST(BedtimeFileTest, SavedBesideTheSettingsFileWhoseBytesStayAsTheyAre) {
-  TempDir data;
-  auto rt = runtimeIn(data);
+  World world;
+  Runtime& rt = world.start(NUKO_CONTENT_DIR);
+  const TempDir& data = world.data;
   const std::string settingsBytes = SSaveLoad::encode();
   data.write("SaveGame.dat", settingsBytes);
   Bedtime& bedtime = Bedtime::GetInstance();
@@ -81,30 +88,17 @@ TEST(BedtimeFileTest, SavedBesideTheSettingsFileWhoseBytesStayAsTheyAre) {
   bedtime.settings = {};
   bedtime.load();
   EXPECT_EQ(bedtime.settings, (BedtimeSettings{0, 20, false}));
-  EXPECT_EQ(rt->log().count(LogLevel::Error), 0u);
+  EXPECT_EQ(rt.log().count(LogLevel::Error), 0u);
 }
 
-class ParentsTest : public ::testing::Test {
+class ParentsTest : public WorldTest {
  protected:
   void SetUp() override {
-    rt = runtimeIn(data);
-    ASSERT_TRUE(rt->openScene(0));
-    rt->runFor(3);
-    ASSERT_EQ(rt->activeSceneIndex(), 1);
+    start(NUKO_CONTENT_DIR);
+    launch(3);
   }
-  void act(const std::string& line) {
-    std::string error;
-    auto parsed = InputScript::parse("0 " + line, "test", error);
-    ASSERT_TRUE(parsed) << error;
-    for (auto& a : parsed->actions) a.time = rt->clock().unscaledTime();
-    rt->system<InputSystem>().play(*parsed);
-    rt->runFrame();
-  }
-  bool shown(const char* path) { return rt->find(path)->activeInHierarchy(); }
-  CheckParental& gate() { return *rt->find("Main/Parental")->getComponent<CheckParental>(); }
-
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
+  bool shown(const char* path) { return node(path).activeInHierarchy(); }
+  CheckParental& gate() { return get<CheckParental>("Main/Parental"); }
 };
 
 TEST_F(ParentsTest, TheGateOpensTheBedtimeSettingsOnARightAnswerOnly) {
@@ -120,7 +114,7 @@ TEST_F(ParentsTest, TheGateOpensTheBedtimeSettingsOnARightAnswerOnly) {
   act("tap Main/Parental/Answer" + std::to_string(gate().buttonOKIndex));
   EXPECT_FALSE(shown("Main/Parental"));
   ASSERT_TRUE(shown("Main/BedtimeSettings"));
-  auto& limit = *rt->find("Main/BedtimeSettings/Limit/Label")->getComponent<TextLabel>();
+  auto& limit = get<TextLabel>("Main/BedtimeSettings/Limit/Label");
   EXPECT_EQ(limit.text(), "No limit");
   // Each press takes the next limit, and it is on file at once.
   act("tap Main/BedtimeSettings/Limit");
@@ -132,6 +126,24 @@ TEST_F(ParentsTest, TheGateOpensTheBedtimeSettingsOnARightAnswerOnly) {
   EXPECT_FALSE(data.exists("SaveGame.dat"));
   act("tap Main/BedtimeSettings/Close");
   EXPECT_FALSE(shown("Main/BedtimeSettings"));
+}
+
+TEST_F(ParentsTest, TheBackKeyClosesTheGateAndThePanelOneLayerAtATimeAndNeverEndsTheApp) {
+  act("tap Main/UI/ParentsButton");
+  ASSERT_TRUE(shown("Main/Parental"));
+  act("back");
+  EXPECT_FALSE(shown("Main/Parental"));
+  EXPECT_FALSE(rt->quitRequested()) << "the gate closed; the app goes on";
+
+  act("tap Main/UI/ParentsButton");
+  act("tap Main/Parental/Answer" + std::to_string(gate().buttonOKIndex));
+  ASSERT_TRUE(shown("Main/BedtimeSettings"));
+  act("back");
+  EXPECT_FALSE(shown("Main/BedtimeSettings"));
+  EXPECT_FALSE(rt->quitRequested());
+  // With nothing over the main screen the back key ends the app, as before.
+  act("back");
+  EXPECT_TRUE(rt->quitRequested());
 }
 
 // `nuko play` with the real content, asserted on its trace.

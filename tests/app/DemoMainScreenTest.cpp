@@ -21,39 +21,21 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/ToggleControl.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
 
-class DemoMainScreenTest : public ::testing::Test {
+class DemoMainScreenTest : public WorldTest {
  protected:
   // Launches the app as a first start on an English device and runs until
   // the main screen is up.
   void SetUp() override {
-    RuntimeOptions o;
-    o.contentDir = NUKO_CONTENT_DIR;
-    o.device.dataDir = data.path();
-    o.device.language = DeviceLanguage::English;
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
-    ASSERT_TRUE(rt->openScene(0));
-    rt->runFor(2);
-    ASSERT_EQ(rt->activeSceneIndex(), 1);
+    start(NUKO_CONTENT_DIR, DeviceLanguage::English);
+    launch(2);
     ASSERT_NE(rt->find("Main"), nullptr);
   }
 
-  SceneNode& node(const std::string& path) {
-    SceneNode* n = rt->find(path);
-    EXPECT_NE(n, nullptr) << path;
-    return *n;
-  }
-  template <class T>
-  T& get(const std::string& path) {
-    T* c = node(path).getComponent<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
-  }
   bool tap(const std::string& path) { return rt->system<InputSystem>().tap(node(path)); }
   const std::string& text(const std::string& path) { return get<TextLabel>(path).text(); }
   std::string picture(const std::string& path) {
@@ -63,25 +45,8 @@ class DemoMainScreenTest : public ::testing::Test {
   MainUI& ui() { return get<MainUI>("Main"); }
   AnimationController& animator() { return get<AnimationController>("Main/Nuko"); }
   std::vector<std::string> statesOf(const std::string& path) {
-    std::vector<std::string> out;
-    for (auto& r : rt->trace().recordsOf("animation")) {
-      if (r["node"] == path) out.push_back(r["state"].get<std::string>());
-    }
-    return out;
+    return traced("animation", "state", path);
   }
-  std::multiset<std::string> soundsStarted() {
-    std::multiset<std::string> out;
-    for (auto& r : rt->trace().recordsOf("sound started")) out.insert(r["clip"].get<std::string>());
-    return out;
-  }
-  std::vector<int> scenes() {
-    std::vector<int> out;
-    for (auto& r : rt->trace().recordsOf("scene")) out.push_back(r["index"].get<int>());
-    return out;
-  }
-
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
 };
 
 // A real finger can be faster than the components of a screen that just
@@ -115,9 +80,7 @@ TEST_F(DemoMainScreenTest, TheChildOpensTheDreamsChangesTheLanguageAndPicksAStor
   EXPECT_EQ(animator().currentState(), Name("IdleYawn"));
   EXPECT_EQ(picture("Main/Nuko").rfind("nuko_", 0), 0u);
   EXPECT_FALSE(ui().isDreaming());
-  EXPECT_EQ(
-      soundsStarted().count("iface_welcome") + soundsStarted().count("iface_welcome_dreamland"),
-      1u);
+  EXPECT_EQ(timesStarted("iface_welcome") + timesStarted("iface_welcome_dreamland"), 1u);
 
   // The language button steps to Portuguese: saved, and every text follows.
   ASSERT_TRUE(tap("Main/UI/LanguageButton"));
@@ -145,7 +108,7 @@ TEST_F(DemoMainScreenTest, TheChildOpensTheDreamsChangesTheLanguageAndPicksAStor
   EXPECT_EQ(picture("Main/Nuko"), "nuko_sleeping");
   EXPECT_FALSE(node("Main/UI").activeSelf());
   EXPECT_EQ(get<GroupAlpha>("Main/Dreams").alpha(), 1.0f);
-  EXPECT_EQ(soundsStarted().count("iface_choose_dream"), 1u);
+  EXPECT_EQ(timesStarted("iface_choose_dream"), 1u);
 
   // The second story button opens the loading screen for story 2.
   ASSERT_TRUE(tap("Main/Dreams/Clouds/Story2"));
@@ -157,11 +120,7 @@ TEST_F(DemoMainScreenTest, TheChildOpensTheDreamsChangesTheLanguageAndPicksAStor
   EXPECT_EQ(statesOf("Loading/Nuko"), std::vector<std::string>{"MainSleep"});
   // Its label in the language chosen; then it opens the story picked.
   rt->runFor(5);
-  std::vector<std::string> labels;
-  for (auto& r : rt->trace().recordsOf("text")) {
-    if (r["node"] == "Loading/Label") labels.push_back(r["text"].get<std::string>());
-  }
-  EXPECT_EQ(labels, std::vector<std::string>{"Carregando…"});
+  EXPECT_EQ(traced("text", "text", "Loading/Label"), std::vector<std::string>{"Carregando…"});
   EXPECT_EQ(rt->activeSceneIndex(), 2);
   seen = scenes();
   EXPECT_EQ(std::vector<int>(seen.begin() + 3, seen.end()), std::vector<int>{2});
@@ -174,9 +133,8 @@ TEST_F(DemoMainScreenTest, NukoIdlesThroughHisVariantsAndWakesUpWhenTappedAgain)
   std::vector<std::string> states = statesOf("Main/Nuko");
   std::set<std::string> variants(states.begin(), states.end());
   EXPECT_EQ(variants, (std::set<std::string>{"IdleYawn", "IdleNod", "IdleRub"}));
-  auto sounds = soundsStarted();
-  for (const char* clip : {"blink", "yawn", "rub"}) EXPECT_GT(sounds.count(clip), 0u) << clip;
-  EXPECT_EQ(sounds.count("iface_tap_nuko"), 6u);  // after 6 s, every 15 s
+  for (const char* clip : {"blink", "yawn", "rub"}) EXPECT_GT(timesStarted(clip), 0u) << clip;
+  EXPECT_EQ(timesStarted("iface_tap_nuko"), 6u);  // after 6 s, every 15 s
 
   // Down, then up again: the panel closes as he starts to wake.
   ASSERT_TRUE(tap("Main/Nuko"));
@@ -185,7 +143,7 @@ TEST_F(DemoMainScreenTest, NukoIdlesThroughHisVariantsAndWakesUpWhenTappedAgain)
   ASSERT_TRUE(tap("Main/Nuko"));
   rt->runFrame();
   EXPECT_EQ(animator().currentState(), Name("MainWakeUp"));
-  EXPECT_EQ(soundsStarted().count("wake"), 1u);
+  EXPECT_EQ(timesStarted("wake"), 1u);
   rt->runFor(0.5);
   EXPECT_FALSE(ui().isDreaming());
   EXPECT_TRUE(node("Main/UI").activeSelf());

@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainUI.h"
 #include "platform/device/DeviceLanguage.h"
-#include "platform/input/InputScript.h"
-#include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
 #include "story/FrameDefinition.h"
 #include "story/MovieCameraAnimation.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
@@ -25,32 +22,20 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStrip = "Story/StoryRoot/Strip";
 
-class DemoNeverStrandsTest : public ::testing::Test {
+class DemoNeverStrandsTest : public WorldTest {
  protected:
   // Launches the app on `content` and runs until the main screen is up.
   void launch(const fs::path& content = NUKO_CONTENT_DIR,
               DeviceLanguage language = DeviceLanguage::English) {
-    RuntimeOptions o;
-    o.contentDir = content;
-    o.device.dataDir = data.path();
-    o.device.language = language;
-    rt.reset();  // the runtime before goes first: one current runtime at a time
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
-    ASSERT_TRUE(rt->openScene(0)) << logText();
-    rt->runFor(3);
-    ASSERT_EQ(rt->activeSceneIndex(), 1) << logText();
+    start(content, language);
+    World::launch(3);
     rt->trace().clear();
   }
   // Plays an input script whose times count from now.
   void play(const std::vector<std::pair<double, std::string>>& lines) {
     std::string text;
-    double now = rt->clock().unscaledTime();
-    for (const auto& [at, action] : lines) text += std::to_string(now + at) + " " + action + "\n";
-    std::string error;
-    auto script = InputScript::parse(text, "test", error);
-    ASSERT_TRUE(script) << error;
-    rt->system<InputSystem>().play(*script);
+    for (const auto& [at, action] : lines) text += std::to_string(at) + " " + action + "\n";
+    World::play(text);
   }
   // The main screen's dreams panel, opened by tapping Nuko.
   void openDreams() {
@@ -65,22 +50,8 @@ class DemoNeverStrandsTest : public ::testing::Test {
     rt->runFor(8);
     ASSERT_EQ(rt->activeSceneIndex(), index) << logText();
   }
-  std::string logText() {
-    std::string out;
-    for (const auto& e : rt->log().entries()) out += e.text + "\n";
-    return out;
-  }
   size_t logged(LogLevel level) { return rt->log().count(level); }
-  std::vector<int> scenes() {
-    std::vector<int> out;
-    for (auto& r : rt->trace().recordsOf("scene")) out.push_back(r["index"].get<int>());
-    return out;
-  }
-  std::vector<int> frames() {
-    std::vector<int> out;
-    for (auto& r : rt->trace().recordsOf("frame")) out.push_back(r["frame"].get<int>());
-    return out;
-  }
+  std::vector<int> frames() { return traced<int>("frame", "frame"); }
   int current() { return rt->findFirst<MovieCameraAnimation>()->currentFramePosition; }
   // Whether a shown frame of the strip carries the current frame number.
   bool currentFrameShown() {
@@ -89,14 +60,7 @@ class DemoNeverStrandsTest : public ::testing::Test {
     }
     return false;
   }
-  size_t heard(const std::string& clip) {
-    size_t n = 0;
-    for (auto& r : rt->trace().recordsOf("sound started")) n += r["clip"] == clip;
-    return n;
-  }
-
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
+  size_t heard(const std::string& clip) { return timesStarted(clip); }
 };
 
 TEST_F(DemoNeverStrandsTest, TwoQuickTapsOnStoryButtonsOpenTheFirstStoryOnce) {

@@ -7,35 +7,22 @@
 #include "localization/Translation.h"
 #include "platform/io/Base64.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
 
-class IntroTest : public ::testing::Test {
+class IntroTest : public WorldTest {
  protected:
   void start(const std::string& language) {
-    RuntimeOptions o;
-    o.contentDir = NUKO_TEST_DATA "/startup";
-    o.device.dataDir = data.path();
-    o.device.language = parseDeviceLanguage(language).value_or(DeviceLanguage::Unknown);
-    rt.reset();  // one runtime at a time, as one process
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
+    World::start(NUKO_TEST_DATA "/startup", language);
     ASSERT_TRUE(rt->openScene(0));
     rt->runFrames(10);
   }
   void writeSettings(const std::string& json) { data.write("SaveGame.dat", base64::encode(json)); }
   std::vector<std::string> progressSprites() {
-    std::vector<std::string> out;
-    for (auto& r : rt->trace().recordsOf("sprite")) {
-      if (r["node"] == "Launch/Progress") out.push_back(r["sprite"].get<std::string>());
-    }
-    return out;
+    return traced("sprite", "sprite", "Launch/Progress");
   }
-
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
 };
 
 TEST_F(IntroTest, TheLaunchSceneReachesTheMainScreenWithTheProgressFilling) {
@@ -122,15 +109,11 @@ TEST_F(IntroTest, ADamagedSettingsFileStartsWithTheDefaultsAndOneError) {
 }
 
 TEST_F(IntroTest, WithoutAProgressPictureTheLoadStillGoesOn) {
-  TempDir content;
   content.write("manifest.json", R"({"scenes":{"0":"scenes/a.json","1":"scenes/b.json"}})");
   content.write("scenes/a.json",
                 R"({"scene":"A","nodes":[{"name":"A","components":[{"kind":"Intro"}]}]})");
   content.write("scenes/b.json", R"({"scene":"B","nodes":[{"name":"B"}]})");
-  RuntimeOptions o;
-  o.contentDir = content.path();
-  o.device.dataDir = data.path();
-  Runtime r(o);
+  Runtime& r = World::start(content.path());
   ASSERT_TRUE(r.openScene(0));
   r.runFrames(10);
   EXPECT_EQ(r.activeSceneIndex(), 1);
@@ -140,18 +123,11 @@ TEST_F(IntroTest, WithoutAProgressPictureTheLoadStillGoesOn) {
 }
 
 TEST_F(IntroTest, TheAppsOwnLaunchSceneReachesItsMainScreen) {
-  RuntimeOptions o;
-  o.contentDir = NUKO_CONTENT_DIR;
-  o.device.dataDir = data.path();
-  Runtime app(o);
-  app.trace().setRecording(true);
+  Runtime& app = World::start(NUKO_CONTENT_DIR);
   ASSERT_TRUE(app.openScene(0));
   app.runFor(1);
   EXPECT_EQ(app.activeSceneIndex(), 1);
-  std::vector<std::string> sprites;
-  for (auto& r : app.trace().recordsOf("sprite")) {
-    if (r["node"] == "Launch/Progress") sprites.push_back(r["sprite"].get<std::string>());
-  }
+  std::vector<std::string> sprites = progressSprites();
   ASSERT_FALSE(sprites.empty());
   EXPECT_EQ(sprites.front(), "progress_0");
   EXPECT_EQ(sprites.back(), "progress_9");

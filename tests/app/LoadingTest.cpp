@@ -2,34 +2,17 @@
 
 #include "app/Loading.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
 
-class LoadingTest : public ::testing::Test {
+class LoadingTest : public WorldTest {
  protected:
-  LoadingTest() {
-    RuntimeOptions o;
-    o.contentDir = NUKO_TEST_DATA "/startup";
-    o.device.dataDir = data.path();
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
-  }
-  std::vector<int> scenes() {
-    std::vector<int> out;
-    for (auto& r : rt->trace().recordsOf("scene")) out.push_back(r["index"].get<int>());
-    return out;
-  }
+  LoadingTest() { start(NUKO_TEST_DATA "/startup"); }
   std::vector<std::string> sprites(const std::string& node) {
-    std::vector<std::string> out;
-    for (auto& r : rt->trace().recordsOf("sprite")) {
-      if (r["node"] == node) out.push_back(r["sprite"].get<std::string>());
-    }
-    return out;
+    return traced("sprite", "sprite", node);
   }
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
 };
 
 TEST_F(LoadingTest, LoadsTheStoryWhileThePictureFillsAndNukoSleeps) {

@@ -3,10 +3,10 @@
 #include "app/CycleButton.h"
 #include "app/Loading.h"
 #include "app/MainNukoIdle.h"
+#include "app/MainScreenFixture.h"
 #include "app/MainUI.h"
 #include "app/SPermanetVariables.h"
 #include "localization/Translation.h"
-#include "support/MainScreenFixture.h"
 
 namespace nuko::test {
 namespace {
@@ -83,8 +83,8 @@ TEST_F(MainScreenTest, WithTheVoiceOnTheWelcomeIsHeardOncePerProcess) {
   // Back from a story: only the call to action, which repeats at its period.
   open();
   runFor(12.5);
-  EXPECT_EQ(countSound("welcome"), 1u);
-  EXPECT_EQ(countSound("cta"), 3u);
+  EXPECT_EQ(timesStarted("welcome"), 1u);
+  EXPECT_EQ(timesStarted("cta"), 3u);
   EXPECT_FALSE(data.exists("SaveGame.dat"));  // showing the stored state saves nothing
 }
 
@@ -107,7 +107,7 @@ TEST_F(MainScreenTest, VoiceOffAtFirstOpeningThenOnRestartsTheCallToActionButNev
   EXPECT_EQ(voicesStarted(), std::vector<std::string>{"cta"});
   EXPECT_FALSE(SGamePackageSave::GetInstance().m_VoiceActive);
   EXPECT_EQ(data.read("SaveGame.dat"), SSaveLoad::encode());
-  EXPECT_EQ(countSound("welcome"), 0u);
+  EXPECT_EQ(timesStarted("welcome"), 0u);
 }
 
 TEST_F(MainScreenTest, ATapLaysNukoDownAndThePanelOpensWhenHeLies) {
@@ -127,7 +127,7 @@ TEST_F(MainScreenTest, ATapLaysNukoDownAndThePanelOpensWhenHeLies) {
   EXPECT_FALSE(node("Main/UI").activeSelf());
   // The welcome and the call to action were stopped when the panel opened.
   runFor(15);
-  EXPECT_EQ(countSound("cta"), 0u);
+  EXPECT_EQ(timesStarted("cta"), 0u);
 }
 
 TEST_F(MainScreenTest, ATapDuringATransitionHasNoEffect) {
@@ -142,7 +142,7 @@ TEST_F(MainScreenTest, ATapDuringATransitionHasNoEffect) {
   runFor(0.2);  // the fourth came while waking
   EXPECT_EQ(animator().currentState(), Name("MainWakeUp"));
   EXPECT_EQ(rt->trace().recordsOf("click").size(), 2u);
-  EXPECT_EQ(countSound("wake"), 1u);
+  EXPECT_EQ(timesStarted("wake"), 1u);
   runFor(0.5);  // WakeUpStart: interactable again, the panel closes
   EXPECT_TRUE(get<ButtonControl>("Main/Nuko").interactable());
   EXPECT_FALSE(ui().isDreaming());
@@ -158,7 +158,7 @@ TEST_F(MainScreenTest, BackWithThePanelOpenAndNukoLyingWakesHimAndTheAppStays) {
   EXPECT_FALSE(rt->quitRequested());
   EXPECT_EQ(animator().currentState(), Name("MainWakeUp"));
   EXPECT_FALSE(nuko().isLieDown());
-  EXPECT_EQ(countSound("wake"), 1u);
+  EXPECT_EQ(timesStarted("wake"), 1u);
   runFor(0.6);
   EXPECT_FALSE(ui().isDreaming());
   EXPECT_FALSE(rt->quitRequested());
@@ -172,7 +172,7 @@ TEST_F(MainScreenTest, BackWhileLieDownPlaysEndsTheAppAndWakesHimInTheSameFrame)
   while (!rt->quitRequested()) rt->runFrame();
   EXPECT_EQ(animator().currentState(), Name("MainWakeUp"));
   EXPECT_FALSE(nuko().isLieDown());
-  EXPECT_EQ(countSound("wake"), 1u);
+  EXPECT_EQ(timesStarted("wake"), 1u);
 }
 
 TEST_F(MainScreenTest, BackWithThePanelClosedAndNukoIdleEndsTheApp) {
@@ -180,15 +180,15 @@ TEST_F(MainScreenTest, BackWithThePanelClosedAndNukoIdleEndsTheApp) {
   play("1 back");
   runFor(1.1);
   EXPECT_TRUE(rt->quitRequested());
-  EXPECT_EQ(countSound("wake"), 0u);
+  EXPECT_EQ(timesStarted("wake"), 0u);
 }
 
 TEST_F(MainScreenTest, EachIdleVariantChoosesTheNextFiveSecondsAfterItsEnd) {
   open();
   runFor(2.05);  // "Yawning" has ended: its cue asked for the next variant
   EXPECT_TRUE(nuko().hasTimedCall("ChangeAnimation"));
-  EXPECT_EQ(countSound("blink"), 1u);
-  EXPECT_EQ(countSound("yawn"), 1u);
+  EXPECT_EQ(timesStarted("blink"), 1u);
+  EXPECT_EQ(timesStarted("yawn"), 1u);
   runFor(4.9);
   EXPECT_TRUE(nuko().hasTimedCall("ChangeAnimation"));
   runFor(0.1);
@@ -206,15 +206,11 @@ TEST_F(MainScreenTest, AStoryButtonOpensTheLoadingScreenForItsStory) {
 }
 
 TEST_F(MainScreenTest, AMainScreenWithoutTheCharactersButtonFailsToLoad) {
-  TempDir content;
   content.write("manifest.json", R"({"scenes": {"1": "scenes/main.json"}})");
   content.write("scenes/main.json",
                 R"({"scene": "Main", "nodes": [{"name": "Nuko", "components": [)"
                 R"({"kind": "MainNukoIdle"}]}]})");
-  RuntimeOptions o;
-  o.contentDir = content.path();
-  o.device.dataDir = data.path();
-  Runtime bare(o);
+  Runtime& bare = start(content.path());
   EXPECT_FALSE(bare.openScene(1));
   EXPECT_EQ(bare.log().countContaining("MainNukoIdle on \"Nuko\" needs \"ActionBtn\""), 1u);
 }

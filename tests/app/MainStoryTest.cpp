@@ -6,29 +6,18 @@
 #include "app/SSaveLoad.h"
 #include "localization/Translation.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
 
-class MainStoryTest : public ::testing::Test {
+class MainStoryTest : public WorldTest {
  protected:
   MainStoryTest() {
-    RuntimeOptions o;
-    o.contentDir = NUKO_TEST_DATA "/mainscreen";
-    o.device.dataDir = data.path();
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
+    start(NUKO_TEST_DATA "/mainscreen");
     story = &rt->createRoot("Main").addComponent<MainStory>();
     rt->runFrame();
   }
-  std::vector<int> scenes() {
-    std::vector<int> out;
-    for (auto& r : rt->trace().recordsOf("scene")) out.push_back(r["index"].get<int>());
-    return out;
-  }
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
   MainStory* story = nullptr;
 };
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/MainScreenFixture.h"
 #include "app/NukoInGameControl.h"
 #include "platform/ui/GroupAlpha.h"
 #include "platform/ui/UiRect.h"
-#include "support/MainScreenFixture.h"
 
 namespace nuko::test {
 namespace {
@@ -130,7 +130,7 @@ TEST_F(NukoInGameControlTest, TheHappyEndWakesTheDayAndReturnsToTheMainScreen) {
   EXPECT_GT(nukoX(), 10.0f);
   EXPECT_LT(nukoX(), 290.0f);
   runFor(0.3);
-  EXPECT_EQ(countSound("yuhu"), 1u);
+  EXPECT_EQ(timesStarted("yuhu"), 1u);
   EXPECT_EQ(scenes(), std::vector<int>{3});
   runFor(0.8);  // the turns have ended: day, and the slide back from its end
   EXPECT_FLOAT_EQ(alpha("Story/Day"), 1.0f);
@@ -149,7 +149,7 @@ TEST_F(NukoInGameControlTest, AnInterruptedStoryWakesHimAndReturnsThroughGotoMai
   EXPECT_EQ(animator().currentState(), Name("WakeUp"));
   EXPECT_EQ(shown(), (Shown{false, false, false}));
   runFor(2.5);
-  EXPECT_EQ(countSound("eeh"), 1u);
+  EXPECT_EQ(timesStarted("eeh"), 1u);
   EXPECT_EQ(scenes(), (std::vector<int>{3, 1}));
 }
 

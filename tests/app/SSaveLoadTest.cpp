@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "app/DontRemove.h"
@@ -10,7 +11,7 @@
 #include "platform/io/Base64.h"
 #include "platform/io/Files.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
@@ -22,22 +23,16 @@ const char* kEnglishDefaultsFile =
     "eyJtX0xhbmd1YWdlIjoyLCJtX0ZYVm9sdW1lIjoxLCJtX011c2ljVm9sdW1lIjoxLCJtX1ZvaWNlQWN0aXZlIjp0cnVl"
     "LCJtX0lzRW5nbGlzaE1vZGUiOnRydWV9";
 
-class SSaveLoadTest : public ::testing::Test {
+constexpr const char* kStartup = NUKO_TEST_DATA "/startup";
+
+class SSaveLoadTest : public WorldTest {
  protected:
-  static RuntimeOptions options(const std::filesystem::path& data) {
-    RuntimeOptions o;
-    o.contentDir = NUKO_TEST_DATA "/startup";
-    o.device.dataDir = data;
-    return o;
-  }
+  SSaveLoadTest() { start(kStartup); }
   void TearDown() override { files::failWritesAfterBytesForTesting(std::nullopt); }
 
   void writeFile(const std::string& text) { data.write("SaveGame.dat", text); }
   void writeJson(const std::string& json) { writeFile(base64::encode(json)); }
-  size_t errors() { return rt.log().count(LogLevel::Error); }
-
-  TempDir data;
-  Runtime rt{options(data.path())};
+  size_t errors() { return rt->log().count(LogLevel::Error); }
 };
 
 TEST_F(SSaveLoadTest, ThePathIsTheDataFolderFollowedDirectlyByTheName) {
@@ -68,7 +63,7 @@ TEST_F(SSaveLoadTest, AKnownFileIsDecoded) {
 TEST_F(SSaveLoadTest, TrailingWhiteSpaceOfAFileEditedByHandIsAccepted) {
   for (const char* end : {"\n", "\r\n", "  \n\n", "\t"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));
-    rt.log().clear();
+    rt->log().clear();
     SGamePackageSave::GetInstance().setSave(nullptr);
     writeFile(std::string(kEnglishDefaultsFile) + end);
     SSaveLoad::load();
@@ -148,7 +143,7 @@ TEST_F(SSaveLoadTest, AKeyOfTheWrongTypeIsSkippedWithOneErrorAndTheOthersRead) {
   EXPECT_EQ(s.m_FXVolume, 0.5f);
   EXPECT_FALSE(s.m_VoiceActive);
   EXPECT_EQ(errors(), 1u);
-  EXPECT_TRUE(rt.log().contains("m_Language"));
+  EXPECT_TRUE(rt->log().contains("m_Language"));
 }
 
 TEST_F(SSaveLoadTest, WholeNumbersOutOfRangeAreSkippedWithOneErrorEach) {
@@ -156,14 +151,14 @@ TEST_F(SSaveLoadTest, WholeNumbersOutOfRangeAreSkippedWithOneErrorEach) {
   for (const char* number :
        {"2147483648", "18446744071562067970", "9223372036854775808", "-2147483649"}) {
     SCOPED_TRACE(number);
-    rt.log().clear();
+    rt->log().clear();
     SGamePackageSave::GetInstance().setSave(nullptr);
     writeJson(std::string(R"({"m_Language":)") + number + R"(,"m_VoiceActive":false})");
     SSaveLoad::load();
     EXPECT_EQ(SGamePackageSave::GetInstance().m_Language, 0);
     EXPECT_FALSE(SGamePackageSave::GetInstance().m_VoiceActive);
     EXPECT_EQ(errors(), 1u);
-    EXPECT_TRUE(rt.log().contains("out of range"));
+    EXPECT_TRUE(rt->log().contains("out of range"));
   }
 }
 
@@ -181,15 +176,57 @@ TEST_F(SSaveLoadTest, AFileThatCannotBeOpenedIsReportedSoAndLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    rt.log().clear();
+    rt->log().clear();
     std::filesystem::path p = SSaveLoad::filePath();
     c.make(p);
     SSaveLoad::load();
     EXPECT_EQ(SGamePackageSave::GetInstance().m_Language, 0);
     ASSERT_EQ(errors(), 1u);
-    EXPECT_TRUE(rt.log().contains("could not be opened"));
-    EXPECT_FALSE(rt.log().contains("damaged"));
+    EXPECT_TRUE(rt->log().contains("could not be opened"));
+    EXPECT_FALSE(rt->log().contains("damaged"));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(p)));
+    std::filesystem::remove(p);
+  }
+}
+
+// Tests run as root here, and root reads a file of mode 000: what stands in
+// for an unreadable file is something no user can read as a file (a folder,
+// a link to nothing) or bytes that do not decode.
+TEST_F(SSaveLoadTest, AFileThatCannotBeReadIsKeptAsideBeforeTheFirstSave) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+      {"a dangling link",
+       [](const auto& p) { std::filesystem::create_symlink(p.string() + ".gone", p); }},
+      {"bytes that do not decode", [](const auto& p) { std::ofstream(p) << "a newer format?"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt->log().clear();
+    SGamePackageSave::GetInstance().setSave(nullptr);
+    std::filesystem::path p = SSaveLoad::filePath();
+    std::filesystem::path aside = p.string() + ".unread";
+    c.make(p);
+    auto before = std::filesystem::symlink_status(p).type();
+    SSaveLoad::load();
+    EXPECT_EQ(errors(), 1u);
+    // Loading alone keeps it where it is.
+    EXPECT_EQ(std::filesystem::symlink_status(p).type(), before);
+    SGamePackageSave::GetInstance().m_VoiceActive = false;  // the child's first toggle
+    ASSERT_TRUE(SSaveLoad::save());
+    EXPECT_EQ(std::filesystem::symlink_status(aside).type(), before);
+    EXPECT_EQ(rt->log().countContaining("it is kept as " + aside.string()), 1u);
+    // The new file is the record, and a second save keeps nothing more aside.
+    ASSERT_TRUE(SSaveLoad::save());
+    EXPECT_FALSE(std::filesystem::exists(p.string() + ".unread-2"));
+    EXPECT_EQ(rt->log().countContaining("kept as"), 1u);
+    SGamePackageSave::GetInstance().setSave(nullptr);
+    SSaveLoad::load();
+    EXPECT_FALSE(SGamePackageSave::GetInstance().m_VoiceActive);
+    std::filesystem::remove_all(aside);
     std::filesystem::remove(p);
   }
 }
@@ -213,7 +250,7 @@ TEST_F(SSaveLoadTest, NoFileKeepsTheDefaultsSilently) {
   SSaveLoad::load();
   EXPECT_EQ(SGamePackageSave::GetInstance().m_Language, 0);
   EXPECT_TRUE(SGamePackageSave::GetInstance().m_VoiceActive);
-  EXPECT_TRUE(rt.log().entries().empty());
+  EXPECT_TRUE(rt->log().entries().empty());
 }
 
 struct DamagedCase {
@@ -233,7 +270,7 @@ TEST_F(SSaveLoadTest, ADamagedFileKeepsTheDefaultsLogsOneErrorAndIsLeftAsItIs) {
   };
   for (const DamagedCase& c : cases) {
     SCOPED_TRACE(c.what);
-    rt.log().clear();
+    rt->log().clear();
     SGamePackageSave::GetInstance().setSave(nullptr);
     writeFile(c.content);
     SSaveLoad::load();
@@ -257,17 +294,17 @@ TEST_F(SSaveLoadTest, ResetSaveDeletesTheFileAndKeepsTheRecord) {
   // Without a file: nothing happens.
   SSaveLoad::resetSave();
   EXPECT_FALSE(data.exists("SaveGame.dat"));
-  EXPECT_TRUE(rt.log().entries().empty());
+  EXPECT_TRUE(rt->log().entries().empty());
 }
 
 TEST_F(SSaveLoadTest, AfterResetSaveTheNextLaunchStartsFromTheDefaults) {
   {
-    Runtime first(options(data.path()));
+    Runtime first(options(kStartup));
     SGamePackageSave::GetInstance().m_VoiceActive = false;
     ASSERT_TRUE(SSaveLoad::save());
     SSaveLoad::resetSave();
   }
-  Runtime next(options(data.path()));
+  Runtime next(options(kStartup));
   SSaveLoad::load();
   EXPECT_TRUE(SGamePackageSave::GetInstance().m_VoiceActive);
 }

@@ -12,13 +12,13 @@
 #include "localization/Translation.h"
 #include "platform/media/AudioClip.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 
 // A runtime at 25 frames per second with the trace on, a translation table
 // with Spanish, English and Portuguese, and small banks made in code.
-class AudioTest : public ::testing::Test {
+class AudioTest : public WorldTest {
  protected:
   struct Heard {
     std::string clip;
@@ -27,20 +27,19 @@ class AudioTest : public ::testing::Test {
     bool operator==(const Heard&) const = default;
   };
 
-  static std::filesystem::path writeContent(const TempDir& dir) {
+  AudioTest() {
     auto language = [](const char* code) {
       return Json{{"languageId", code}, {"translations", Json::array()}};
     };
-    dir.writeJson("resources/languages.json",
-                  {{"kind", "TranslationData"},
-                   {"OriginalText", language("en")},
-                   {"Languages", {language("es"), language("en"), language("pt")}}});
-    return dir.path();
+    content.writeJson("resources/languages.json",
+                      {{"kind", "TranslationData"},
+                       {"OriginalText", language("en")},
+                       {"Languages", {language("es"), language("en"), language("pt")}}});
+    start();
   }
 
   void SetUp() override {
-    rt.clock().setTargetFrameRate(25);
-    rt.trace().setRecording(true);
+    rt->clock().setTargetFrameRate(25);
     effects->sounds = {{"silence", clip("silence")}, {"blink", clip("blink")},
                        {"rub", clip("rub")},         {"wake", clip("wake")},
                        {"yawn", clip("yawn", 3)},    {"yuhu", clip("yuhu")}};
@@ -58,14 +57,14 @@ class AudioTest : public ::testing::Test {
   // Every sound started so far: clip, app time, loop flag.
   std::vector<Heard> heard() {
     std::vector<Heard> out;
-    for (const auto& r : rt.trace().recordsOf("sound started")) {
+    for (const auto& r : rt->trace().recordsOf("sound started")) {
       out.push_back({r["clip"], r["t"], r["loop"]});
     }
     return out;
   }
   std::vector<std::string> stopped(const std::string& reason = "stopped") {
     std::vector<std::string> out;
-    for (const auto& r : rt.trace().recordsOf("sound stopped")) {
+    for (const auto& r : rt->trace().recordsOf("sound stopped")) {
       if (r["reason"] == reason) out.push_back(r["clip"]);
     }
     return out;
@@ -79,11 +78,9 @@ class AudioTest : public ::testing::Test {
   }
   // Runs frames up to app time `t` (on the 25 fps grid).
   void runUntil(double t) {
-    while (rt.clock().time() < t - 1e-9) rt.runFrame();
+    while (rt->clock().time() < t - 1e-9) rt->runFrame();
   }
 
-  TempDir content;
-  Runtime rt{{writeContent(content)}};
   std::shared_ptr<SoundsData> effects = std::make_shared<SoundsData>();
   std::shared_ptr<TrSoundsData> voices = std::make_shared<TrSoundsData>();
 };

@@ -13,7 +13,7 @@ class InterfaceSoundsTest : public AudioTest {
  protected:
   void SetUp() override {
     AudioTest::SetUp();
-    SceneNode& n = rt.createRoot("Prompts");
+    SceneNode& n = rt->createRoot("Prompts");
     channel = &n.addComponent<AudioChannel>();
     sounds = &n.addComponent<InterfaceSounds>();
     sounds->audioSrc = channel;
@@ -21,7 +21,7 @@ class InterfaceSoundsTest : public AudioTest {
     sounds->Int_EN = list("en");
     sounds->Int_PT = list("pt");
     SGamePackageSave::GetInstance().m_Language = 2;
-    rt.runFrame();
+    rt->runFrame();
   }
   static std::vector<InterfaceSounds::ClipRef> list(const std::string& code, int count = 16) {
     std::vector<InterfaceSounds::ClipRef> out;
@@ -47,7 +47,7 @@ TEST_F(InterfaceSoundsTest, TheSavedLanguageChoosesTheList) {
                         {0, "en_12"}, {-1, "en_12"}, {11, "en_12"}};
   Translation::GetInstance().SelectedLanguage = 3;  // the service's index plays no part
   for (const Case& c : cases) {
-    rt.trace().clear();
+    rt->trace().clear();
     SGamePackageSave::GetInstance().m_Language = c.saved;
     sounds->TapNukoToDream();
     EXPECT_EQ(clips(), std::vector<std::string>{c.clip}) << c.saved;
@@ -64,15 +64,15 @@ TEST_F(InterfaceSoundsTest, EachPromptPlaysItsPositionAsAOneShotWhateverTheVoice
       {"TapNukoToWakeUp", "en_14"},
   };
   for (auto [method, clipName] : cases) {
-    rt.trace().clear();
+    rt->trace().clear();
     EXPECT_EQ(sounds->call(Name(method)), CallStatus::Called) << method;
     EXPECT_EQ(clips(), std::vector<std::string>{clipName});
-    EXPECT_TRUE(rt.trace().recordsOf("sound started")[0]["oneShot"]);
+    EXPECT_TRUE(rt->trace().recordsOf("sound started")[0]["oneShot"]);
   }
   EXPECT_TRUE(channel->isPlaying());  // they overlap on one channel
   std::set<std::string> decision;
   for (int i = 0; i < 40; ++i) {
-    rt.trace().clear();
+    rt->trace().clear();
     sounds->InactivityDecisionGame();
     decision.insert(clips().at(0));
   }
@@ -80,7 +80,7 @@ TEST_F(InterfaceSoundsTest, EachPromptPlaysItsPositionAsAOneShotWhateverTheVoice
 }
 
 TEST_F(InterfaceSoundsTest, TheWelcomeFollowUpWaitsForTheChannelToFallSilent) {
-  double start = rt.clock().time();
+  double start = rt->clock().time();
   channel->playOneShot(clip("someone_else", 3));  // started by another player
   sounds->Welcome();
   ASSERT_EQ(heard().size(), 2u);
@@ -99,7 +99,7 @@ TEST_F(InterfaceSoundsTest, TheWelcomeFollowUpWaitsForTheChannelToFallSilent) {
 TEST_F(InterfaceSoundsTest, TheWelcomeTakesBothVariants) {
   std::set<std::string> first;
   for (int i = 0; i < 40; ++i) {
-    rt.trace().clear();
+    rt->trace().clear();
     sounds->Welcome();
     first.insert(clips().at(0));
   }
@@ -107,10 +107,10 @@ TEST_F(InterfaceSoundsTest, TheWelcomeTakesBothVariants) {
 }
 
 TEST_F(InterfaceSoundsTest, InMainDreamTwicePromptsOnceAtOnceThenRunsTwoSeries) {
-  double first = rt.clock().time();
+  double first = rt->clock().time();
   sounds->InMainDream();
   runUntil(first + 10);
-  double second = rt.clock().time();
+  double second = rt->clock().time();
   sounds->InMainDream();
   expectTimes(timesOf("en_2"), {first});
   runUntil(first + 70.5);
@@ -123,7 +123,7 @@ TEST_F(InterfaceSoundsTest, InMainDreamTwicePromptsOnceAtOnceThenRunsTwoSeries) 
 }
 
 TEST_F(InterfaceSoundsTest, RestartingTheInactivityWatchCountsThirtySecondsFromTheLastCall) {
-  double start = rt.clock().time();
+  double start = rt->clock().time();
   sounds->StartInteractivityWatch(true);
   runUntil(start + 20);
   sounds->StartInteractivityWatch(false);
@@ -139,7 +139,7 @@ TEST_F(InterfaceSoundsTest, RestartingTheInactivityWatchCountsThirtySecondsFromT
 }
 
 TEST_F(InterfaceSoundsTest, TheDecisionWatchRepeatsEitherVariant) {
-  double start = rt.clock().time();
+  double start = rt->clock().time();
   sounds->StartInteractivityWatch(true);
   runUntil(start + 90.5);
   ASSERT_EQ(heard().size(), 3u);
@@ -147,7 +147,7 @@ TEST_F(InterfaceSoundsTest, TheDecisionWatchRepeatsEitherVariant) {
 }
 
 TEST_F(InterfaceSoundsTest, InMainRepeatsTheTapPromptWithoutCancellingEarlierSeries) {
-  double start = rt.clock().time();
+  double start = rt->clock().time();
   sounds->InMain();
   runUntil(start + 15);
   sounds->InMain();
@@ -163,16 +163,16 @@ TEST_F(InterfaceSoundsTest, APositionBeyondTheListPlaysNothing) {
   sounds->TapNukoToDream();
   sounds->InactivityGame();
   sounds->Welcome();  // 0 or 15; the follow-up, 13, is missing
-  rt.runFor(5);
+  rt->runFor(5);
   for (const Heard& h : heard()) EXPECT_EQ(h.clip, "en_0");
   sounds->Int_EN.clear();
   sounds->ChooseDream();
   sounds->audioSrc.reset();
   sounds->Int_EN = list("en");
   sounds->Welcome();
-  rt.runFor(1);
+  rt->runFor(1);
   EXPECT_LE(heard().size(), 1u);
-  EXPECT_TRUE(rt.log().entries().empty());
+  EXPECT_TRUE(rt->log().entries().empty());
 }
 
 class InterfaceSoundsInstanceTest : public AudioTest {};
@@ -185,36 +185,36 @@ TEST_F(InterfaceSoundsInstanceTest, GetInstanceMakesTheTemplateOnceAndKeepsItAcr
          {"components",
           {{{"kind", "AudioChannel"}}, {{"kind", "InterfaceSounds"}, {"audioSrc", "."}}}}}}});
   InterfaceSounds* made = InterfaceSounds::GetInstance();
-  ASSERT_NE(made, nullptr) << rt.log().entries().back().text;
+  ASSERT_NE(made, nullptr) << rt->log().entries().back().text;
   EXPECT_EQ(InterfaceSounds::GetInstance(), made);
   EXPECT_EQ(made->node().name(), "AudioSystem");
   EXPECT_TRUE(made->node().keptAcrossScenes());
   EXPECT_EQ(made->audioSrc.get(), made->node().getComponent<AudioChannel>());
-  EXPECT_EQ(rt.findAll<InterfaceSounds>().size(), 1u);
+  EXPECT_EQ(rt->findAll<InterfaceSounds>().size(), 1u);
 
   made->node().destroy();
-  rt.runFrame();
+  rt->runFrame();
   InterfaceSounds* again = InterfaceSounds::GetInstance();
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(rt.findAll<InterfaceSounds>().size(), 1u);
-  EXPECT_TRUE(rt.log().entries().empty());
+  EXPECT_EQ(rt->findAll<InterfaceSounds>().size(), 1u);
+  EXPECT_TRUE(rt->log().entries().empty());
 }
 
 TEST_F(InterfaceSoundsInstanceTest, AMissingTemplateWritesOneErrorAndGivesNone) {
   EXPECT_EQ(InterfaceSounds::GetInstance(), nullptr);
-  ASSERT_EQ(rt.log().entries().size(), 1u);
-  EXPECT_EQ(rt.log().entries()[0].level, LogLevel::Error);
-  EXPECT_EQ(rt.log().entries()[0].text, "Error in singleton");
+  ASSERT_EQ(rt->log().entries().size(), 1u);
+  EXPECT_EQ(rt->log().entries()[0].level, LogLevel::Error);
+  EXPECT_EQ(rt->log().entries()[0].text, "Error in singleton");
   EXPECT_EQ(InterfaceSounds::GetInstance(), nullptr);  // asked again, tried again
-  EXPECT_EQ(rt.log().count(LogLevel::Error), 2u);
+  EXPECT_EQ(rt->log().count(LogLevel::Error), 2u);
 }
 
 TEST_F(InterfaceSoundsInstanceTest, ATemplateWithoutTheComponentGivesNoneAndLeavesNoNode) {
   content.writeJson("resources/AudioSystem.json", {{"template", {{"name", "AudioSystem"}}}});
   EXPECT_EQ(InterfaceSounds::GetInstance(), nullptr);
-  EXPECT_TRUE(rt.log().contains("Error in singleton"));
-  rt.runFrame();
-  EXPECT_EQ(rt.find("AudioSystem"), nullptr);
+  EXPECT_TRUE(rt->log().contains("Error in singleton"));
+  rt->runFrame();
+  EXPECT_EQ(rt->find("AudioSystem"), nullptr);
 }
 
 // The demo's template: the sixteen interface prompts in list order, for
@@ -243,14 +243,12 @@ TEST(InterfaceSoundsContentTest, TheDemoTemplateListsTheSixteenPromptsPerLanguag
 }
 
 TEST(InterfaceSoundsContentTest, TheDemoTemplateLoadsWithTheBuiltClips) {
-  RuntimeOptions o;
-  o.contentDir = NUKO_CONTENT_DIR;
-  Runtime rt(o);
+  World world;
+  Runtime& rt = world.start(NUKO_CONTENT_DIR);
   if (!rt.resources().exists("voice/en/iface_welcome.wav")) {
     GTEST_SKIP() << "the voice clips are made by tools/build-content.py";
   }
   rt.clock().setTargetFrameRate(25);
-  rt.trace().setRecording(true);
   SGamePackageSave::GetInstance().m_Language = 3;
   InterfaceSounds* sounds = InterfaceSounds::GetInstance();
   ASSERT_NE(sounds, nullptr) << rt.log().entries().back().text;

@@ -4,7 +4,7 @@
 #include "audio/TrSoundsData.h"
 #include "localization/Translation.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
@@ -31,7 +31,8 @@ TEST(SoundsDataTest, EntryZeroAndIndicesOutsideTheListGiveNone) {
 }
 
 TEST(SoundsDataTest, LoadsFromADataFile) {
-  TempDir content;
+  World world;
+  const TempDir& content = world.content;
   content.write("data/bank.json",
                 R"({"kind":"SoundsData","sounds":[{"name":"silence","audio":null},)"
                 R"({"name":"purr","audio":"sounds/purr.wav"}]})");
@@ -41,7 +42,7 @@ TEST(SoundsDataTest, LoadsFromADataFile) {
                                0x22, 0x56, 0,   0,   0x44, 0xAC, 0, 0, 2,   0,   16,  0,
                                'd',  'a',  't', 'a', 2,    0,    0, 0, 0,   0};
   content.write("sounds/purr.wav", std::string(reinterpret_cast<const char*>(wav), sizeof wav));
-  Runtime rt{{content.path()}};
+  Runtime& rt = world.start();
   std::string error;
   auto bank = rt.resources().load<SoundsData>("data/bank", error);
   ASSERT_TRUE(bank) << error;
@@ -56,13 +57,6 @@ void fillBank(TrSoundsData& bank, const std::vector<std::string>& languages) {
                                      {{"s1_f0", AudioClip::make(code + "_s1_f0", 2)},
                                       {"s1_f1", AudioClip::make(code + "_s1_f1", 3)}}});
   }
-}
-
-RuntimeOptions device(const std::string& language, std::filesystem::path content) {
-  RuntimeOptions o;
-  o.contentDir = std::move(content);
-  o.device.language = parseDeviceLanguage(language).value_or(DeviceLanguage::Unknown);
-  return o;
 }
 
 struct NarrationCase {
@@ -92,7 +86,8 @@ TEST(TrSoundsDataTest, AnswersOnlyForTheLanguageInUse) {
   }
   for (const NarrationCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Runtime rt(device("French", c.tableHasFrench ? withFrench.path() : withoutFrench.path()));
+    World world;
+    world.start(c.tableHasFrench ? withFrench.path() : withoutFrench.path(), "French");
     TrSoundsData bank;
     fillBank(bank, c.bankLanguages);
     auto got = bank.getAudioClip(c.id);
@@ -108,8 +103,8 @@ TEST(TrSoundsDataTest, AnswersOnlyForTheLanguageInUse) {
 }
 
 TEST(TrSoundsDataTest, TheFirstNarrationOfALanguageIsTheOneSearched) {
-  TempDir content;
-  Runtime rt(device("English", content.path()));
+  World world;
+  world.start();  // an empty content folder, an English device
   TrSoundsData bank;
   bank.voicesCollection.push_back({"en", {{"a", AudioClip::make("first", 1)}}});
   bank.voicesCollection.push_back(

@@ -51,8 +51,8 @@ class SoundStateMachineTest : public AudioTest {
         {{"template",
           {{"name", "Nuko"},
            {"components", {{{"kind", "AnimationController"}, {"Graph", "animations/nuko"}}}}}}});
-    SceneNode* nuko = rt.instantiate("Nuko");
-    ASSERT_NE(nuko, nullptr) << rt.log().entries().back().text;
+    SceneNode* nuko = rt->instantiate("Nuko");
+    ASSERT_NE(nuko, nullptr) << rt->log().entries().back().text;
     anim = nuko->getComponent<AnimationController>();
     // The banks are made in code: hand them to the hooks the controller made.
     for (const char* state : {"Yawn", "Zero", "Loop"}) {
@@ -66,7 +66,7 @@ class SoundStateMachineTest : public AudioTest {
         }
       }
     }
-    rt.runFrame();
+    rt->runFrame();
   }
   SoundStateMachine& effectHook(const char* state) {
     return *static_cast<SoundStateMachine*>(anim->hooksOf(state).at(0));
@@ -74,8 +74,8 @@ class SoundStateMachineTest : public AudioTest {
   // Moves to a state and returns the app time of the update that entered it.
   double enter(int go) {
     anim->setFloat("Go", static_cast<float>(go));
-    rt.runFrame();
-    return rt.trace().recordsOf("animation").back()["t"];
+    rt->runFrame();
+    return rt->trace().recordsOf("animation").back()["t"];
   }
 
   AnimationController* anim = nullptr;
@@ -142,7 +142,7 @@ TEST_F(SoundStateMachineTest, AZeroLengthStateStartsItsSoundAtItsFirstUpdate) {
   double entered = enter(2);
   EXPECT_EQ(effectHook("Zero").normalizedStart(), 0.0f);
   expectTimes(timesOf("yawn"), {entered});  // its first update is the entering one
-  rt.runFrames(10);
+  rt->runFrames(10);
   EXPECT_EQ(timesOf("yawn").size(), 1u);
 }
 
@@ -157,7 +157,7 @@ TEST_F(SoundStateMachineTest, NoCandidatesOrNoLineMeansSilenceAndNothingFails) {
   enter(0);
   EXPECT_TRUE(heard().empty());
   EXPECT_TRUE(stopped().empty());
-  EXPECT_TRUE(rt.log().entries().empty());
+  EXPECT_TRUE(rt->log().entries().empty());
 }
 
 TEST_F(SoundStateMachineTest, TheCandidateListIsHiddenAndTheDefaultsStopOnExit) {

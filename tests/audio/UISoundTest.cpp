@@ -8,7 +8,7 @@ class UISoundTest : public AudioTest {
  protected:
   UISound& make(std::vector<int32_t> positions, float delay = 0,
                 float repeat = std::numeric_limits<float>::infinity(), bool playOnStart = false) {
-    SceneNode& n = rt.createRoot("Nuko");
+    SceneNode& n = rt->createRoot("Nuko");
     UISound& s = n.addComponent<UISound>();
     s.soundData = effects;
     s.soundIndex = std::move(positions);
@@ -21,11 +21,11 @@ class UISoundTest : public AudioTest {
 
 TEST_F(UISoundTest, PlayOnStartWithADelayPlaysOnceAfterTheFirstFrame) {
   make({1}, 2, std::numeric_limits<float>::infinity(), true);
-  rt.runFrame();
-  double start = rt.clock().time();
-  rt.runFor(1.96);
+  rt->runFrame();
+  double start = rt->clock().time();
+  rt->runFor(1.96);
   EXPECT_TRUE(heard().empty());
-  rt.runFor(10);
+  rt->runFor(10);
   expectTimes(timesOf("blink"), {start + 2});
 }
 
@@ -33,21 +33,21 @@ TEST_F(UISoundTest, OneTimedPlayForEveryRepeatThatIsNotAPositiveInterval) {
   const float repeats[] = {std::numeric_limits<float>::infinity(), 0, -5,
                            -std::numeric_limits<float>::infinity()};
   for (float repeat : repeats) {
-    rt.trace().clear();
+    rt->trace().clear();
     UISound& s = make({2}, 1, repeat);
-    rt.runFrame();
-    double start = rt.clock().time();
+    rt->runFrame();
+    double start = rt->clock().time();
     s.Restart();
-    rt.runFor(20);
+    rt->runFor(20);
     expectTimes(timesOf("rub"), {start + 1});
-    EXPECT_TRUE(rt.log().entries().empty()) << repeat;
+    EXPECT_TRUE(rt->log().entries().empty()) << repeat;
   }
 }
 
 TEST_F(UISoundTest, ARepeatKeepsPlayingUntilStopAndStopLetsTheSoundFinish) {
   UISound& s = make({4}, 0, 5, true);  // yawn lasts 3 s
-  rt.runFrame();
-  double start = rt.clock().time();
+  rt->runFrame();
+  double start = rt->clock().time();
   runUntil(start + 15.5);
   expectTimes(timesOf("yawn"), {start, start + 5, start + 10, start + 15});
   s.Stop();
@@ -59,8 +59,8 @@ TEST_F(UISoundTest, ARepeatKeepsPlayingUntilStopAndStopLetsTheSoundFinish) {
 
 TEST_F(UISoundTest, RestartTwiceGivesTwoSeries) {
   UISound& s = make({1}, 2, 4);
-  rt.runFrame();
-  double start = rt.clock().time();
+  rt->runFrame();
+  double start = rt->clock().time();
   s.Restart();
   runUntil(start + 1);
   s.Restart();
@@ -76,11 +76,11 @@ TEST_F(UISoundTest, PlayByIndexTakesThatEntryAndNothingOutsideTheList) {
   };
   const Case cases[] = {{3, "yawn"}, {0, "blink"}, {4, nullptr}, {-1, nullptr}};
   UISound& s = make({1, 2, 3, 4});
-  rt.runFrame();
+  rt->runFrame();
   for (const Case& c : cases) {
-    rt.trace().clear();
+    rt->trace().clear();
     s.Play(c.index);
-    rt.runFrame();
+    rt->runFrame();
     if (c.clip) {
       ASSERT_EQ(heard().size(), 1u) << c.index;
       EXPECT_EQ(heard()[0].clip, c.clip);
@@ -96,23 +96,23 @@ TEST_F(UISoundTest, NothingIsHeardForAnEmptyListOrAPositionTheBankDoesNotReturn)
   UISound& outside = make({0, 6, -2}, 0, 1, true);
   UISound& noBank = make({1}, 0, 1, true);
   noBank.soundData.reset();
-  rt.runFrame();
-  rt.runFor(3);
+  rt->runFrame();
+  rt->runFor(3);
   empty.Play();
   outside.Play();
   empty.Play(0);
   EXPECT_TRUE(heard().empty());
-  EXPECT_TRUE(rt.log().entries().empty());
+  EXPECT_TRUE(rt->log().entries().empty());
 }
 
 TEST_F(UISoundTest, PlayDrawsAmongTheEntriesAndLoopsWhenAsked) {
   UISound& s = make({1, 5});
   s.PlayOnLoop = true;
-  rt.runFrame();
+  rt->runFrame();
   std::set<std::string> clips;
   for (int i = 0; i < 30; ++i) {
     s.Play();
-    rt.runFrame();
+    rt->runFrame();
     for (const Heard& h : heard()) {
       clips.insert(h.clip);
       EXPECT_TRUE(h.loop);
@@ -125,12 +125,12 @@ TEST_F(UISoundTest, PlayDrawsAmongTheEntriesAndLoopsWhenAsked) {
 TEST_F(UISoundTest, PlayOnDeactivatePlaysOnceWhileTheNodeIsOff) {
   UISound& s = make({3});
   s.PlayOnDeactivate = true;
-  rt.runFrame();
+  rt->runFrame();
   s.node().setActive(false);
-  rt.runFrames(2);
+  rt->runFrames(2);
   ASSERT_EQ(heard().size(), 1u);
   EXPECT_EQ(heard()[0].clip, "wake");
-  rt.runFor(5);
+  rt->runFor(5);
   EXPECT_EQ(heard().size(), 1u);
 }
 

@@ -8,7 +8,7 @@ class UITrSoundTest : public AudioTest {
  protected:
   UITrSound& make(std::vector<std::string> ids, float delay = 0,
                   float repeat = std::numeric_limits<float>::infinity()) {
-    SceneNode& n = rt.createRoot("Frame");
+    SceneNode& n = rt->createRoot("Frame");
     UITrSound& s = n.addComponent<UITrSound>();
     s.soundData = voices;
     s.soundId = std::move(ids);
@@ -28,7 +28,7 @@ class UITrSoundTest : public AudioTest {
 
 TEST_F(UITrSoundTest, PlaySetsTheLengthOfTheLineInTheLanguageAndStopResetsIt) {
   UITrSound& s = make({"hola"});
-  rt.runFrame();
+  rt->runFrame();
   s.Play();
   EXPECT_FLOAT_EQ(s.AudioClipLength, 2.5f);
   ASSERT_TRUE(s.playedClip());
@@ -61,7 +61,7 @@ TEST_F(UITrSoundTest, ALineThatIsNotFoundClearsTheClipAndKeepsTheLength) {
     s.Play();
     EXPECT_FLOAT_EQ(s.AudioClipLength, 2.5f);
     SSoundManager::GetInstance().stopAllSFX();
-    rt.trace().clear();
+    rt->trace().clear();
     s.soundId = c.ids;
     Translation::GetInstance().SelectedLanguage = c.language;
     s.Play();
@@ -71,20 +71,20 @@ TEST_F(UITrSoundTest, ALineThatIsNotFoundClearsTheClipAndKeepsTheLength) {
     // A line meant but not found is traced, so that a walk of the stories
     // can tell a silent narrator; no candidates at all means nothing meant.
     size_t missing = 0;
-    for (const auto& r : rt.trace().records()) {
+    for (const auto& r : rt->trace().records()) {
       if (r["event"] == "voice missing" && r["node"] == "Frame") ++missing;
     }
     EXPECT_EQ(missing, c.ids.empty() ? 0u : 1u);
     s.Stop();
     EXPECT_EQ(s.AudioClipLength, 0);
   }
-  EXPECT_TRUE(rt.log().entries().empty());
+  EXPECT_TRUE(rt->log().entries().empty());
 }
 
 TEST_F(UITrSoundTest, RestartTwiceLeavesOneSeries) {
   UITrSound& s = make({"adios"}, 2, 4);
-  rt.runFrame();
-  double start = rt.clock().time();
+  rt->runFrame();
+  double start = rt->clock().time();
   s.Restart();
   runUntil(start + 1);
   s.Restart();  // the first series is cancelled before its first play
@@ -94,13 +94,13 @@ TEST_F(UITrSoundTest, RestartTwiceLeavesOneSeries) {
 
 TEST_F(UITrSoundTest, RestartStopsTheLineThatIsPlaying) {
   UITrSound& s = make({"adios"}, 0, 4);
-  rt.runFrame();
+  rt->runFrame();
   s.Play();
   EXPECT_FLOAT_EQ(s.AudioClipLength, 1.25f);
   s.Restart();
   EXPECT_EQ(s.AudioClipLength, 0);
   EXPECT_EQ(stopped(), std::vector<std::string>{"adios_es"});
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_EQ(timesOf("adios_es").size(), 2u);
   EXPECT_FLOAT_EQ(s.AudioClipLength, 1.25f);
 }
@@ -108,12 +108,12 @@ TEST_F(UITrSoundTest, RestartStopsTheLineThatIsPlaying) {
 TEST_F(UITrSoundTest, PlayOnStartPlaysAfterItsDelayAndDeactivationDoesNotStopIt) {
   UITrSound& s = make({"hola"}, 2);
   s.PlayOnStart = true;
-  rt.runFrame();
-  double start = rt.clock().time();
-  rt.runFor(2.5);
+  rt->runFrame();
+  double start = rt->clock().time();
+  rt->runFor(2.5);
   expectTimes(timesOf("hola_es"), {start + 2});
   s.node().setActive(false);
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_TRUE(playing("hola_es"));
   EXPECT_FLOAT_EQ(s.AudioClipLength, 2.5f);
 }

@@ -13,13 +13,12 @@ class LanguageRefreshTest : public LocalizedTest {
  protected:
   void SetUp() override {
     LocalizedTest::SetUp();
-    rt.trace().setRecording(true);
-    menu = rt.instantiate("LocalizedMenu");
-    ASSERT_NE(menu, nullptr) << rt.log().entries().back().text;
-    rt.runFrame();
+    menu = rt->instantiate("LocalizedMenu");
+    ASSERT_NE(menu, nullptr) << rt->log().entries().back().text;
+    rt->runFrame();
   }
   std::string flag() {
-    auto& s = rt.find("Menu/Flag")->getComponent<ImageView>()->sprite();
+    auto& s = rt->find("Menu/Flag")->getComponent<ImageView>()->sprite();
     return s ? s->name() : "none";
   }
 
@@ -37,9 +36,9 @@ TEST_F(LanguageRefreshTest, TheTemplateFillsEveryActiveComponentOnItsFirstFrame)
 }
 
 TEST_F(LanguageRefreshTest, AChangeToFrenchRefreshesActiveNodesAndSkipsInactivePanels) {
-  SceneNode* panel = rt.find("Menu/Panel");
+  SceneNode* panel = rt->find("Menu/Panel");
   panel->setActive(true);
-  rt.runFrame();  // the panel's first frame, in English
+  rt->runFrame();  // the panel's first frame, in English
   EXPECT_EQ(textAt("Menu/Panel"), "Dreams");
   EXPECT_EQ(textAt("Menu/Panel/Inner"), "Good night");
   panel->setActive(false);
@@ -55,7 +54,7 @@ TEST_F(LanguageRefreshTest, AChangeToFrenchRefreshesActiveNodesAndSkipsInactiveP
 
   // Shown again, it stays as it was until it is refreshed itself.
   panel->setActive(true);
-  rt.runFrames(2);
+  rt->runFrames(2);
   EXPECT_EQ(textAt("Menu/Panel/Inner"), "Good night");
   Translation::GetInstance().resetLanguage(*panel);
   EXPECT_EQ(textAt("Menu/Panel"), "Rêves");
@@ -84,13 +83,13 @@ TEST_F(LanguageRefreshTest, NodesGoDepthFirstRootFirstAndTextsBeforePicturesBefo
   image.defaultImage = Sprite::make("deep", {8, 8});
   image.Images = {{"fr", Sprite::make("deep_fr", {8, 8})}};
   extra.addComponent<TrText>().stringId = "title";
-  rt.runFrame();
-  rt.trace().clear();
+  rt->runFrame();
+  rt->trace().clear();
 
   setLanguage(7);
   Translation::GetInstance().resetLanguage(*menu);
   std::vector<std::string> seen;
-  for (auto& r : rt.trace().records()) {
+  for (auto& r : rt->trace().records()) {
     std::string what = r["event"] == "text" ? std::string(r["text"]) : std::string(r["sprite"]);
     seen.push_back(std::string(r["node"]) + " " + what);
   }

@@ -5,32 +5,22 @@
 #include <string>
 
 #include "localization/Translation.h"
-#include "platform/scene/Runtime.h"
 #include "platform/ui/TextLabel.h"
+#include "support/World.h"
 
 namespace nuko::test {
 
 // A runtime on the small translation table of tests/data/localized, with a
 // language index chosen up front (2 English, 7 French, 9 German, ...).
-class LocalizedTest : public ::testing::Test {
+class LocalizedTest : public WorldTest {
  protected:
-  static RuntimeOptions options() {
-    RuntimeOptions o;
-    o.contentDir = NUKO_TEST_DATA "/localized";
-    return o;
-  }
+  LocalizedTest() { start(NUKO_TEST_DATA "/localized"); }
   void SetUp() override {
-    rt.clock().setTargetFrameRate(25);
+    rt->clock().setTargetFrameRate(25);
     setLanguage(2);
   }
   void setLanguage(int32_t index) { Translation::GetInstance().SelectedLanguage = index; }
-  std::string textAt(const std::string& path) {
-    SceneNode* n = rt.find(path);
-    EXPECT_NE(n, nullptr) << path;
-    return n ? n->getComponent<TextLabel>()->text() : "";
-  }
-
-  Runtime rt{options()};
+  std::string textAt(const std::string& path) { return get<TextLabel>(path).text(); }
 };
 
 }  // namespace nuko::test

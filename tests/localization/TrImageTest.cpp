@@ -9,7 +9,7 @@ namespace {
 class TrImageTest : public LocalizedTest {
  protected:
   TrImage& make() {
-    SceneNode& n = rt.createRoot("Flag");
+    SceneNode& n = rt->createRoot("Flag");
     view = &n.addComponent<ImageView>();
     TrImage& t = n.addComponent<TrImage>();
     t.defaultImage = fallback;
@@ -36,7 +36,7 @@ TEST_F(TrImageTest, ThePictureFollowsTheCodeInUse) {
       {7, "default"},
   };
   TrImage& t = make();
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_EQ(shown(), "en");  // filled on the first frame
   for (const Case& c : cases) {
     setLanguage(c.language);
@@ -74,7 +74,7 @@ TEST_F(TrImageTest, AnEmptyPictureClearsTheViewAndTheFirstEntryWins) {
   t.Images.push_back({"fr", es});
   view->setSprite(en);
   setLanguage(7);
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_EQ(view->sprite(), nullptr);
   EXPECT_EQ(shown(), "none");
 }
@@ -94,7 +94,7 @@ TEST_F(TrImageTest, AuthoringResetAddsOneEntryPerMissingLanguage) {
   EXPECT_EQ(t.Images[3].image, fallback);
   t.onAuthoringReset();  // nothing more to add
   EXPECT_EQ(t.Images.size(), 4u);
-  EXPECT_TRUE(rt.log().entries().empty());
+  EXPECT_TRUE(rt->log().entries().empty());
 }
 
 TEST_F(TrImageTest, AuthoringResetWithoutATableWritesOneLineAndStops) {

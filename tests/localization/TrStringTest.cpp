@@ -11,7 +11,7 @@ class TrStringTest : public LocalizedTest {
   // A label with authored text and a TrString over three lines.
   TrString& make(std::vector<std::string> ids, int32_t index = -1, bool fillOnStart = true,
                  bool fillRandom = false) {
-    SceneNode& n = rt.createRoot("Subtitle");
+    SceneNode& n = rt->createRoot("Subtitle");
     label = &n.addComponent<TextLabel>();
     label->setText("authored");
     TrString& s = n.addComponent<TrString>();
@@ -43,7 +43,7 @@ TEST_F(TrStringTest, FirstFrameFillsOnlyWhenAskedAndOnlyWithAValidIndex) {
     made.emplace_back(&s, label);
   }
   for (auto& [s, l] : made) EXPECT_EQ(l->text(), "authored");  // nothing before the first frame
-  rt.runFrame();
+  rt->runFrame();
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(made[i].second->text(), cases[i].shown) << i;
     EXPECT_EQ(made[i].first->CurrentIndex, cases[i].index) << i;
@@ -52,7 +52,7 @@ TEST_F(TrStringTest, FirstFrameFillsOnlyWhenAskedAndOnlyWithAValidIndex) {
 
 TEST_F(TrStringTest, UseIndexOutsideTheListChangesNothing) {
   TrString& s = make({"line_0", "line_1", "line_2"});
-  rt.runFrame();
+  rt->runFrame();
   s.UseIndex(1);
   EXPECT_EQ(label->text(), "Sleep well");
   for (int32_t i : {3, -1, 100}) {
@@ -66,7 +66,7 @@ TEST_F(TrStringTest, UseIndexOutsideTheListChangesNothing) {
 
 TEST_F(TrStringTest, UseRandomOnOneLineAlwaysTakesLineZero) {
   TrString& s = make({"line_2"});
-  rt.runFrame();
+  rt->runFrame();
   for (int i = 0; i < 20; ++i) {
     s.CurrentIndex = 5;
     s.UseRandom();
@@ -77,7 +77,7 @@ TEST_F(TrStringTest, UseRandomOnOneLineAlwaysTakesLineZero) {
 
 TEST_F(TrStringTest, UseRandomDrawsEveryLineAndFillRandomUsesItOnTheFirstFrame) {
   TrString& s = make({"line_0", "line_1", "line_2"}, -1, true, true);
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_GE(s.CurrentIndex, 0);
   EXPECT_LE(s.CurrentIndex, 2);
   EXPECT_NE(label->text(), "authored");
@@ -91,7 +91,7 @@ TEST_F(TrStringTest, UseRandomDrawsEveryLineAndFillRandomUsesItOnTheFirstFrame) 
 
 TEST_F(TrStringTest, AnEmptyListOrNoLabelLeavesEverythingAsItWas) {
   TrString& s = make({});
-  rt.runFrame();
+  rt->runFrame();
   s.UseRandom();
   EXPECT_EQ(s.CurrentIndex, 0);
   s.UseIndex(0);
@@ -100,18 +100,18 @@ TEST_F(TrStringTest, AnEmptyListOrNoLabelLeavesEverythingAsItWas) {
 
   TrString& unbound = make({"line_0"}, 0);
   unbound.TextToWrite.reset();
-  rt.runFrame();
+  rt->runFrame();
   unbound.UseIndex(0);
   unbound.resetTranslate();
   EXPECT_EQ(label->text(), "authored");
-  EXPECT_TRUE(rt.log().entries().empty());
+  EXPECT_TRUE(rt->log().entries().empty());
 }
 
 TEST_F(TrStringTest, ElementIdsAreLookedUpInLowerCase) {
   // "SHOUT" finds the stored "shout"; "Mixed" asks for "mixed", which the
   // table (holding only "Mixed") lacks, so the id itself is shown.
   TrString& s = make({"SHOUT", "Mixed"}, 0);
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_EQ(label->text(), "Hooray");
   s.UseIndex(1);
   EXPECT_EQ(label->text(), "mixed");
@@ -119,7 +119,7 @@ TEST_F(TrStringTest, ElementIdsAreLookedUpInLowerCase) {
 
 TEST_F(TrStringTest, ResetTranslateKeepsTheLineInTheNewLanguage) {
   TrString& s = make({"line_0", "line_1", "line_2"});
-  rt.runFrame();
+  rt->runFrame();
   s.UseIndex(2);
   EXPECT_EQ(label->text(), "Sweet dreams");
   setLanguage(7);
@@ -133,13 +133,13 @@ TEST_F(TrStringTest, ResetTranslateKeepsTheLineInTheNewLanguage) {
 
 TEST_F(TrStringTest, FillsOnlyOnTheFirstFrameNotOnReactivation) {
   TrString& s = make({"line_0", "line_1"}, 0);
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_EQ(label->text(), "Good night");
   label->setText("changed");
   s.node().setActive(false);
-  rt.runFrame();
+  rt->runFrame();
   s.node().setActive(true);
-  rt.runFrames(2);
+  rt->runFrames(2);
   EXPECT_EQ(label->text(), "changed");
 }
 

@@ -6,19 +6,12 @@
 #include "localization/Translation.h"
 #include "platform/core/Uuid.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
 
 const char* kContent = NUKO_TEST_DATA "/localization";
-
-RuntimeOptions withLanguage(std::string language, std::filesystem::path content = kContent) {
-  RuntimeOptions o;
-  o.contentDir = std::move(content);
-  o.device.language = parseDeviceLanguage(language).value_or(DeviceLanguage::Unknown);
-  return o;
-}
 
 struct FakeLabel {
   std::string text = "untouched";
@@ -26,7 +19,8 @@ struct FakeLabel {
 };
 
 TEST(TranslationTest, LoadsTheLanguagesTableOnceAtCreation) {
-  Runtime rt(withLanguage("French"));
+  World world;
+  Runtime& rt = world.start(kContent, "French");
   Translation& t = Translation::GetInstance();
   EXPECT_EQ(&t, &Translation::GetInstance());
   EXPECT_EQ(t.SelectedLanguage, -1);
@@ -40,10 +34,12 @@ TEST(TranslationTest, LoadsTheLanguagesTableOnceAtCreation) {
 
 TEST(TranslationTest, EachRuntimeStartsWithAFreshService) {
   {
-    Runtime rt(withLanguage("French"));
+    World world;
+    world.start(kContent, "French");
     Translation::GetInstance().SelectedLanguage = 9;
   }
-  Runtime rt(withLanguage("French"));
+  World world;
+  world.start(kContent, "French");
   EXPECT_EQ(Translation::GetInstance().SelectedLanguage, -1);
 }
 
@@ -78,7 +74,8 @@ TEST(TranslationTest, FirstRunTakesTheLanguageFromTheDevice) {
   };
   for (const DeviceCase& c : cases) {
     for (int32_t start : {-1, 0}) {
-      Runtime rt(withLanguage(c.device));
+      World world;
+      world.start(kContent, c.device);
       Translation& t = Translation::GetInstance();
       t.SelectedLanguage = start;
       EXPECT_EQ(t.getSystemLanguage(), c.code) << c.device;
@@ -88,7 +85,8 @@ TEST(TranslationTest, FirstRunTakesTheLanguageFromTheDevice) {
 }
 
 TEST(TranslationTest, TheDeviceMapCoversEveryNamedLanguage) {
-  Runtime rt(withLanguage("English"));
+  World world;
+  world.start(kContent, "English");
   Translation& t = Translation::GetInstance();
   const std::pair<const char*, const char*> map[] = {
       {"Spanish", "es"},  {"Portuguese", "pt"}, {"Chinese Simplified", "zh"},
@@ -103,7 +101,8 @@ TEST(TranslationTest, TheDeviceMapCoversEveryNamedLanguage) {
 }
 
 TEST(TranslationTest, AChosenLanguageMissingFromTheTableReadsAsEnglish) {
-  Runtime rt(withLanguage("French"));
+  World world;
+  world.start(kContent, "French");
   Translation& t = Translation::GetInstance();
   t.SelectedLanguage = 5;  // "ja"
   EXPECT_EQ(t.getSystemLanguage(), "en");
@@ -113,7 +112,8 @@ TEST(TranslationTest, AChosenLanguageMissingFromTheTableReadsAsEnglish) {
 
 TEST(TranslationTest, AnIndexAboveTheCodeTableCountsAsNoChoice) {
   for (int32_t bad : {12, 99, 1 << 30}) {
-    Runtime rt(withLanguage("Turkish"));
+    World world;
+    world.start(kContent, "Turkish");
     Translation& t = Translation::GetInstance();
     t.SelectedLanguage = bad;
     EXPECT_EQ(t.getSystemLanguage(), "tk") << bad;
@@ -130,7 +130,8 @@ struct LookupCase {
 };
 
 TEST(TranslationTest, LookupsFallBackInTheirOwnOrder) {
-  Runtime rt(withLanguage("French"));
+  World world;
+  world.start(kContent, "French");
   Translation& t = Translation::GetInstance();
   t.SelectedLanguage = 7;
   const LookupCase cases[] = {
@@ -158,7 +159,8 @@ TEST(TranslationTest, LookupsFallBackInTheirOwnOrder) {
 }
 
 TEST(TranslationTest, TheLookupInAGivenLanguageNeitherChoosesNorFallsBackToEnglish) {
-  Runtime rt(withLanguage("French"));
+  World world;
+  world.start(kContent, "French");
   Translation& t = Translation::GetInstance();
   EXPECT_EQ(t.getStringByLanguage("hello", "Japanese"), "hello as written");
   EXPECT_EQ(t.getStringByLanguage("hello", "Turkish"), "Merhaba");
@@ -167,7 +169,8 @@ TEST(TranslationTest, TheLookupInAGivenLanguageNeitherChoosesNorFallsBackToEngli
 }
 
 TEST(TranslationTest, TheEntryTestLooksAtTheStringsAsWritten) {
-  Runtime rt(withLanguage("French"));
+  World world;
+  world.start(kContent, "French");
   Translation& t = Translation::GetInstance();
   EXPECT_TRUE(t.isTranslatedString("hello"));
   EXPECT_TRUE(t.isTranslatedString("blank_original"));
@@ -177,7 +180,8 @@ TEST(TranslationTest, TheEntryTestLooksAtTheStringsAsWritten) {
 
 TEST(TranslationTest, WithoutATableEveryLookupGivesTheId) {
   TempDir empty;
-  Runtime rt(withLanguage("Turkish", empty.path()));
+  World world;
+  Runtime& rt = world.start(empty.path(), "Turkish");
   Translation& t = Translation::GetInstance();
   Translation::GetInstance();
   EXPECT_EQ(t.table(), nullptr);
@@ -204,7 +208,8 @@ TEST(TranslationTest, ATableWithoutItsLanguagesListActsAsNoTable) {
                   {{"languageId", ""},
                    {"translations", {{{"grougId", ""}, {"stringId", "a"}, {"translation", "A"}}}}}},
                  {"Languages", nullptr}});
-  Runtime rt(withLanguage("French", dir.path()));
+  World world;
+  world.start(dir.path(), "French");
   Translation& t = Translation::GetInstance();
   ASSERT_NE(t.table(), nullptr);
   EXPECT_FALSE(t.table()->Languages);
@@ -226,7 +231,8 @@ TEST(TranslationTest, AnEmptyLanguagesListFallsBackToTheStringsAsWritten) {
        {"OriginalText",
         {{"languageId", ""},
          {"translations", {{{"grougId", ""}, {"stringId", "a"}, {"translation", "A"}}}}}}});
-  Runtime rt(withLanguage("French", dir.path()));
+  World world;
+  world.start(dir.path(), "French");
   Translation& t = Translation::GetInstance();
   EXPECT_EQ(t.getString("a"), "A");
   EXPECT_TRUE(t.isTranslatedString("a"));
@@ -237,7 +243,8 @@ TEST(TranslationTest, ADamagedTableIsReportedAndTheServiceGoesOnWithoutIt) {
   TempDir dir;
   dir.writeJson("resources/languages.json",
                 {{"kind", "TranslationData"}, {"Languages", {{{"languageId", 3}}}}});
-  Runtime rt(withLanguage("French", dir.path()));
+  World world;
+  Runtime& rt = world.start(dir.path(), "French");
   Translation& t = Translation::GetInstance();
   EXPECT_EQ(t.table(), nullptr);
   EXPECT_EQ(rt.log().count(LogLevel::Error), 1u);
@@ -294,7 +301,8 @@ TEST(TranslationTest, StringIdArithmeticWrapsAndPrintsTwosComplement) {
 }
 
 TEST(TranslationTest, ResetLanguageRunsTheInstalledWalk) {
-  Runtime rt(withLanguage("French"));
+  World world;
+  Runtime& rt = world.start(kContent, "French");
   SceneNode& root = rt.createRoot("Main");
   Translation& t = Translation::GetInstance();
   // The walk is process-wide: the real one comes back whatever happens here.

@@ -64,7 +64,6 @@ class Recorder : public ComponentOf<Recorder> {
 
   void note(const std::string& what) { journal().push_back(tag + ":" + what); }
 };
-inline const bool kRecorderRegistered = registerKind<Recorder>();
 
 // Needs a Recorder on its node; has a required reference.
 class Needy : public ComponentOf<Needy> {
@@ -76,6 +75,11 @@ class Needy : public ComponentOf<Needy> {
     b.field("partner", &Needy::partner).required();
   }
 };
-inline const bool kNeedyRegistered = registerKind<Needy>();
+
+// For a fixture whose scenes name the kinds above: registers them by name.
+inline void registerTestComponents() {
+  registerKind<Recorder>();
+  registerKind<Needy>();
+}
 
 }  // namespace nuko::test

@@ -53,7 +53,6 @@ class Receiver : public ComponentOf<Receiver> {
     SInvokeManager::GetInstance().pauseInvoke();
   }
 };
-const bool kReceiverRegistered = registerKind<Receiver>();
 
 class SInvokeManagerTest : public ::testing::Test {
  protected:

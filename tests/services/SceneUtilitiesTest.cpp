@@ -446,9 +446,9 @@ class AnnotatedLabel : public ComponentOf<AnnotatedLabel> {
     ReadOnlyAttribute().applyTo(b);
   }
 };
-const bool kAnnotatedLabelRegistered = registerKind<AnnotatedLabel>();
 
 TEST(FieldAnnotationTest, ToolsReadHelpBoxesAndReadOnlyFlagsFromTheClassDescription) {
+  registerKind<AnnotatedLabel>();  // looked up by its name below
   const ClassInfo* info = ClassInfo::find("TestAnnotatedLabel");
   ASSERT_NE(info, nullptr);
   // The counting label's own box, and the shared one marks the same.

@@ -18,22 +18,10 @@ json plain(const std::string& name, json components = json::array()) {
   return {{"name", name}, {"components", std::move(components)}};
 }
 
-// A counter that scene events can call.
-class Tally : public ComponentOf<Tally> {
- public:
-  int hits = 0;
-  static void describe(ClassBuilder<Tally>& b) {
-    b.kind("StoryTestTally");
-    b.method<&Tally::Hit>("Hit");
-  }
-  void Hit() { ++hits; }
-};
-const bool kTallyRegistered = registerKind<Tally>();
-
 TEST(ClickedQuadTest, ATouchOnTheNodeRaisesClickedOnceAHiddenNodeTakesNone) {
   StoryStage s;
   ASSERT_TRUE(s.load(
-      json::array({plain("Counter", {{{"kind", "StoryTestTally"}}}),
+      json::array({plain("Counter", {{{"kind", "StoryTestPressTally"}}}),
                    plain("Quad", {{{"kind", "ClickedQuad"},
                                    {"clicked", {{{"target", "Counter"}, {"method", "Hit"}}}}}}),
                    {{"name", "Hidden"},
@@ -41,12 +29,12 @@ TEST(ClickedQuadTest, ATouchOnTheNodeRaisesClickedOnceAHiddenNodeTakesNone) {
                     {"components",
                      {{{"kind", "ClickedQuad"},
                        {"clicked", {{{"target", "Counter"}, {"method", "Hit"}}}}}}}}})))
-      << logText(s.runtime());
+      << s.logText();
   // The collider a touch needs comes with the component.
   EXPECT_NE(s.node("Quad").getComponent<Collider>(), nullptr);
-  s.play("0.1 tap Quad\n0.2 tap Hidden\n0.3 tap Quad\n");
+  s.playFromStart("0.1 tap Quad\n0.2 tap Hidden\n0.3 tap Quad\n");
   s.runtime().runFor(0.5);
-  EXPECT_EQ(s.get<Tally>("Counter").hits, 2);
+  EXPECT_EQ(s.get<PressTally>("Counter").hits, 2);
 }
 
 const std::array<const char*, 9> kTreeBranches{"Branch_A",  "Branch_B",  "Branch_C",
@@ -65,7 +53,7 @@ json tellingScene() {
 
 TEST(StoryTellingTest, HidesAllNineBranchesAndEachOpenShowsOnlyItsOwnForGood) {
   StoryStage s;
-  ASSERT_TRUE(s.load(tellingScene())) << logText(s.runtime());
+  ASSERT_TRUE(s.load(tellingScene())) << s.logText();
   s.runtime().runFrame();
   for (const char* b : kTreeBranches) EXPECT_FALSE(s.node(std::string("Story/") + b).activeSelf());
   auto& teller = s.get<StoryTelling>("Story");
@@ -88,7 +76,7 @@ TEST(StoryTellingTest, AStoryLackingABranchFailsToLoadNamingNodeAndPart) {
   scene[0]["components"][0].erase("Branch_B2");
   EXPECT_FALSE(s.load(scene));
   EXPECT_TRUE(s.runtime().log().contains("StoryTelling on \"Story\" needs \"Branch_B2\""))
-      << logText(s.runtime());
+      << s.logText();
 }
 
 // The decision frame is 1; each option branch ends at frame 3, and the final
@@ -111,7 +99,7 @@ class FiestaTest : public ::testing::Test {
                          {"Option_C", "Story/OptC"}}}},
                       {"children", json::array({plain("A"), plain("B"), plain("C"), plain("Final"),
                                                 plain("OptA"), plain("OptB"), plain("OptC")})}}})))
-        << logText(s.runtime());
+        << s.logText();
     s.runtime().runFrame();
   }
   bool shown(const std::string& n) { return s.node("Story/" + n).activeSelf(); }
@@ -188,7 +176,7 @@ class CircleMarkTest : public ::testing::Test {
                                         {"isle", "Map/Isle"},
                                         {"monster", "Map/Monster"},
                                         {"ship", "Map/Ship"}}})}}}})))
-        << logText(s.runtime());
+        << s.logText();
     s.runtime().runFrame();
   }
   Vec2 markAt() { return s.get<UiRect>("Map/Mark").anchoredPosition(); }

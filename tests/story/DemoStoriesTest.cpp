@@ -3,41 +3,35 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/NukoInGameControl.h"
 #include "localization/Translation.h"
 #include "platform/device/DeviceLanguage.h"
-#include "platform/input/InputScript.h"
-#include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/GroupAlpha.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "story/FiestaStory.h"
 #include "story/FrameDefinition.h"
 #include "story/MovieCameraAnimation.h"
+#include "story/SelectionClickedQuad.h"
 #include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
 
 constexpr const char* kStrip = "Story/StoryRoot/Strip";
 
-class DemoStoriesTest : public ::testing::Test {
+class DemoStoriesTest : public WorldTest {
  protected:
   // Launch scene, then the main screen; the story is opened from there.
   void launch(DeviceLanguage language) {
-    RuntimeOptions o;
-    o.contentDir = NUKO_CONTENT_DIR;
-    o.device.dataDir = data.path();
-    o.device.language = language;
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
-    ASSERT_TRUE(rt->openScene(0)) << logText();
-    rt->runFor(3);
-    ASSERT_EQ(rt->activeSceneIndex(), 1) << logText();
+    start(NUKO_CONTENT_DIR, language);
+    World::launch(3);
   }
   void openStory(int index) {
     ASSERT_TRUE(rt->openScene(index)) << logText();
@@ -45,29 +39,13 @@ class DemoStoriesTest : public ::testing::Test {
     ASSERT_EQ(rt->activeSceneIndex(), index);
   }
 
-  std::string logText() {
-    std::string out;
-    for (const auto& e : rt->log().entries()) out += e.text + "\n";
-    return out;
-  }
   // A tap now, as the input script would do it.
-  void tap(const std::string& path) {
-    std::string error;
-    auto parsed = InputScript::parse("0 tap \"" + path + "\"", "test", error);
-    ASSERT_TRUE(parsed) << error;
-    for (auto& a : parsed->actions) a.time = rt->clock().unscaledTime();
-    rt->system<InputSystem>().play(*parsed);
-    rt->runFrame();
-  }
+  void tap(const std::string& path) { act("tap \"" + path + "\""); }
   int current() { return rt->findFirst<MovieCameraAnimation>()->currentFramePosition; }
   FrameDefinition& frame(const std::string& path) {
-    SceneNode* n = rt->find(std::string(kStrip) + "/" + path);
-    if (!n) throw std::runtime_error("no frame " + path);
-    return *n->getComponent<FrameDefinition>();
+    return get<FrameDefinition>(std::string(kStrip) + "/" + path);
   }
-  std::string subtitle() {
-    return rt->find("Story/Text/Subtitle")->getComponent<TextLabel>()->text();
-  }
+  std::string subtitle() { return get<TextLabel>("Story/Text/Subtitle").text(); }
   std::string text(const std::string& id) { return Translation::GetInstance().getString(id); }
   std::string english(const std::string& id) {
     return Translation::GetInstance().getStringByLanguage(id, DeviceLanguage::English);
@@ -114,9 +92,6 @@ class DemoStoriesTest : public ::testing::Test {
     for (auto& r : rt->trace().recordsOf("animation")) happy |= r["state"] == "WakeUpHappy";
     EXPECT_TRUE(happy);
   }
-
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
 };
 
 TEST_F(DemoStoriesTest, StoryTwoPlaysItsSevenFramesFromTheVideoToTheWayBack) {
@@ -176,6 +151,57 @@ TEST_F(DemoStoriesTest, StoryThreeFollowsTheRainbowPathDownToItsSecondChoice) {
   EXPECT_EQ(heardSince(before, "prompt_choose"), 0u);
   EXPECT_EQ(heardSince(before, "prompt_end"), 1u);
   endStory("Branch_B2/F3");
+}
+
+TEST_F(DemoStoriesTest, AChoiceOfAFrameTheStoryHasLeftIsHiddenAndTakesNoTouch) {
+  launch(DeviceLanguage::English);
+  openStory(3);
+  rt->runFor(3);
+  goOnTo("F1", 1, "s3_f1");
+  auto alpha = [&](const std::string& path) {
+    return rt->find(std::string(kStrip) + "/" + path)->getComponent<GroupAlpha>()->alpha();
+  };
+  EXPECT_EQ(alpha("F1/Choice_A"), 1);
+  choose("F1/Choice_B", "s3_choice_b", 2);
+  // The frame before, half-size beside the current one, shows no choice.
+  EXPECT_EQ(alpha("F1/Choice_A"), 0);
+  size_t before = soundsSoFar();
+  rt->find(std::string(kStrip) + "/F1/Choice_A")->getComponent<SelectionClickedQuad>()->MouseDown();
+  rt->runFor(14);
+  EXPECT_EQ(heardSince(before, "s3_choice_a"), 0u);
+  EXPECT_FALSE(rt->find(std::string(kStrip) + "/Branch_A")->activeSelf()) << "no second branch";
+  EXPECT_EQ(current(), 2);
+  EXPECT_TRUE(frame("Branch_B/F2").isCurrent());
+}
+
+TEST_F(DemoStoriesTest, AfterKeepDreamingTheWaitingFramesWearTheirPlayCoversAndNukoWakesUpAwake) {
+  launch(DeviceLanguage::English);
+  openStory(2);
+  rt->runFor(3);
+  auto cover = [&](int n) {
+    return rt->find(std::string(kStrip) + "/F" + std::to_string(n) + "/Replay");
+  };
+  ASSERT_TRUE(cover(1)->activeSelf());
+  rt->system<InputSystem>().pressBack();
+  rt->runFrame();
+  ASSERT_TRUE(rt->find("Story/Popup")->activeSelf());
+  tap("Story/Popup/No");
+  ASSERT_TRUE(rt->find("Story/StoryRoot")->activeSelf());
+  for (int n = 1; n < 7; ++n) EXPECT_TRUE(cover(n)->activeInHierarchy()) << n;
+  // The cover of the last frame moves the story on; it does not end it.
+  tap(std::string(kStrip) + "/F6/Replay");
+  rt->runFor(1.2);
+  EXPECT_EQ(current(), 1);
+  EXPECT_TRUE(rt->find("Story/StoryRoot")->activeSelf());
+
+  // The wake-up: Nuko opens his eyes and stays where he dreamt.
+  SceneNode& nuko = *rt->find("Story/Nuko");
+  const Vec3 dreaming = nuko.localPosition();
+  rt->findFirst<NukoInGameControl>()->StoryEnd();
+  rt->runFor(2);
+  EXPECT_EQ(nuko.getComponent<ImageView>()->displayedSprite()->name(), "nuko_awake");
+  EXPECT_NEAR(nuko.localPosition().x, dreaming.x, 1e-3f);
+  EXPECT_NEAR(nuko.localPosition().y, dreaming.y, 1e-3f);
 }
 
 TEST_F(DemoStoriesTest, StoryFourTakesAllThreeOptionsThenSailsIntoTheFinalBranch) {

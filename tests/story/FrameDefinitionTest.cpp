@@ -11,18 +11,6 @@
 namespace nuko::test {
 namespace {
 
-// A counter that scene events can call.
-class PressTally : public ComponentOf<PressTally> {
- public:
-  int hits = 0;
-  static void describe(ClassBuilder<PressTally>& b) {
-    b.kind("StoryTestPressTally");
-    b.method<&PressTally::Hit>("Hit");
-  }
-  void Hit() { ++hits; }
-};
-const bool kPressTallyRegistered = registerKind<PressTally>();
-
 // Story: frame 0 with a 3-second video, frame 1 plain, frame 2 a decision.
 class FrameTest : public ::testing::Test {
  protected:
@@ -36,7 +24,7 @@ class FrameTest : public ::testing::Test {
                                   {"prompt_end", 1}});
   }
   void open(std::vector<FrameSetup> frames = {{"F0", 0, true}, {"F1", 1}, {"F2", 2, false, true}}) {
-    ASSERT_TRUE(s.load(storyScene(frames))) << logText(s.runtime());
+    ASSERT_TRUE(s.load(storyScene(frames))) << s.logText();
   }
   FrameDefinition& frame(const std::string& n) { return s.get<FrameDefinition>("Strip/" + n); }
   SceneNode& replay(const std::string& n) { return s.node("Strip/" + n + "/Replay"); }
@@ -85,7 +73,8 @@ TEST_F(FrameTest, StoryStartMakesFrameZeroCurrentAndOffersPlayOnEveryOtherFrame)
   EXPECT_EQ(s.get<TextLabel>("Subtitle").text(), "s_f0");
 }
 
-TEST_F(FrameTest, FrameZeroPlaysAgainOnTheEventWithTwoShowReplaysAndNarratesOneSecondLater) {
+TEST_F(FrameTest,
+       FrameZeroPlaysAgainOnTheEventNarratesOneSecondLaterAndShowsReplayOnceTheNarrationEnds) {
   open();
   s.runtime().runFrame();  // the event with 0 at 0.04
   double event = now();
@@ -101,14 +90,13 @@ TEST_F(FrameTest, FrameZeroPlaysAgainOnTheEventWithTwoShowReplaysAndNarratesOneS
   EXPECT_EQ(sounds[0].clip, "n_F0");
   EXPECT_NEAR(sounds[0].t, event + 1.0, 1e-9) << "the first fixed step one second after the event";
 
-  // The ShowReplay of creation, at 3 s, while the replayed video still runs.
+  // The ShowReplay of creation comes at 3 s, while the replayed video still
+  // runs and the narration (2 s from 1.04 s) is still read: the arrow waits
+  // for the narration's end, never over the picture while it is read.
   s.runtime().runFor(3.0 - now());
   ASSERT_NEAR(now(), 3.0, 1e-9);
-  EXPECT_TRUE(replay("F0").activeSelf());
-  EXPECT_EQ(replaySprite("F0"), "replay");
-  replay("F0").setActive(false);
-  // The second, scheduled by the event, 0.04 s later.
-  s.runtime().runFrame();
+  EXPECT_FALSE(replay("F0").activeSelf());
+  s.runtime().runFor(0.2);
   EXPECT_TRUE(replay("F0").activeSelf());
   EXPECT_EQ(replaySprite("F0"), "replay");
 }
@@ -157,7 +145,7 @@ TEST_F(FrameTest, PressRules) {
   s.runtime().runFor(1.5);
   auto& presses = s.get<PressTally>("Presses");
   // Not current, before or after the current frame: GotoNext.
-  s.play("2.0 tap Strip/F0\n2.1 tap Strip/F2\n2.2 tap Strip/F1\n");
+  s.playFromStart("2.0 tap Strip/F0\n2.1 tap Strip/F2\n2.2 tap Strip/F1\n");
   s.runtime().runFor(1);
   EXPECT_EQ(presses.hits, 2);
   EXPECT_FALSE(replay("F1").activeSelf()) << "current without a video: nothing";
@@ -170,7 +158,7 @@ TEST_F(FrameTest, PressingTheCurrentFrameReplaysOnlyOnceItsVideoHasEnded) {
   s.runtime().trace().clear();
   frame("F0").FramePressed();
   EXPECT_TRUE(videoEvents().empty()) << "while the video plays: nothing";
-  EXPECT_TRUE(clipsStarted(s.runtime()).empty());
+  EXPECT_TRUE(s.clipsStarted().empty());
 
   s.runtime().runFor(2);  // the video has run out, ShowReplay came
   EXPECT_TRUE(replay("F0").activeSelf());
@@ -178,7 +166,7 @@ TEST_F(FrameTest, PressingTheCurrentFrameReplaysOnlyOnceItsVideoHasEnded) {
   frame("F0").FramePressed();
   EXPECT_EQ(videoEvents(), (std::vector<std::string>{"started"}));
   EXPECT_FALSE(replay("F0").activeSelf());
-  EXPECT_EQ(clipsStarted(s.runtime()), (std::vector<std::string>{"n_F0"}));
+  EXPECT_EQ(s.clipsStarted(), (std::vector<std::string>{"n_F0"}));
   EXPECT_EQ(s.camera().currentFramePosition, 0);
   s.runtime().runFor(3.1);
   EXPECT_TRUE(replay("F0").activeSelf()) << "ShowReplay after the video's length";
@@ -188,7 +176,7 @@ TEST_F(FrameTest, PressingTheCurrentFrameReplaysOnlyOnceItsVideoHasEnded) {
 TEST_F(FrameTest, LeavingBeforeTheVideoEndsStopsItAndTheLateShowReplayStillComes) {
   open();
   s.runtime().runFor(1.2);
-  s.play("1.3 tap Strip/F1\n");  // not current: its GotoNext moves the camera on
+  s.playFromStart("1.3 tap Strip/F1\n");  // not current: its GotoNext moves the camera on
   s.runtime().runFor(0.2);
   EXPECT_EQ(s.camera().currentFramePosition, 1);
   EXPECT_FALSE(s.node("Strip/F0/Video").activeSelf());
@@ -199,7 +187,8 @@ TEST_F(FrameTest, LeavingBeforeTheVideoEndsStopsItAndTheLateShowReplayStillComes
   EXPECT_FALSE(frame("F0").isCurrent());
   EXPECT_TRUE(replay("F0").activeSelf());
   EXPECT_EQ(replaySprite("F0"), "replay");
-  s.play(std::to_string(now() + 0.1) + " tap Strip/F0\n");  // pressing it raises its GotoNext
+  s.playFromStart(std::to_string(now() + 0.1) +
+                  " tap Strip/F0\n");  // pressing it raises its GotoNext
   s.runtime().runFor(0.2);
   EXPECT_EQ(s.camera().currentFramePosition, 2);
 }
@@ -213,13 +202,13 @@ TEST_F(FrameTest, VoiceOffKeepsSubtitlesAndVideoButStartsNoNarrationAndStopsTheP
   ASSERT_TRUE(normal.hasTimedCall("Play"));
   s.runtime().runFor(6);
   EXPECT_FALSE(normal.hasTimedCall("Play")) << "stopped once the frame has grown";
-  EXPECT_TRUE(clipsStarted(s.runtime()).empty());
+  EXPECT_TRUE(s.clipsStarted().empty());
   EXPECT_EQ(s.get<TextLabel>("Subtitle").text(), "s_f0");
   EXPECT_EQ(videoEvents().size(), 4u) << "started twice, stopped once, ended once";
   // Pressing after the video: it replays, still silent.
   frame("F0").FramePressed();
   EXPECT_EQ(videoEvents().back(), "started");
-  EXPECT_TRUE(clipsStarted(s.runtime()).empty());
+  EXPECT_TRUE(s.clipsStarted().empty());
 }
 
 TEST_F(FrameTest, TwoFramesWithOneIndexAreCurrentTogether) {
@@ -230,7 +219,7 @@ TEST_F(FrameTest, TwoFramesWithOneIndexAreCurrentTogether) {
   EXPECT_TRUE(frame("F1").isCurrent());
   EXPECT_TRUE(frame("Twin").isCurrent());
   EXPECT_EQ(s.node("Strip/Twin").localScale(), (Vec3{1, 1, 1}));
-  auto clips = clipsStarted(s.runtime());
+  auto clips = s.clipsStarted();
   EXPECT_EQ(std::count(clips.begin(), clips.end(), "n_F1"), 1);
   EXPECT_EQ(std::count(clips.begin(), clips.end(), "n_Twin"), 1);
 }
@@ -298,10 +287,10 @@ TEST_F(FrameTest, AFrameLackingARequiredPartFailsToLoadWithOneErrorNamingNodeAnd
     json scene = storyScene({{"F0", 0}, {"F1", 1}});
     c.strip(scene[3]["children"][1]);
     EXPECT_FALSE(fresh.load(scene));
-    EXPECT_EQ(fresh.runtime().log().count(LogLevel::Error), 1u) << logText(fresh.runtime());
+    EXPECT_EQ(fresh.runtime().log().count(LogLevel::Error), 1u) << fresh.logText();
     EXPECT_TRUE(fresh.runtime().log().contains(
         std::string("FrameDefinition on \"Strip/F1\" needs \"") + c.part + "\""))
-        << logText(fresh.runtime());
+        << fresh.logText();
     EXPECT_EQ(fresh.runtime().find("Strip"), nullptr);
   }
 }

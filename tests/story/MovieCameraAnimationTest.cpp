@@ -18,7 +18,7 @@ class CameraTest : public ::testing::Test {
     ASSERT_TRUE(
         stage.load(json::array({stripNode(json::array({ear("A"), ear("B")}), lerp),
                                 {{"name", "Probe"}, {"components", {{{"kind", "GlideProbe"}}}}}})))
-        << logText(stage.runtime());
+        << stage.logText();
     stage.runtime().runFrame();  // the camera's first frame: JumpTo(0)
   }
   StoryStage stage;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -14,13 +13,11 @@
 #include "audio/WordTimings.h"
 #include "localization/Translation.h"
 #include "platform/device/DeviceLanguage.h"
-#include "platform/input/InputScript.h"
-#include "platform/input/InputSystem.h"
 #include "platform/media/AudioClip.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/TextLabel.h"
 #include "story/FrameDefinition.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 namespace {
@@ -47,9 +44,8 @@ TEST(WordTimingsFileTest, AreInOrderCoverTheTextAndEndWithinTheClip) {
       SCOPED_TRACE(std::string(code) + "/" + id);
       std::string base = std::string("voice/") + code + "/" + id;
       json doc = readJson(base + ".words.json");
-      RuntimeOptions o;
-      o.contentDir = NUKO_CONTENT_DIR;
-      Runtime rt(o);
+      World world;
+      Runtime& rt = world.start(NUKO_CONTENT_DIR);
       std::string error;
       auto clip = rt.resources().load<AudioClip>(base + ".wav", error);
       ASSERT_TRUE(clip) << error;
@@ -88,33 +84,18 @@ TEST(WordTimingsFileTest, AreInOrderCoverTheTextAndEndWithinTheClip) {
   }
 }
 
-class ReadAlongTest : public ::testing::Test {
+class ReadAlongTest : public WorldTest {
  protected:
   void SetUp() override {
     if (!contentBuilt()) GTEST_SKIP() << "content not built";
-    RuntimeOptions o;
-    o.contentDir = NUKO_CONTENT_DIR;
-    o.device.dataDir = data.path();
-    o.device.language = DeviceLanguage::English;
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
-    ASSERT_TRUE(rt->openScene(0));
-    rt->runFor(3);
-    ASSERT_EQ(rt->activeSceneIndex(), 1);
+    start(NUKO_CONTENT_DIR, DeviceLanguage::English);
+    launch(3);
   }
   void openStory2() {
     ASSERT_TRUE(rt->openScene(2));
     rt->runFrame();
   }
-  void act(const std::string& line) {
-    std::string error;
-    auto parsed = InputScript::parse("0 " + line, "test", error);
-    ASSERT_TRUE(parsed) << error;
-    for (auto& a : parsed->actions) a.time = rt->clock().unscaledTime();
-    rt->system<InputSystem>().play(*parsed);
-    rt->runFrame();
-  }
-  TextLabel& subtitle() { return *rt->find(kSubtitle)->getComponent<TextLabel>(); }
+  TextLabel& subtitle() { return get<TextLabel>(kSubtitle); }
   std::string lit() {
     TextLabel& l = subtitle();
     if (!l.hasHighlight()) return {};
@@ -130,9 +111,6 @@ class ReadAlongTest : public ::testing::Test {
     return at;
   }
   json timings(const std::string& id) { return readJson("voice/en/" + id + ".words.json"); }
-
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
 };
 
 TEST_F(ReadAlongTest, TheLitWordIsTheOneWhoseTimingSpansTheMoment) {

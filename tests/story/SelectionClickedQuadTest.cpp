@@ -27,7 +27,6 @@ class ChoiceLog : public ComponentOf<ChoiceLog> {
   void Pre() { events.push_back({"pre_audio", runtime().clock().time()}); }
   void Clicked() { events.push_back({"clicked", runtime().clock().time()}); }
 };
-const bool kChoiceLogRegistered = registerKind<ChoiceLog>();
 
 // A choice touched through its ClickedQuad, as scenes bind it.
 json choiceNode(const std::string& name, bool narrator, bool sub) {
@@ -44,6 +43,7 @@ json choiceNode(const std::string& name, bool narrator, bool sub) {
 class ChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerKind<ChoiceLog>();
     writeStoryContent(s.content, {{"c_Short", 2}, {"c_Long", 8}, {"c_NoSubtitle", 2}});
     ASSERT_TRUE(
         s.load(json::array({{{"name", "Log"}, {"components", {{{"kind", "StoryTestChoiceLog"}}}}},
@@ -52,13 +52,13 @@ class ChoiceTest : public ::testing::Test {
                             choiceNode("Long", true, true),
                             choiceNode("NoVoice", false, true),
                             choiceNode("NoSubtitle", true, false)})))
-        << logText(s.runtime());
+        << s.logText();
     s.runtime().runFrame();
   }
   std::vector<ChoiceLog::Event>& events() { return s.get<ChoiceLog>("Log").events; }
   // Touches at `at` seconds of app time.
   void touch(const std::string& choice, double at) {
-    s.play(std::to_string(at) + " tap " + choice + "\n");
+    s.playFromStart(std::to_string(at) + " tap " + choice + "\n");
   }
   StoryStage s;
 };
@@ -81,7 +81,7 @@ TEST_F(ChoiceTest, ClickedComesAfterTheLongerOfTheVoiceAndFiveSeconds) {
     s.runtime().runFor(c.wait - 0.1 + 0.5);
     ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(events()[0].what, "pre_audio");
-    EXPECT_EQ(clipsStarted(s.runtime()), c.heard);
+    EXPECT_EQ(s.clipsStarted(), c.heard);
     // Without a translation table the label shows the id, looked up in lower case.
     std::string id = std::string("c_") + c.choice;
     std::transform(id.begin(), id.end(), id.begin(), ::tolower);
@@ -94,16 +94,16 @@ TEST_F(ChoiceTest, ClickedComesAfterTheLongerOfTheVoiceAndFiveSeconds) {
 }
 
 TEST_F(ChoiceTest, ASecondTouchDuringTheWaitIsIgnoredAndClickedComesOnce) {
-  s.play("1 tap Long\n3 tap Long\n");
+  s.playFromStart("1 tap Long\n3 tap Long\n");
   s.runtime().runFor(12);
   std::vector<std::string> what;
   for (auto& e : events()) what.push_back(e.what);
   EXPECT_EQ(what, (std::vector<std::string>{"pre_audio", "clicked"}));
   EXPECT_NEAR(events()[1].t, events()[0].t + 8, 0.041);
-  EXPECT_EQ(clipsStarted(s.runtime()), (std::vector<std::string>{"c_Long"}))
+  EXPECT_EQ(s.clipsStarted(), (std::vector<std::string>{"c_Long"}))
       << "the voice is not started again";
   // Once heard, the choice takes a touch again.
-  s.play(std::to_string(s.runtime().clock().unscaledTime() + 0.5) + " tap Long\n");
+  s.playFromStart(std::to_string(s.runtime().clock().unscaledTime() + 0.5) + " tap Long\n");
   s.runtime().runFor(1);
   EXPECT_EQ(events().size(), 3u);
 }
@@ -119,7 +119,7 @@ TEST_F(ChoiceTest, AChoiceWithoutNarratorOrSubtitleRaisesClickedAtOnceWithoutPre
     ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(events()[0].what, "clicked");
     EXPECT_NEAR(events()[0].t, at, 0.041);
-    EXPECT_TRUE(clipsStarted(s.runtime()).empty());
+    EXPECT_TRUE(s.clipsStarted().empty());
     s.runtime().runFor(6);
     EXPECT_EQ(events().size(), 1u);
   }

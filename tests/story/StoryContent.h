@@ -22,7 +22,7 @@ inline void writeVoice(const std::filesystem::path& path, double seconds) {
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!f) throw std::runtime_error(sf_strerror(nullptr));
+  if (!f) stopTest(sf_strerror(nullptr));
   auto frames = static_cast<sf_count_t>(seconds * 8000);
   std::vector<short> samples(static_cast<size_t>(frames));
   sf_writef_short(f, samples.data(), frames);
@@ -61,7 +61,7 @@ inline json subtitle(const std::string& id) {
           {"strings", {{{"OriginalText", id}, {"stringId", id}}}}};
 }
 
-// Clip names of the sounds started, with their times.
+// The sounds started, with their times.
 struct Heard {
   double t;
   std::string clip;
@@ -71,11 +71,6 @@ inline std::vector<Heard> soundsStarted(Runtime& rt) {
   for (const auto& r : rt.trace().recordsOf("sound started")) {
     out.push_back({r["t"].get<double>(), r["clip"].get<std::string>()});
   }
-  return out;
-}
-inline std::vector<std::string> clipsStarted(Runtime& rt) {
-  std::vector<std::string> out;
-  for (const auto& h : soundsStarted(rt)) out.push_back(h.clip);
   return out;
 }
 

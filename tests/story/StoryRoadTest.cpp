@@ -52,9 +52,9 @@ TEST(StoryRoadTest, ADecisionOpensTheChosenBranchWhoseFrameBecomesCurrent) {
                   {"method", "GotoNext"}}}}}})}};
   };
   scene.push_back({{"name", "Choices"}, {"children", json::array({choice("A"), choice("B")})}});
-  ASSERT_TRUE(s.load(scene)) << logText(s.runtime());
+  ASSERT_TRUE(s.load(scene)) << s.logText();
 
-  s.play("1.5 tap Strip/F1\n3.0 tap Choices/A\n");
+  s.playFromStart("1.5 tap Strip/F1\n3.0 tap Choices/A\n");
   s.runtime().runFor(9.5);
 
   auto& a0 = s.get<FrameDefinition>("Strip/Branch_A/A0");

@@ -3,8 +3,8 @@
 // A story scene written into a throw-away content folder and run through the
 // real runtime on the virtual clock, with small probe components.
 
-#include <memory>
 #include <nlohmann/json.hpp>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,7 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 #include "story/MovieCameraAnimation.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 
 namespace nuko::test {
 
@@ -41,7 +41,6 @@ class FrameEar : public ComponentOf<FrameEar> {
     return currentFrameChangeDelegate::of<&FrameEar::Heard>(*this);
   }
 };
-inline const bool kFrameEarRegistered = registerKind<FrameEar>();
 
 // Records, at each fixed step, the time and the camera's state after the
 // camera's own step (it sits on a node after the camera's).
@@ -60,55 +59,49 @@ class GlideProbe : public ComponentOf<GlideProbe> {
                      cam->node().getComponent<UiRect>()->anchoredPosition()});
   }
 };
-inline const bool kGlideProbeRegistered = registerKind<GlideProbe>();
+
+// A counter that scene events can call.
+class PressTally : public ComponentOf<PressTally> {
+ public:
+  int hits = 0;
+  static void describe(ClassBuilder<PressTally>& b) {
+    b.kind("StoryTestPressTally");
+    b.method<&PressTally::Hit>("Hit");
+  }
+  void Hit() { ++hits; }
+};
 
 // One scene (build index 0) in its own content folder and runtime.
-class StoryStage {
+class StoryStage : public World {
  public:
-  StoryStage() { heard().clear(); }
-  TempDir content;
-  std::unique_ptr<Runtime> rt;
+  StoryStage() {
+    heard().clear();
+    // The probes the stage's scenes may name.
+    registerKind<FrameEar>();
+    registerKind<GlideProbe>();
+    registerKind<PressTally>();
+  }
 
   // Writes the scene and opens it; false (with the log holding the error)
   // when it does not load.
   bool load(const json& nodes) {
     content.writeJson("manifest.json", {{"scenes", {{"0", "scenes/story.json"}}}});
     content.writeJson("scenes/story.json", {{"scene", "Story"}, {"nodes", nodes}});
-    if (!rt) {
-      rt = std::make_unique<Runtime>(RuntimeOptions{content.path()});
-      rt->clock().setTargetFrameRate(25);
-      rt->trace().setRecording(true);
-    }
+    if (!rt) start().clock().setTargetFrameRate(25);
     return rt->openScene(0);
   }
   Runtime& runtime() { return *rt; }
-  SceneNode& node(const std::string& path) {
-    SceneNode* n = rt->find(path);
-    if (!n) throw std::runtime_error("no node " + path);
-    return *n;
-  }
-  template <class T>
-  T& get(const std::string& path) {
-    T* c = node(path).getComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + path);
-    return *c;
-  }
-  // Plays an input script from now on (times are app time since the start).
-  void play(const std::string& script) {
+  // Plays an input script whose times are app time since the start.
+  void playFromStart(const std::string& script,
+                     std::source_location at = std::source_location::current()) {
     std::string error;
     auto parsed = InputScript::parse(script, "test.input", error);
-    if (!parsed) throw std::runtime_error(error);
+    if (!parsed) stopTest(error, at);
     rt->system<InputSystem>().play(std::move(*parsed));
   }
   MovieCameraAnimation& camera() { return *rt->findFirst<MovieCameraAnimation>(); }
   Vec2 stripAt() { return camera().node().getComponent<UiRect>()->anchoredPosition(); }
 };
-
-inline std::string logText(Runtime& rt) {
-  std::string out;
-  for (const auto& e : rt.log().entries()) out += e.text + "\n";
-  return out;
-}
 
 // The strip node with its camera, and children given.
 inline json stripNode(json children = json::array(), float lerp = 1) {

@@ -34,15 +34,15 @@ class AxisTweenTest : public TweenComponentTest {
 };
 
 TEST_F(AxisTweenTest, ADisabledAxisKeepsTheValueTheFirstFrameSet) {
-  auto& t = axisTween<PositionAxisTween>(rt.createRoot("Mover"));
+  auto& t = axisTween<PositionAxisTween>(rt->createRoot("Mover"));
   t.From = {1, 2, 3};
   t.To = {10, 20, 30};
   t.UseYAxis = false;
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_EQ(t.node().position(), (Vec3{1, 2, 3}));  // all three axes, enabled or not
   t.PlayTween();
   EXPECT_EQ(engine().tweenCount(t.node()), 2u);
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_EQ(t.node().position(), (Vec3{10, 2, 30}));
   EXPECT_EQ(count("startY"), 0u);
   EXPECT_EQ(count("completedX"), 1u);
@@ -50,14 +50,14 @@ TEST_F(AxisTweenTest, ADisabledAxisKeepsTheValueTheFirstFrameSet) {
 }
 
 TEST_F(AxisTweenTest, ReverseOnAFreshComponentRunsEveryAxisBackRaisingTheAxisEvents) {
-  auto& t = axisTween<ScaleAxisTween>(rt.createRoot("Grower"));
+  auto& t = axisTween<ScaleAxisTween>(rt->createRoot("Grower"));
   EXPECT_EQ(t.From, (Vec3{1, 1, 1}));
   t.To = {2, 3, 4};
-  rt.runFrame();
+  rt->runFrame();
   t.ReverseTween();
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_GT(t.node().localScale().y, 2.0f);  // leaving To
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_EQ(t.node().localScale(), (Vec3{1, 1, 1}));
   // Started together; each completes on its own timing.
   EXPECT_EQ(journal,
@@ -65,15 +65,15 @@ TEST_F(AxisTweenTest, ReverseOnAFreshComponentRunsEveryAxisBackRaisingTheAxisEve
 }
 
 TEST_F(AxisTweenTest, PingPongOnXCompletesEveryCycleWhileOnceOnYCompletesOnce) {
-  auto& t = axisTween<PositionAxisTween>(rt.createRoot("Mover"));
+  auto& t = axisTween<PositionAxisTween>(rt->createRoot("Mover"));
   t.To = {4, 4, 0};
   t.XLoop = LoopType::PingPong;
   t.UseZAxis = false;
   t.AutoStart = true;
-  rt.runFor(2.0);
+  rt->runFor(2.0);
   size_t cycles = count("completedX");
   EXPECT_GE(cycles, 4u);
-  rt.runFor(0.4);
+  rt->runFor(0.4);
   EXPECT_EQ(count("completedX"), cycles + 1);  // one every 0.4 s
   EXPECT_EQ(count("completedY"), 1u);
   EXPECT_EQ(t.node().position().y, 4.0f);
@@ -81,16 +81,16 @@ TEST_F(AxisTweenTest, PingPongOnXCompletesEveryCycleWhileOnceOnYCompletesOnce) {
 }
 
 TEST_F(AxisTweenTest, PositionMovesAChildInWorldCoordinates) {
-  SceneNode& parent = rt.createRoot("Parent");
+  SceneNode& parent = rt->createRoot("Parent");
   parent.setPosition({100, 100, 100});
   parent.setLocalScale({2, 2, 2});
   auto& t = axisTween<PositionAxisTween>(parent.createChild("Child"));
   t.From = {0, 0, 0};
   t.To = {5, -5, 1};
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_EQ(t.node().position(), (Vec3{0, 0, 0}));
   t.PlayTween();
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   Vec3 p = t.node().position();
   EXPECT_NEAR(p.x, 5, 1e-4);
   EXPECT_NEAR(p.y, -5, 1e-4);
@@ -98,13 +98,13 @@ TEST_F(AxisTweenTest, PositionMovesAChildInWorldCoordinates) {
 }
 
 TEST_F(AxisTweenTest, RotationAxesCombineIntoTheLocalEulerAngles) {
-  SceneNode& parent = rt.createRoot("Parent");
+  SceneNode& parent = rt->createRoot("Parent");
   parent.setEulerAngles({0, 45, 0});
   auto& t = axisTween<RotationAxisTween>(parent.createChild("Turner"));
   t.To = {30, 60, 90};
-  rt.runFrame();
+  rt->runFrame();
   t.PlayTween();
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   Vec3 e = t.node().localEulerAngles();
   EXPECT_NEAR(e.x, 30, 0.01);
   EXPECT_NEAR(e.y, 60, 0.01);
@@ -159,25 +159,25 @@ TEST_F(AxisTweenTest, RotationOfAnySizeOnAnyAxisEndsWhereAskedWithoutFlipping) {
 }
 
 TEST_F(AxisTweenTest, RotationReadsBackWhenSomethingElseTurnedTheNode) {
-  auto& t = axisTween<RotationAxisTween>(rt.createRoot("Turner"));
+  auto& t = axisTween<RotationAxisTween>(rt->createRoot("Turner"));
   t.To = {40, 0, 0};
   t.UseYAxis = t.UseZAxis = false;
-  rt.runFrame();
+  rt->runFrame();
   t.PlayTween();
-  rt.runFrame();
+  rt->runFrame();
   t.node().setLocalEulerAngles({0, 0, 25});  // another hand turns z
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_TRUE(sameTurn(t.node().localRotation(), Quat::fromEuler({40, 0, 25})));
 }
 
 TEST_F(AxisTweenTest, AutoStartRunsOnceInALifeNotAgainAfterReactivation) {
-  auto& t = axisTween<ScaleAxisTween>(rt.createRoot("Grower"));
+  auto& t = axisTween<ScaleAxisTween>(rt->createRoot("Grower"));
   t.To = {2, 2, 2};
   t.AutoStart = true;
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   t.node().setActive(false);
   t.node().setActive(true);
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_EQ(count("startX"), 1u);
   EXPECT_TRUE(t.autoLaunched());
 }

@@ -32,28 +32,28 @@ class UIShakeTweenTest : public TweenComponentTest {
 };
 
 TEST_F(UIShakeTweenTest, OnlyTheActiveShakeRunsAndRaisesItsEvents) {
-  SceneNode& n = rt.createRoot("Shaken");
+  SceneNode& n = rt->createRoot("Shaken");
   auto& t = shaker(n);
   t.rotation.isActive = true;
-  rt.runFrame();
+  rt->runFrame();
   t.PlayTween();
   EXPECT_EQ(engine().tweenCount(n), 1u);
   bool turned = false;
   runFrames(4, [&](int) { turned = turned || !(n.localRotation() == Quat::identity()); });
   EXPECT_TRUE(turned);
-  rt.runFor(0.2);
+  rt->runFor(0.2);
   EXPECT_EQ(n.localRotation(), Quat::identity());  // back where it began
   EXPECT_EQ(n.localPosition(), (Vec3{0, 0, 0}));
   EXPECT_EQ(journal, (Strings{"rotationStart", "rotationCompleted"}));
 }
 
 TEST_F(UIShakeTweenTest, EachShakeStaysWithinItsAmountAndEndsOnTheStartValue) {
-  SceneNode& n = rt.createRoot("Shaken");
+  SceneNode& n = rt->createRoot("Shaken");
   auto& t = shaker(n);
   t.scale.isActive = true;
   t.position.isActive = true;
   t.position.Delay = 0.1f;
-  rt.runFrame();
+  rt->runFrame();
   Vec3 home = n.localPosition();
   t.PlayTween();
   runFrames(10, [&](int) {
@@ -70,41 +70,41 @@ TEST_F(UIShakeTweenTest, EachShakeStaysWithinItsAmountAndEndsOnTheStartValue) {
 }
 
 TEST_F(UIShakeTweenTest, PlayTwiceRunsTwoSetsSideBySide) {
-  SceneNode& n = rt.createRoot("Shaken");
+  SceneNode& n = rt->createRoot("Shaken");
   auto& t = shaker(n);
   t.position.isActive = t.scale.isActive = true;
-  rt.runFrame();
+  rt->runFrame();
   t.PlayTween();
   t.PlayTween();
   EXPECT_EQ(engine().tweenCount(n), 4u);
-  rt.runFor(0.3);
+  rt->runFor(0.3);
   EXPECT_EQ(count("positionCompleted"), 2u);
   EXPECT_EQ(count("scaleStart"), 2u);
 }
 
 TEST_F(UIShakeTweenTest, AutoStartShakesOnceInALife) {
-  SceneNode& n = rt.createRoot("Shaken");
+  SceneNode& n = rt->createRoot("Shaken");
   auto& t = shaker(n);
   t.AutoStart = true;
   t.position.isActive = true;
-  rt.runFor(0.3);
+  rt->runFor(0.3);
   n.setActive(false);
   n.setActive(true);
-  rt.runFor(0.3);
+  rt->runFor(0.3);
   EXPECT_EQ(journal, (Strings{"positionStart", "positionCompleted"}));
 }
 
 class EasePresetDemoTest : public TweenComponentTest {
  protected:
   EasePresetDemo& demo(EasePresetDemo::EaseType family) {
-    auto& d = rt.createRoot("Demo").addComponent<EasePresetDemo>();
+    auto& d = rt->createRoot("Demo").addComponent<EasePresetDemo>();
     d.m_EaseType = family;
     d.m_TimeToFinish = 0.4f;
     return d;
   }
   std::vector<std::string> infoLines() {
     std::vector<std::string> out;
-    for (const LogEntry& e : rt.log().entries()) {
+    for (const LogEntry& e : rt->log().entries()) {
       if (e.level == LogLevel::Info) out.push_back(e.text);
     }
     return out;
@@ -113,7 +113,7 @@ class EasePresetDemoTest : public TweenComponentTest {
 
 TEST_F(EasePresetDemoTest, ElasticMakesThreeSpheresMovingWithItsThreeCurves) {
   auto& d = demo(EasePresetDemo::EaseType::ET_ELASTIC);
-  rt.runFrame();
+  rt->runFrame();
   ASSERT_EQ(d.spheres().size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     SceneNode* s = d.spheres()[i].get();
@@ -126,17 +126,17 @@ TEST_F(EasePresetDemoTest, ElasticMakesThreeSpheresMovingWithItsThreeCurves) {
                                   "Ease Type easeInOutElastic"}));
   EXPECT_EQ(d.curvesOf(EasePresetDemo::EaseType::ET_ELASTIC),
             (Strings{"easeInElastic", "easeOutElastic", "easeInOutElastic"}));
-  rt.runFor(0.1);
+  rt->runFor(0.1);
   // Each curve is its own: an in-curve lags the out-curve.
   EXPECT_LT(d.spheres()[0]->position().x, d.spheres()[1]->position().x);
-  rt.runFor(0.4);
+  rt->runFor(0.4);
   for (const auto& s : d.spheres()) EXPECT_FLOAT_EQ(s->position().x, 25.0f);
-  EXPECT_EQ(rt.log().count(LogLevel::Error), 0u);
+  EXPECT_EQ(rt->log().count(LogLevel::Error), 0u);
 }
 
 TEST_F(EasePresetDemoTest, PunchMakesOneSphereThatKnocksAndComesBack) {
   auto& d = demo(EasePresetDemo::EaseType::ET_PUNCH);
-  rt.runFrame();
+  rt->runFrame();
   ASSERT_EQ(d.spheres().size(), 1u);
   EXPECT_EQ(infoLines(), (Strings{"Ease Type punch"}));
   SceneNode& s = *d.spheres()[0];
@@ -168,10 +168,10 @@ TEST_F(EasePresetDemoTest, EveryFamilyNamesItsCurvesInOrder) {
 TEST_F(EasePresetDemoTest, LoopingMovesRunOnAndComeBackInPingPong) {
   auto& d = demo(EasePresetDemo::EaseType::ET_LINEAR);
   d.m_LoopType = EasePresetDemo::LoopType::LT_PINGPONG;
-  rt.runFrame();
-  rt.runFor(0.4);
+  rt->runFrame();
+  rt->runFor(0.4);
   EXPECT_FLOAT_EQ(d.spheres()[0]->position().x, 25.0f);
-  rt.runFor(0.4);
+  rt->runFor(0.4);
   EXPECT_FLOAT_EQ(d.spheres()[0]->position().x, -25.0f);
   EXPECT_EQ(engine().tweenCount(), 1u);
 }

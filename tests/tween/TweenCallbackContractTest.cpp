@@ -81,7 +81,7 @@ TEST(TweenCallbackContractTest, EveryValueTweenCallbackIsItsOwnClassesAlone) {
 class SharedNodeTest : public TweenComponentTest {};
 
 TEST_F(SharedNodeTest, TweenComponentsOnOneNodeHearOnlyTheirOwnRuns) {
-  SceneNode& n = rt.createRoot("Busy");
+  SceneNode& n = rt->createRoot("Busy");
   n.addComponent<UiRect>();
   n.addComponent<TextLabel>();
   auto& alpha = n.addComponent<UIAlphaTween>();
@@ -101,10 +101,10 @@ TEST_F(SharedNodeTest, TweenComponentsOnOneNodeHearOnlyTheirOwnRuns) {
   alpha.To = 0.5f;
   position.To = {9, 9};
   number.ForceInteger = true;
-  rt.runFrame();
+  rt->runFrame();
 
   alpha.PlayTween();
-  rt.runFor(0.1);
+  rt->runFor(0.1);
   EXPECT_EQ(journal, (Strings{"alpha"}));
   EXPECT_FLOAT_EQ(n.getComponent<GroupAlpha>()->alpha(), 0.5f);
   EXPECT_EQ(n.getComponent<UiRect>()->anchoredPosition(), (Vec2{0, 0}));
@@ -113,7 +113,7 @@ TEST_F(SharedNodeTest, TweenComponentsOnOneNodeHearOnlyTheirOwnRuns) {
   journal.clear();
   position.PlayTween(false);
   number.PlayTween(12);
-  rt.runFor(0.1);
+  rt->runFor(0.1);
   EXPECT_EQ(journal, (Strings{"position", "number"}));
   EXPECT_EQ(n.getComponent<UiRect>()->anchoredPosition(), (Vec2{9, 9}));
   EXPECT_EQ(n.getComponent<TextLabel>()->text(), "12");
@@ -122,7 +122,7 @@ TEST_F(SharedNodeTest, TweenComponentsOnOneNodeHearOnlyTheirOwnRuns) {
 }
 
 TEST_F(SharedNodeTest, TwoShakesOnOneNodeHearEachOthersCallbacks) {
-  SceneNode& n = rt.createRoot("Shaken");
+  SceneNode& n = rt->createRoot("Shaken");
   auto& first = n.addComponent<UIShakeTween>();
   auto& second = n.addComponent<UIShakeTween>();
   first.position.isActive = true;
@@ -132,9 +132,9 @@ TEST_F(SharedNodeTest, TwoShakesOnOneNodeHearEachOthersCallbacks) {
   note(first.position.OnCompleted, "firstCompleted");
   note(second.position.OnStart, "secondStart");
   note(second.position.OnCompleted, "secondCompleted");
-  rt.runFrame();
+  rt->runFrame();
   first.PlayTween();  // the second one starts nothing
-  rt.runFor(0.2);
+  rt->runFor(0.2);
   EXPECT_EQ(journal, (Strings{"firstStart", "secondStart", "firstCompleted", "secondCompleted"}));
 }
 

@@ -6,7 +6,7 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 #include "platform/tween/TweenEngine.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 #include "tween/TweenNames.h"
 #include "tween/TweenRequest.h"
 
@@ -46,7 +46,6 @@ class EasedFade : public ComponentOf<EasedFade> {
   void onUpdate(float v) { values.push_back(v); }
   void onCompleted() { ++completes; }
 };
-const bool kEasedFadeRegistered = registerKind<EasedFade>();
 
 TEST(TweenNamesTest, NamesTheCurvesAndLoopModesByTheirValue) {
   EXPECT_EQ(TweenNames::Ease(EaseType::Linear), "linear");
@@ -75,44 +74,46 @@ TEST(TweenNamesTest, EveryEnumeratorIsItsCurveNameCapitalised) {
   EXPECT_STREQ(enumEntries(LoopType{})[2].name, "PingPong");
 }
 
-class TweenSceneTest : public ::testing::Test {
+class TweenSceneTest : public WorldTest {
  protected:
+  TweenSceneTest() {
+    registerKind<EasedFade>();  // named by the scene below
+    start();
+  }
   void load(json component) {
     component["kind"] = "EasedFade";
     content.writeJson("manifest.json", {{"scenes", {{"0", "scenes/fade.json"}}}});
     content.writeJson(
         "scenes/fade.json",
         {{"nodes", json::array({{{"name", "Fade"}, {"components", json::array({component})}}})}});
-    loaded = rt.openScene(0);
+    loaded = rt->openScene(0);
   }
-  TempDir content;
-  Runtime rt{{content.path()}};
   bool loaded = false;
 };
 
 TEST_F(TweenSceneTest, AuthoredCurveAndLoopModeDriveTheTween) {
   load({{"Ease", "EaseInQuad"}, {"Loop", "PingPong"}});
   ASSERT_TRUE(loaded);
-  auto* fade = rt.findFirst<EasedFade>();
+  auto* fade = rt->findFirst<EasedFade>();
   ASSERT_NE(fade, nullptr);
   EXPECT_EQ(fade->Ease, EaseType::EaseInQuad);
-  rt.clock().setTargetFrameRate(25);
+  rt->clock().setTargetFrameRate(25);
   fade->play();
-  rt.runFor(0.8);
+  rt->runFor(0.8);
   EXPECT_EQ(fade->completes, 2);
   EXPECT_NEAR(fade->values[0], 0.01f, 1e-6f);  // (0.04 / 0.4)^2
   EXPECT_EQ(fade->values.back(), 0.0f);        // back where it began
-  EXPECT_EQ(rt.log().count(LogLevel::Error), 0u);
+  EXPECT_EQ(rt->log().count(LogLevel::Error), 0u);
 }
 
 TEST_F(TweenSceneTest, AnUnknownCurveOrLoopNameFailsTheLoad) {
   for (auto [field, value] : {std::pair{"Ease", "EaseInOutBoing"}, std::pair{"Loop", "Forever"},
                               std::pair{"Ease", "easeInQuad"}}) {
-    rt.log().clear();
+    rt->log().clear();
     load({{field, value}});
     EXPECT_FALSE(loaded) << value;
-    EXPECT_TRUE(rt.log().contains(std::string("unknown name \"") + value + "\""))
-        << (rt.log().entries().empty() ? "" : rt.log().entries().back().text);
+    EXPECT_TRUE(rt->log().contains(std::string("unknown name \"") + value + "\""))
+        << (rt->log().entries().empty() ? "" : rt->log().entries().back().text);
   }
 }
 

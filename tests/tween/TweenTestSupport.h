@@ -1,6 +1,6 @@
 #pragma once
 
-// What the tween component tests share: a runtime at 25 frames a second
+// What the tween component tests share: a world at 25 frames a second
 // (0.04 s a frame) with the real tweening engine, and a journal of events.
 
 #include <gtest/gtest.h>
@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneEvent.h"
 #include "platform/tween/TweenEngine.h"
+#include "support/World.h"
 
 namespace nuko::test {
 
-class TweenComponentTest : public ::testing::Test {
+class TweenComponentTest : public WorldTest {
  protected:
-  TweenComponentTest() { rt.clock().setTargetFrameRate(25); }
+  TweenComponentTest() { start().clock().setTargetFrameRate(25); }
 
   // Writes `tag` into the journal each time the event is raised.
   void note(SceneEvent<>& event, std::string tag) {
@@ -27,17 +27,16 @@ class TweenComponentTest : public ::testing::Test {
     for (const auto& t : journal) n += t == tag;
     return n;
   }
-  TweenEngine& engine() { return rt.system<TweenEngine>(); }
+  TweenEngine& engine() { return rt->system<TweenEngine>(); }
   // Runs `frames` frames, handing the frame number to `sample` after each.
   template <class F>
   void runFrames(int frames, F sample) {
     for (int i = 0; i < frames; ++i) {
-      rt.runFrame();
+      rt->runFrame();
       sample(i);
     }
   }
 
-  Runtime rt;
   std::vector<std::string> journal;
 };
 

@@ -20,7 +20,7 @@ using Strings = std::vector<std::string>;
 class UIFadeTintSlideTest : public TweenComponentTest {
  protected:
   UIAlphaTween& alphaTween(float from, float to, float duration) {
-    auto& t = rt.createRoot("Fade").addComponent<UIAlphaTween>();
+    auto& t = rt->createRoot("Fade").addComponent<UIAlphaTween>();
     t.From = from;
     t.To = to;
     t.Duration = duration;
@@ -29,7 +29,7 @@ class UIFadeTintSlideTest : public TweenComponentTest {
     return t;
   }
   UIColorTween& colorTween() {
-    SceneNode& n = rt.createRoot("Tint");
+    SceneNode& n = rt->createRoot("Tint");
     n.addComponent<UiRect>();
     n.addComponent<ImageView>();
     auto& t = n.addComponent<UIColorTween>();
@@ -43,7 +43,7 @@ class UIFadeTintSlideTest : public TweenComponentTest {
     return t;
   }
   UIPositionTween& positionTween() {
-    auto& t = rt.createRoot("Slide").addComponent<UIPositionTween>();
+    auto& t = rt->createRoot("Slide").addComponent<UIPositionTween>();
     t.From = {0, 0};
     t.To = {100, 50};
     t.Duration = 0.4f;
@@ -61,7 +61,7 @@ class UIFadeTintSlideTest : public TweenComponentTest {
 
 TEST_F(UIFadeTintSlideTest, AlphaReverseOnAFreshComponentRunsBackRaisingBothEvents) {
   auto& fade = alphaTween(0.2f, 0.8f, 0.4f);
-  rt.runFrame();  // first frame: the alpha shows From
+  rt->runFrame();  // first frame: the alpha shows From
   EXPECT_FLOAT_EQ(alphaOf(fade), 0.2f);
   fade.ReverseTween();
   std::vector<float> seen;
@@ -74,26 +74,26 @@ TEST_F(UIFadeTintSlideTest, AlphaReverseOnAFreshComponentRunsBackRaisingBothEven
 TEST_F(UIFadeTintSlideTest, AlphaStopEndsTheFadeAndAutoStartBeginsAFreshOne) {
   auto& fade = alphaTween(0, 1, 1);
   fade.AutoStart = true;
-  rt.runFor(0.4);
+  rt->runFor(0.4);
   EXPECT_NEAR(alphaOf(fade), 0.4f, 0.05f);
   EXPECT_EQ(engine().tweenCount(fade.node()), 1u);
   fade.Stop();
   EXPECT_EQ(engine().tweenCount(fade.node()), 0u);
   EXPECT_FALSE(fade.autoLaunched());
   float held = alphaOf(fade);
-  rt.runFrame();  // the automatic run starts again, from From
+  rt->runFrame();  // the automatic run starts again, from From
   EXPECT_EQ(engine().tweenCount(fade.node()), 1u);
   EXPECT_LT(alphaOf(fade), held);
-  rt.runFor(1.0);
+  rt->runFor(1.0);
   EXPECT_FLOAT_EQ(alphaOf(fade), 1.0f);
   EXPECT_EQ(journal, (Strings{"start", "start", "completed"}));
 }
 
 TEST_F(UIFadeTintSlideTest, ZeroDurationEndsAtOnceOnTheEndValue) {
   auto& fade = alphaTween(1, 0, 0);
-  rt.runFrame();
+  rt->runFrame();
   fade.PlayTween();
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_FLOAT_EQ(alphaOf(fade), 0.0f);
   EXPECT_EQ(journal, (Strings{"start", "completed"}));
   EXPECT_EQ(engine().tweenCount(), 0u);
@@ -101,66 +101,66 @@ TEST_F(UIFadeTintSlideTest, ZeroDurationEndsAtOnceOnTheEndValue) {
 
 TEST_F(UIFadeTintSlideTest, ColorReverseFirstDoesNothingAndTogglesRaiseFourEventsInOrder) {
   auto& tint = colorTween();
-  rt.runFrame();
+  rt->runFrame();
   auto& image = *tint.node().getComponent<UiGraphic>();
   EXPECT_EQ(image.color(), tint.From);
   tint.ReverseTween();
-  rt.runFor(0.4);
+  rt->runFor(0.4);
   EXPECT_TRUE(journal.empty());
   EXPECT_EQ(engine().tweenCount(), 0u);
 
   tint.ToggleTween();
   EXPECT_TRUE(tint.played());
-  rt.runFor(0.4);
+  rt->runFor(0.4);
   EXPECT_EQ(image.color(), tint.To);
   tint.ToggleTween();
   EXPECT_FALSE(tint.played());
-  rt.runFor(0.4);
+  rt->runFor(0.4);
   EXPECT_EQ(image.color(), tint.From);
   EXPECT_EQ(journal, (Strings{"start", "completed", "startReverse", "completedReverse"}));
 }
 
 TEST_F(UIFadeTintSlideTest, ColorTweenTintsWhicheverWidgetTheNodeCarries) {
-  SceneNode& n = rt.createRoot("Text");
+  SceneNode& n = rt->createRoot("Text");
   auto& label = n.addComponent<TextLabel>();
   auto& tint = n.addComponent<UIColorTween>();
   tint.To = {0, 1, 0, 1};
   tint.Duration = 0.1f;
   tint.AutoStart = true;
-  rt.runFor(0.2);
+  rt->runFor(0.2);
   EXPECT_EQ(label.color(), (Color{0, 1, 0, 1}));
   EXPECT_EQ(n.getComponents<UiGraphic>().size(), 1u);
 }
 
 TEST_F(UIFadeTintSlideTest, PositionPlayTwiceRequestsOneRunAndForceRestartsFromFrom) {
   auto& slide = positionTween();
-  rt.runFrame();
+  rt->runFrame();
   slide.PlayTween(false);
   slide.PlayTween(false);
   EXPECT_EQ(engine().tweenCount(slide.node()), 1u);
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_EQ(positionOf(slide), slide.To);
   EXPECT_EQ(journal, (Strings{"start", "completed"}));
 
   slide.PlayTween(true);  // a second forward run, from From
-  rt.runFrame();
+  rt->runFrame();
   Vec2 first = positionOf(slide);
   EXPECT_LT(first.x, 30.0f);
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_EQ(positionOf(slide), slide.To);
   EXPECT_EQ(journal, (Strings{"start", "completed", "start", "completed"}));
 }
 
 TEST_F(UIFadeTintSlideTest, PositionForcedReverseOnAFreshComponentRunsBackAndLeavesPlayedClear) {
   auto& slide = positionTween();
-  rt.runFrame();
+  rt->runFrame();
   slide.ReverseTween(false);  // not played: nothing
   EXPECT_EQ(engine().tweenCount(), 0u);
   slide.ReverseTween(true);
   EXPECT_FALSE(slide.played());
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_GT(positionOf(slide).x, 70.0f);  // from To
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_EQ(positionOf(slide), slide.From);
   EXPECT_EQ(journal, (Strings{"reverseStart", "reverseCompleted"}));
 }
@@ -168,7 +168,7 @@ TEST_F(UIFadeTintSlideTest, PositionForcedReverseOnAFreshComponentRunsBackAndLea
 TEST_F(UIFadeTintSlideTest, AutoStartRunsAgainAfterReactivationWithoutResetByTheActivation) {
   auto& slide = positionTween();
   slide.AutoStart = true;
-  rt.runFor(0.6);
+  rt->runFor(0.6);
   EXPECT_EQ(positionOf(slide), slide.To);
   EXPECT_TRUE(slide.played());
 
@@ -177,10 +177,10 @@ TEST_F(UIFadeTintSlideTest, AutoStartRunsAgainAfterReactivationWithoutResetByThe
   EXPECT_FALSE(slide.played());
   EXPECT_FALSE(slide.autoLaunched());
   EXPECT_EQ(positionOf(slide), slide.To);  // the activation leaves it be
-  rt.runFrame();                           // the automatic run starts here
+  rt->runFrame();                          // the automatic run starts here
   EXPECT_TRUE(slide.autoLaunched());
   EXPECT_LT(positionOf(slide).x, 30.0f);  // its first update goes back to From
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_EQ(positionOf(slide), slide.To);
   EXPECT_EQ(count("start"), 2u);
   EXPECT_EQ(count("completed"), 2u);
@@ -191,18 +191,18 @@ TEST_F(UIFadeTintSlideTest, ALoopingRunNeverCompletesAndAToggleRunsBackBesideIt)
     journal.clear();
     auto& slide = positionTween();
     slide.Loop = loop;
-    rt.runFrame();
+    rt->runFrame();
     slide.ToggleTween();
-    rt.runFor(1.0);
+    rt->runFor(1.0);
     EXPECT_EQ(count("start"), 1u);
     EXPECT_GE(count("completed"), 2u);  // at the end of every cycle
     EXPECT_EQ(engine().tweenCount(slide.node()), 1u);
     slide.ToggleTween();
     EXPECT_EQ(engine().tweenCount(slide.node()), 2u);
-    rt.runFor(0.2);
+    rt->runFor(0.2);
     EXPECT_EQ(count("reverseStart"), 1u);
     slide.node().destroy();
-    rt.runFrame();
+    rt->runFrame();
   }
 }
 

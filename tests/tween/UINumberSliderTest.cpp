@@ -24,7 +24,7 @@ struct FormatCase {
 class UINumberTweenTest : public TweenComponentTest {
  protected:
   UINumberTween& counter() {
-    auto& t = rt.createRoot("Score").addComponent<UINumberTween>();
+    auto& t = rt->createRoot("Score").addComponent<UINumberTween>();
     t.Duration = 0.4f;
     note(t.OnStart, "start");
     note(t.OnCompleted, "completed");
@@ -71,7 +71,7 @@ TEST_F(UINumberTweenTest, FormatsTheNumbersAsScenesAuthorThem) {
     t.onUpdateTween(c.value);
     EXPECT_EQ(textOf(t), c.shown) << "\"" << c.pattern << "\" " << c.value;
   }
-  EXPECT_EQ(rt.log().count(LogLevel::Error), 0u);
+  EXPECT_EQ(rt->log().count(LogLevel::Error), 0u);
 }
 
 TEST_F(UINumberTweenTest, NumbersTakeTheDecimalSeparatorOfTheDeviceLanguage) {
@@ -90,7 +90,7 @@ TEST_F(UINumberTweenTest, NumbersTakeTheDecimalSeparatorOfTheDeviceLanguage) {
   };
   auto& t = counter();
   for (const Case& c : cases) {
-    rt.device().language = c.language;
+    rt->device().language = c.language;
     t.StringFormat = c.pattern;
     t.onUpdateTween(2.5f);
     EXPECT_EQ(textOf(t), c.shown) << deviceLanguageName(c.language) << " \"" << c.pattern << "\"";
@@ -105,13 +105,13 @@ TEST_F(UINumberTweenTest, APatternThatCannotBeAppliedShowsTheGeneralFormatAndLog
       {"{0:d5x}", true, 2.5f, "2"},  {"{0:f999}", false, 2.5f, "2.5"},
   };
   for (const FormatCase& c : cases) {
-    rt.log().clear();
+    rt->log().clear();
     auto& t = counter();
     t.StringFormat = c.pattern;
     t.ForceInteger = c.forceInteger;
     t.PlayTween(3.5f);
-    rt.runFor(0.5);  // a whole run: one error, not one per frame
-    EXPECT_EQ(rt.log().count(LogLevel::Error), 1u) << c.pattern;
+    rt->runFor(0.5);  // a whole run: one error, not one per frame
+    EXPECT_EQ(rt->log().count(LogLevel::Error), 1u) << c.pattern;
     t.onUpdateTween(c.value);
     EXPECT_EQ(textOf(t), c.shown) << c.pattern;
     EXPECT_FALSE(t.playing());
@@ -123,10 +123,10 @@ TEST_F(UINumberTweenTest, ARunCountsToItsEndAndTheEndBecomesTheStandingValue) {
   t.ForceInteger = true;
   EXPECT_EQ(textOf(t), "0");  // the activation shows StartValue
   t.PlayTween(100);
-  rt.runFor(0.2);
+  rt->runFor(0.2);
   EXPECT_NE(textOf(t), "0");
   EXPECT_NE(textOf(t), "100");
-  rt.runFor(0.3);
+  rt->runFor(0.3);
   EXPECT_EQ(textOf(t), "100");
   EXPECT_FLOAT_EQ(t.StartValue, 100);
   EXPECT_EQ(journal, (std::vector<std::string>{"start", "completed"}));
@@ -138,7 +138,7 @@ TEST_F(UINumberTweenTest, AddPlayTweenTwiceRunsOnceAndTheNextRunStartsAtTheNewVa
   t.AddPlayTween(5);
   t.AddPlayTween(5);  // dropped: a run is playing
   EXPECT_EQ(engine().tweenCount(), 1u);
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_FLOAT_EQ(t.StartValue, 25);
   EXPECT_EQ(textOf(t), "25");
 
@@ -160,7 +160,7 @@ TEST_F(UINumberTweenTest, CompletedListenersSeeTheOldValueAndCannotStartARun) {
     t.AddPlayTween(1000);  // ignored: the run has not yet been cleared
   });
   t.PlayTween(10);
-  rt.runFor(1.0);
+  rt->runFor(1.0);
   EXPECT_EQ(seen, std::vector<float>{0});
   EXPECT_FLOAT_EQ(t.StartValue, 10);
   EXPECT_EQ(engine().tweenCount(), 0u);
@@ -173,7 +173,7 @@ TEST_F(UINumberTweenTest, TestCountsUpByAHundredAndActivationShowsTheStandingVal
   t.node().setActive(true);
   EXPECT_EQ(textOf(t), "5");
   t.Test();
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_EQ(textOf(t), "105");
 }
 
@@ -188,7 +188,7 @@ TEST(NumberFormatTest, GeneralFormatKeepsSevenDigitsAndTheSeparator) {
 class UISliderTweenTest : public TweenComponentTest {
  protected:
   UISliderTween& sliderTween(float start = 0) {
-    SceneNode& n = rt.createRoot("Slider");
+    SceneNode& n = rt->createRoot("Slider");
     n.setActive(false);
     slider = &n.addComponent<SliderControl>();
     auto& t = n.addComponent<UISliderTween>();
@@ -209,7 +209,7 @@ TEST_F(UISliderTweenTest, ARunBeyondTheRangeStopsAtItsEdgeAndStandsThere) {
   EXPECT_FLOAT_EQ(values.back(), 1.0f);
   EXPECT_FLOAT_EQ(t.StartValue, 1.0f);
   t.AddPlayTween(-0.5f);
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_FLOAT_EQ(slider->value(), 0.5f);
   EXPECT_FLOAT_EQ(t.StartValue, 0.5f);
 }
@@ -231,9 +231,9 @@ TEST_F(UISliderTweenTest, TestRunsFromAQuarterToThreeQuartersOfTheMaximum) {
   slider->setMaxValue(8);
   t.Test();
   EXPECT_FLOAT_EQ(t.StartValue, 2);
-  rt.runFrame();
+  rt->runFrame();
   EXPECT_NEAR(slider->value(), 2, 0.5f);
-  rt.runFor(0.5);
+  rt->runFor(0.5);
   EXPECT_FLOAT_EQ(slider->value(), 6);
   EXPECT_FLOAT_EQ(t.StartValue, 6);
   EXPECT_FALSE(t.playing());

@@ -8,7 +8,7 @@
 
 #include "platform/media/AudioClip.h"
 #include "platform/scene/Runtime.h"
-#include "support/TestContent.h"
+#include "support/World.h"
 #include "window/DeviceAudioBackend.h"
 
 namespace nuko::test {
@@ -33,19 +33,16 @@ void writeTone(const TempDir& dir, const std::string& name, float value, int fra
   sf_close(f);
 }
 
-class DeviceAudioBackendTest : public ::testing::Test {
+class DeviceAudioBackendTest : public WorldTest {
  protected:
   DeviceAudioBackendTest() {
     writeTone(content, "five.wav", 0.5f, 5 * kBlock, kRate, 1);          // 0.2 s, mono
     writeTone(content, "two.wav", 0.25f, 2 * kBlock, kRate, 2);          // 0.08 s, stereo
     writeTone(content, "half.wav", 0.5f, 5 * kBlock / 2, kRate / 2, 1);  // 0.2 s at 24 kHz
-    RuntimeOptions o;
-    o.contentDir = content.path();
-    o.device.dataDir = data.path();
-    rt = std::make_unique<Runtime>(o);
-    rt->clock().setTargetFrameRate(kFps);
+    start().clock().setTargetFrameRate(kFps);
     backend = std::make_unique<DeviceAudioBackend>(
-        rt->clock(), rt->log(), DeviceAudioOptions{.openDevice = false, .sampleRate = kRate});
+        rt->clock(), rt->log(), rt->resources(),
+        DeviceAudioOptions{.openDevice = false, .sampleRate = kRate});
   }
   std::shared_ptr<const AudioClip> clip(const std::string& name) {
     std::string error;
@@ -54,9 +51,6 @@ class DeviceAudioBackendTest : public ::testing::Test {
     return c;
   }
 
-  TempDir content;
-  TempDir data;
-  std::unique_ptr<Runtime> rt;
   std::unique_ptr<DeviceAudioBackend> backend;
 };
 
@@ -65,7 +59,9 @@ TEST_F(DeviceAudioBackendTest, DecodedClipsKeepTheFilesLength) {
     SCOPED_TRACE(name);
     auto c = clip(name);
     std::string error;
-    auto samples = decodeAudioFile(c->path(), kRate, error);
+    auto bytes = rt->resources().readBytes(c->fileName(), error);
+    ASSERT_TRUE(bytes) << error;
+    auto samples = decodeAudio(*bytes, kRate, c->fileName(), error);
     ASSERT_TRUE(samples) << error;
     EXPECT_EQ(samples->frameCount(), static_cast<size_t>(std::llround(c->length() * kRate)));
   }
@@ -165,7 +161,7 @@ TEST_F(DeviceAudioBackendTest, ASegmentSoundsJustItsPartAndTellsWhereItIs) {
 
 TEST_F(DeviceAudioBackendTest, AFullCacheStillPlaysEveryClipWhole) {
   DeviceAudioBackend small(
-      rt->clock(), rt->log(),
+      rt->clock(), rt->log(), rt->resources(),
       DeviceAudioOptions{.openDevice = false, .sampleRate = kRate, .cacheBytes = 1});
   std::vector<float> out(static_cast<size_t>(kBlock) * 2);
   for (int round = 0; round < 2; ++round) {

@@ -25,6 +25,8 @@ namespace {
 // Nuko awake and touchable.
 struct WindowedDemo {
   explicit WindowedDemo(WindowOptions w = {}) {
+    w.width = 540;
+    w.height = 960;
     RuntimeOptions o;
     o.contentDir = NUKO_CONTENT_DIR;
     o.device.dataDir = data.path();
@@ -46,9 +48,6 @@ struct WindowedDemo {
 
   ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
   ScopedEnv render{"SDL_RENDER_DRIVER", "software"};
-  // Drawn into X's own window memory: no GL driver is loaded into the test
-  // process, whose allocations it would keep to the end (the leak checker).
-  ScopedEnv framebuffer{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
   TempDir data;
   std::unique_ptr<Runtime> rt;
   std::string error;

@@ -6,7 +6,7 @@ import json
 import os
 import threading
 
-from .common import CONTENT, dump_json, rel, write_if_changed
+from .common import CONTENT, dump_json, file_digest, rel, write_if_changed
 
 CACHE_DIR = os.path.join(CONTENT, ".build")
 MANIFEST = os.path.join(CACHE_DIR, "manifest.json")
@@ -14,7 +14,7 @@ MANIFEST = os.path.join(CACHE_DIR, "manifest.json")
 # Bump when a recipe changes in a way the hashed settings do not show.
 RECIPE_REV = 3
 # Bump when the word timings are worked out differently.
-WORDS_REV = 4
+WORDS_REV = 5
 
 # The folders of the made products and the files of theirs the cache owns:
 # one of those no item names any more is stale.
@@ -35,8 +35,11 @@ def voice_key(speech, settings, versions):
     return digest(RECIPE_REV, "voice", speech, settings, versions["espeak-ng"], versions["sox"])
 
 
-def words_key(clip_key):
-    return digest(clip_key, "words", WORDS_REV)
+def words_key(clip_key, clip_digest, shown_text):
+    # The timings follow the clip as made (a clip made again brings new ones);
+    # the clip's key holds the spoken line, and the words also map onto the
+    # shown one.
+    return digest(clip_key, clip_digest, "words", WORDS_REV, shown_text)
 
 
 def sound_key(recipe, rate, versions):
@@ -64,12 +67,23 @@ class Manifest:
         self.lock = threading.Lock()
 
     def fresh(self, out, key):
+        """Whether `out` is what the cache made from `key`: the same inputs,
+        and the file still the one made (a file replaced or changed since is
+        made again)."""
         item = self.items.get(rel(out))
-        return item is not None and item.get("key") == key and os.path.exists(out)
+        if item is None or item.get("key") != key or not os.path.exists(out):
+            return False
+        made = item.get("sha256")
+        if made is None:
+            # Recorded before the cache kept what it made: taken as it is, once.
+            item["sha256"] = file_digest(out)
+            return True
+        return made == file_digest(out)
 
     def record(self, out, key, info):
+        made = file_digest(out) if os.path.exists(out) else None
         with self.lock:
-            self.items[rel(out)] = {"key": key, **info}
+            self.items[rel(out)] = {"key": key, **info, "sha256": made}
 
     def save(self, keep):
         self.items = {k: v for k, v in self.items.items() if k in keep}

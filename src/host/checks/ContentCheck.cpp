@@ -48,6 +48,10 @@ void registerContentCheck(ContentCheck check) {
   }
 }
 
+const std::vector<ContentCheck>& contentChecks() {
+  return checks();
+}
+
 CheckReport checkContent(Runtime& runtime) {
   CheckReport report;
   std::string error;

@@ -12,6 +12,7 @@ namespace nuko {
 
 namespace {
 WindowOpener gOpener = nullptr;
+ShotsRunner gShotsRunner = nullptr;
 std::vector<char*> gCommandLine;
 }  // namespace
 
@@ -37,10 +38,10 @@ void setHostCommandLine(int argc, char** argv) {
   gCommandLine.push_back(nullptr);
 }
 
-std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandOptions& o,
-                                       HostOptions& host, int& status) {
-  if (gOpener) return gOpener(command, o, host, status);
-  status = 2;
+namespace {
+// Replaces this process with `nuko-window` on the same command line; returns
+// only when that cannot be done, with a message printed.
+void handOverToWindowBuild(const char* command) {
   // The window build sits beside this executable (the build folder, or the
   // installed bin/); its path comes from the kernel, never from input.
   std::error_code ec;
@@ -51,7 +52,7 @@ std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandO
         "nuko {}: this nuko has no window: nuko-window is not beside it (build with the window "
         "front end, NUKO_WINDOW=ON)\n",
         command);
-    return nullptr;
+    return;
   }
   std::cout.flush();
   std::vector<char*> line = gCommandLine;
@@ -59,7 +60,25 @@ std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandO
   line[0] = program.data();
   ::execv(program.c_str(), line.data());
   std::cerr << fmt::format("nuko {}: cannot run {}: {}\n", command, program, std::strerror(errno));
+}
+}  // namespace
+
+std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandOptions& o,
+                                       HostOptions& host, int& status) {
+  if (gOpener) return gOpener(command, o, host, status);
+  status = 2;
+  handOverToWindowBuild(command);
   return nullptr;
+}
+
+void setShotsRunner(ShotsRunner runner) {
+  gShotsRunner = runner;
+}
+
+int runShots(const ShotsOptions& options) {
+  if (gShotsRunner) return gShotsRunner(options);
+  handOverToWindowBuild("shots");
+  return 2;
 }
 
 }  // namespace nuko

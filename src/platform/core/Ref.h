@@ -6,8 +6,10 @@
 namespace nuko {
 
 // Base of everything a Ref can point at (nodes and components). Each live
-// object owns a slot in a process-wide table; the slot's generation changes
-// when the object goes, so a Ref to it reads as empty from then on.
+// object owns a slot in its thread's table (one per thread, as each thread's
+// runtime has its own objects); the slot's generation changes when the object
+// goes, so a Ref to it reads as empty from then on. A Ref and its object stay
+// on the thread that made the object.
 class Tracked {
  public:
   Tracked();

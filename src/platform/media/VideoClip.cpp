@@ -13,8 +13,11 @@ namespace {
 
 // The container's duration, or the longest stream's when the container has
 // none.
-bool probeLength(const std::string& path, double& seconds, std::string& why) {
-  AVFormatContext* ctx = openVideoFile(path, why);
+bool probeLength(const ResourceStore& store, const std::string& file, double& seconds,
+                 std::string& why) {
+  auto bytes = store.readBytes(file, why);
+  if (!bytes) return false;
+  AVFormatContext* ctx = openVideoFile(std::move(*bytes), why);
   if (!ctx) return false;
   double best = -1;
   if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > 0) {
@@ -57,7 +60,10 @@ std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std:
     if (description->file) {
       std::string ignored;
       auto path = store.resolve(*description->file, ignored);
-      if (path && std::filesystem::is_regular_file(*path)) clip->path_ = *path;
+      if (path && std::filesystem::is_regular_file(*path)) {
+        clip->path_ = *path;
+        clip->fileName_ = *description->file;
+      }
     }
     return clip;
   }
@@ -69,12 +75,13 @@ std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std:
   }
   double length = 0;
   std::string why;
-  if (!probeLength(path->string(), length, why)) {
+  if (!probeLength(store, *description->file, length, why)) {
     error = "video clip \"" + name + "\": cannot read " + path->string() + ": " + why;
     return nullptr;
   }
   auto clip = make(description->clipName, length);
   clip->path_ = *path;
+  clip->fileName_ = *description->file;
   return clip;
 }
 

@@ -42,7 +42,17 @@ namespace {
 constexpr size_t kSlabBytes = 64 * 1024;
 // Slots start one cache line into the slab, after its header.
 constexpr size_t kHeaderBytes = 64;
+constinit thread_local size_t gSlabsOnThread = 0;
 }  // namespace
+
+size_t ComponentPool::slabsOnThread() {
+  return gSlabsOnThread;
+}
+
+void ComponentPool::freeSlab(Slab& s) {
+  ::operator delete(static_cast<void*>(&s), std::align_val_t(kSlabBytes));
+  --gSlabsOnThread;
+}
 
 ComponentPool::ComponentPool(size_t objectBytes) : slot_(slotBytes(objectBytes)) {
   static_assert(sizeof(Slab) <= kHeaderBytes);
@@ -51,7 +61,7 @@ ComponentPool::ComponentPool(size_t objectBytes) : slot_(slotBytes(objectBytes))
 ComponentPool::~ComponentPool() {
   for (Slab* s : slabs_) {
     if (s->live == 0) {
-      ::operator delete(static_cast<void*>(s), std::align_val_t(kSlabBytes));
+      freeSlab(*s);
     } else {
       s->owner = nullptr;  // its last object frees it
     }
@@ -60,6 +70,7 @@ ComponentPool::~ComponentPool() {
 
 ComponentPool::Slab* ComponentPool::addSlab() {
   void* mem = ::operator new(kSlabBytes, std::align_val_t(kSlabBytes));
+  ++gSlabsOnThread;
   auto* s = static_cast<Slab*>(mem);
   char* base = static_cast<char*>(mem);
   *s = Slab{this, nullptr, nullptr, nullptr, base + kHeaderBytes, 0, static_cast<uint32_t>(slot_),
@@ -94,7 +105,7 @@ void ComponentPool::unlinkRoom(Slab& s) {
 void ComponentPool::dropSlab(Slab& s) {
   if (s.listed) unlinkRoom(s);
   slabs_.erase(std::find(slabs_.begin(), slabs_.end(), &s));
-  ::operator delete(static_cast<void*>(&s), std::align_val_t(kSlabBytes));
+  freeSlab(s);
 }
 
 void* ComponentPool::allocate() {
@@ -125,7 +136,7 @@ void ComponentPool::release(void* p) {
   --s->live;
   ComponentPool* pool = s->owner;
   if (!pool) {
-    if (s->live == 0) ::operator delete(static_cast<void*>(s), std::align_val_t(kSlabBytes));
+    if (s->live == 0) freeSlab(*s);
     return;
   }
   if (!s->listed) pool->linkRoom(*s);

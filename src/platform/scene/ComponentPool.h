@@ -45,6 +45,9 @@ class ComponentPool {
   size_t slotBytes() const { return slot_; }
   // Slabs held now, full or not.
   size_t slabCount() const { return slabs_.size(); }
+  // Slabs taken from the heap on this thread and not yet given back, those of
+  // pools that are gone included.
+  static size_t slabsOnThread();
 
   void* allocate();
   // Returns a slot handed out by any pool of this thread, alive or gone.
@@ -57,6 +60,7 @@ class ComponentPool {
   };
 
   Slab* addSlab();
+  static void freeSlab(Slab& s);
   void linkRoom(Slab& s);
   void unlinkRoom(Slab& s);
   void dropSlab(Slab& s);

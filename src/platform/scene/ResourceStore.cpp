@@ -1,11 +1,16 @@
 #include "platform/scene/ResourceStore.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
-#include <sstream>
+#include <set>
+#include <vector>
 
 #include "platform/scene/LoadContext.h"
 
@@ -15,6 +20,12 @@ std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view nam
                                                             std::string& error) const {
   if (name.empty()) {
     error = "empty content name";
+    return std::nullopt;
+  }
+  if (name.find('\0') != std::string_view::npos) {
+    // The file system would see only the part before it.
+    error = fmt::format("\"{}\": a content name holds no NUL character",
+                        std::string_view(name.data(), name.find('\0')));
     return std::nullopt;
   }
   std::filesystem::path rel{std::string(name)};
@@ -54,18 +65,42 @@ bool ResourceStore::exists(std::string_view name) const {
   return p && std::filesystem::is_regular_file(*p, ec);
 }
 
-std::optional<std::string> ResourceStore::readText(std::string_view name,
-                                                   std::string& error) const {
+std::optional<std::string> ResourceStore::readBytes(std::string_view name, std::string& error,
+                                                    size_t limit) const {
   auto p = resolve(name, error);
   if (!p) return std::nullopt;
-  std::ifstream in(*p, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot be read", name);
+  int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = fmt::format("{}: cannot be read: {}", name, std::strerror(errno));
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = fmt::format("{}: not a regular file", name);
+    return std::nullopt;
+  }
+  std::string data;
+  data.reserve(std::min<size_t>(limit, static_cast<size_t>(st.st_size)));
+  char buf[65536];
+  while (data.size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - data.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = fmt::format("{}: cannot be read: {}", name, std::strerror(errno));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+std::optional<std::string> ResourceStore::readText(std::string_view name,
+                                                   std::string& error) const {
+  return readBytes(name, error);
 }
 
 std::optional<Json> ResourceStore::readJson(std::string_view name, std::string& error) const {
@@ -76,8 +111,27 @@ std::optional<Json> ResourceStore::readJson(std::string_view name, std::string& 
 
 std::optional<Json> ResourceStore::parseJson(std::string_view text, std::string_view name,
                                              std::string& error) {
+  // Keys seen in each object being read, innermost last.
+  std::vector<std::set<std::string>> keys;
+  std::string duplicate;
+  auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) {
+      keys.emplace_back();
+    } else if (event == Json::parse_event_t::object_end) {
+      keys.pop_back();
+    } else if (event == Json::parse_event_t::key && !keys.empty() && duplicate.empty() &&
+               !keys.back().insert(parsed.get<std::string>()).second) {
+      duplicate = parsed.get<std::string>();
+    }
+    return true;
+  };
   try {
-    return Json::parse(text);
+    Json doc = Json::parse(text, watch);
+    if (!duplicate.empty()) {
+      error = fmt::format("{}: the key \"{}\" is given twice in one object", name, duplicate);
+      return std::nullopt;
+    }
+    return doc;
   } catch (const Json::parse_error& e) {
     error = fmt::format("{}: not valid JSON (byte {}): {}", name, e.byte, e.what());
     return std::nullopt;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace nuko {
@@ -11,28 +13,6 @@ namespace nuko {
 namespace {
 thread_local Runtime* gCurrent = nullptr;
 }  // namespace
-
-const char* framePhaseName(FramePhase phase) {
-  switch (phase) {
-    case FramePhase::FirstFrame:
-      return "FirstFrame";
-    case FramePhase::FixedSteps:
-      return "FixedSteps";
-    case FramePhase::Input:
-      return "Input";
-    case FramePhase::Frame:
-      return "Frame";
-    case FramePhase::TimedCalls:
-      return "TimedCalls";
-    case FramePhase::Animation:
-      return "Animation";
-    case FramePhase::Tweens:
-      return "Tweens";
-    case FramePhase::EndOfFrame:
-      return "EndOfFrame";
-  }
-  return "?";
-}
 
 Runtime::Runtime(RuntimeOptions options)
     : random_(options.seed),
@@ -58,10 +38,13 @@ Runtime::~Runtime() {
 
 Runtime& Runtime::current() {
   if (!gCurrent) {
-    // Services may be reached before a host made its runtime (tools, tests
-    // of plain code): give them one with the defaults.
-    static thread_local Runtime fallback;
-    return fallback;
+    // A made-up runtime would quietly read another content folder and write
+    // saved files into the working folder: a caller without one is a fault.
+    std::fputs(
+        "nuko: Runtime::current() called on a thread that has no runtime; make a Runtime on "
+        "this thread first, or use Runtime::currentOrNull() where none may be\n",
+        stderr);
+    std::abort();
   }
   return *gCurrent;
 }
@@ -140,6 +123,8 @@ void Runtime::activateScene(int buildIndex, const std::string& sceneName,
     if (SceneNode* n = ref.get()) n->destroyNow();
   }
   activeScene_ = buildIndex;
+  startingScene_ = buildIndex;
+  startingSceneName_ = sceneName;
   trace_.emit("scene", {{"index", buildIndex}, {"name", sceneName}});
   for (auto& r : roots) adoptRoot(std::move(r));
 }
@@ -175,7 +160,19 @@ void Runtime::runFrame(int64_t unscaledDeltaNs) {
         break;
     }
     if (p != FramePhase::EndOfFrame) runSystems(p);
+    if (p == FramePhase::FirstFrame) announceStartedScene();
   }
+}
+
+void Runtime::announceStartedScene() {
+  // Touches come in the Input phase, after this one: from this frame on they
+  // reach a screen whose components have all started. A first frame still
+  // queued (by a system of this phase) waits for the next frame, and so does
+  // the record.
+  if (startingScene_ < 0 || !firstFrameQueue_.empty()) return;
+  trace_.emit("scene ready", {{"index", startingScene_}, {"name", startingSceneName_}});
+  startingScene_ = -1;
+  startingSceneName_.clear();
 }
 
 void Runtime::runFrames(int count) {

@@ -40,6 +40,8 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
+  // The thread's current runtime; aborts with a message on a thread that has
+  // none. currentOrNull() is for code that may run without one.
   static Runtime& current();
   static Runtime* currentOrNull();
 
@@ -202,6 +204,7 @@ class Runtime {
   void runTimedCalls();
   void runRoutines();
   void runSystems(FramePhase phase);
+  void announceStartedScene();
   void runEndOfFrame();
   void destroyPending();
   void compact(std::vector<HookEntry>& list, bool frameList);
@@ -218,6 +221,10 @@ class Runtime {
   FramePhase phase_ = FramePhase::EndOfFrame;
   bool quitRequested_ = false;
   int activeScene_ = -1;
+  // The scene activated last whose components wait for their first frame,
+  // for its "scene ready" record; -1 when none waits.
+  int startingScene_ = -1;
+  std::string startingSceneName_;
 
   std::vector<std::unique_ptr<SceneNode>> roots_;
   std::vector<HookEntry> frameList_;

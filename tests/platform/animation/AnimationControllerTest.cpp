@@ -38,11 +38,12 @@ class Probe : public AnimationStateHooksOf<Probe> {
     times.push_back(s.normalizedTime);
   }
 };
-const bool kAnimationProbeRegistered = registerKind<Probe>();
 
 class AnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerTestComponents();
+    registerKind<Probe>();
     journal().clear();
     rt.clock().setTargetFrameRate(25);
     rt.trace().setRecording(true);

@@ -20,7 +20,6 @@ class StepImage : public ComponentOf<StepImage, ImageView> {
     steps.push_back(sprite() ? sprite()->name() : "none");
   }
 };
-const bool kStepImageRegistered = registerKind<StepImage>();
 
 json key(double time, const char* sprite) {
   return {{"time", time}, {"sprite", sprite}};
@@ -30,6 +29,7 @@ json key(double time, const char* sprite) {
 class SpriteTrackTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerKind<StepImage>();  // named by the scene below
     rt.clock().setTargetFrameRate(10);
     for (const char* s : {"a", "b", "c"})
       content.writeJson(std::string("sprites/") + s + ".json", {{"size", {8, 8}}});

@@ -34,13 +34,14 @@ class Touchy : public ComponentOf<Touchy> {
     }
   }
 };
-const bool kTouchyRegistered = registerKind<Touchy>();
 
 using Journal = std::vector<std::string>;
 
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerTestComponents();
+    registerKind<Touchy>();
     touches().clear();
     content.writeJson("manifest.json", {{"scenes", {{"0", "scenes/s.json"}}}});
     content.writeJson(

@@ -20,7 +20,6 @@ class Echo : public ComponentOf<Echo> {
   }
   void Pair(int32_t a, float b) { calls += a + static_cast<int>(b); }
 };
-const bool kEchoRegistered = registerKind<Echo>();
 
 class CallByNameTest : public ::testing::Test {
  protected:

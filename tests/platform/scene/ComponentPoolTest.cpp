@@ -66,15 +66,25 @@ TEST(ComponentPoolTest, FreedSlotsAreReusedAndEmptySlabsGoBackButOne) {
 }
 
 TEST(ComponentPoolTest, ObjectsMayOutliveTheirPool) {
+  const size_t before = ComponentPool::slabsOnThread();
   auto pool = std::make_unique<ComponentPool>(40);
   std::vector<void*> made;
   for (int i = 0; i < 2000; ++i) made.push_back(pool->allocate());
   void* spare = pool->allocate();
   ComponentPool::release(spare);
+  const size_t held = pool->slabCount();
+  ASSERT_GT(held, 1u);
   pool.reset();
-  // The last object of each slab frees it (the leak checker of the
-  // sanitizer build sees a slab left behind).
-  for (void* p : made) ComponentPool::release(p);
+  // Every slab stays while it holds objects, and the objects stay usable (the
+  // sanitizer build also sees a write into freed memory).
+  EXPECT_EQ(ComponentPool::slabsOnThread(), before + held);
+  for (void* p : made) std::memset(p, 0x5a, 40);
+  // The last object of each slab frees it: with one object left, only its
+  // slab is held; with none, no slab is.
+  for (size_t i = 0; i + 1 < made.size(); ++i) ComponentPool::release(made[i]);
+  EXPECT_EQ(ComponentPool::slabsOnThread(), before + 1);
+  ComponentPool::release(made.back());
+  EXPECT_EQ(ComponentPool::slabsOnThread(), before);
 }
 
 // Same layout as Recorder but its own kind, so these tests see a fresh pool.

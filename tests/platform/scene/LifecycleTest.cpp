@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/TestComponents.h"
+#include "platform/scene/RuntimeSystem.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {
@@ -22,6 +23,7 @@ std::vector<std::string> without(const std::vector<std::string>& in,
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerTestComponents();
     journal().clear();
     content.writeJson("manifest.json",
                       {{"scenes", {{"0", "scenes/a.json"}, {"1", "scenes/b.json"}}}});
@@ -160,6 +162,40 @@ TEST_F(LifecycleTest, SceneLoadFirstFramesRunAfterTheWholeSceneIsActive) {
   journal().clear();
   rt.runFrame();
   EXPECT_EQ(without(journal(), {"fixed"}), (std::vector<std::string>{"b:first", "b:frame"}));
+}
+
+// Notes the Input phase in the journal, where touches reach the scene.
+class InputPhaseNote : public RuntimeSystem {
+ public:
+  static constexpr FramePhase kPhase = FramePhase::Input;
+  explicit InputPhaseNote(Runtime&) {}
+  void update(Runtime&) override { journal().push_back("input"); }
+};
+
+TEST_F(LifecycleTest, ASceneIsReadyOnceItsFirstFramesRanAndBeforeTheInputPhase) {
+  Runtime rt({content.path()});
+  rt.system<InputPhaseNote>();
+  rt.trace().addListener([](const nlohmann::ordered_json& r) {
+    journal().push_back("trace " + r["event"].get<std::string>() + " " +
+                        r.value("name", std::string()));
+  });
+  ASSERT_TRUE(rt.openScene(0));
+  journal().clear();
+  rt.runFrame();
+  EXPECT_EQ(without(journal(), {"fixed"}),
+            (std::vector<std::string>{"root:first", "kid:first", "trace scene ready scenes/a.json",
+                                      "input", "root:frame", "kid:frame"}));
+  // A scene loaded in the background is activated at the end of a frame; it
+  // is ready in the next one, once.
+  auto op = rt.sceneLoader().loadAsync(1);
+  while (!op->isDone()) rt.runFrame();
+  std::vector<std::string> shown = without(journal(), {"fixed", "frame"});
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "trace scene ready scenes/b.json"), 0);
+  journal().clear();
+  rt.runFrames(3);
+  EXPECT_EQ(without(journal(), {"fixed", "frame"}),
+            (std::vector<std::string>{"b:first", "trace scene ready scenes/b.json", "input",
+                                      "input", "input"}));
 }
 
 TEST(SceneNodeTest, WorldTransformFollowsParents) {

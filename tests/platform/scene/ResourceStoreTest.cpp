@@ -25,7 +25,6 @@ class Table : public DataAssetOf<Table> {
     b.field("entries", &Table::entries);
   }
 };
-const bool kTableRegistered = registerKind<Table>();
 
 TEST(ResourceStoreTest, NamesNeverLeaveTheContentFolder) {
   TempDir dir;

@@ -40,6 +40,26 @@ TEST(RuntimeThreads, EachThreadHasItsOwnCurrentRuntimeAndState) {
   EXPECT_EQ(Name("shared across threads"), Name(std::string("shared across threads")));
 }
 
+TEST(RuntimeThreads, AThreadWithoutARuntimeHasNoCurrentOne) {
+  Runtime outer;
+  Runtime* seen = &outer;
+  std::thread([&] { seen = Runtime::currentOrNull(); }).join();
+  EXPECT_EQ(seen, nullptr);
+  EXPECT_EQ(Runtime::currentOrNull(), &outer);
+}
+
+// Reaching for the current runtime where there is none stops the process with
+// the fault named, rather than quietly making a runtime on default folders.
+TEST(RuntimeThreadsDeathTest, CurrentOnAThreadWithoutARuntimeAborts) {
+  // The child runs the test afresh rather than fork a process with threads.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Runtime outer;
+  EXPECT_DEATH(std::thread([] { (void)Runtime::current(); }).join(),
+               "Runtime::current\\(\\) called on a thread that has no runtime");
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
 TEST(RuntimeThreads, NamesMadeOnDifferentThreadsAreOneName) {
   Name fromThread;
   std::thread([&] { fromThread = Name("made on a worker"); }).join();

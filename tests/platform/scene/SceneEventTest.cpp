@@ -8,7 +8,10 @@ namespace {
 
 class SceneEventTest : public ::testing::Test {
  protected:
-  void SetUp() override { journal().clear(); }
+  void SetUp() override {
+    registerTestComponents();
+    journal().clear();
+  }
   bool load(const nlohmann::json& nodes) {
     content.writeJson("manifest.json", {{"scenes", {{"0", "scenes/s.json"}}}});
     content.writeJson("scenes/s.json", {{"nodes", nodes}});
@@ -57,11 +60,10 @@ class NumberSink : public ComponentOf<NumberSink> {
   }
   void SetText(int32_t) {}
 };
-const bool kNumberSinkRegistered = registerKind<NumberSink>();
-
 TEST_F(SceneEventTest, ACallThatCannotTakeItsArgumentNamesTheNodeAndTheBinding) {
   // The binding fits one component of the node (the load accepts it) and
   // not the other, which logs.
+  registerKind<NumberSink>();
   ASSERT_TRUE(load(nlohmann::json::array(
       {{{"name", "Source"},
         {"components",

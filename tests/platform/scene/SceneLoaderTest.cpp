@@ -11,6 +11,7 @@ using nlohmann::json;
 class SceneLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerTestComponents();
     journal().clear();
     content.writeJson(
         "manifest.json",

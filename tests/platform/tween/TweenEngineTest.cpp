@@ -55,7 +55,6 @@ class TweenProbe : public ComponentOf<TweenProbe> {
     return n;
   }
 };
-const bool kProbeRegistered = registerKind<TweenProbe>();
 
 class TweenEngineTest : public ::testing::Test {
  protected:

@@ -24,7 +24,6 @@ class NotingImage : public ComponentOf<NotingImage, ImageView> {
   }
   static std::string nameOf(const SpriteRef& s) { return s ? s->name() : "none"; }
 };
-const bool kNotingImageRegistered = registerKind<NotingImage>();
 
 using Notes = std::vector<std::string>;
 

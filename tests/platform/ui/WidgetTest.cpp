@@ -14,6 +14,7 @@ namespace {
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerTestComponents();
     journal().clear();
     content.writeJson("manifest.json", {{"scenes", {{"0", "scenes/s.json"}}}});
     content.writeJson(
