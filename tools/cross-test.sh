@@ -106,7 +106,10 @@ ln -f "$build/nuko" "$emulated/nuko" 2>/dev/null || cp -f "$build/nuko" "$emulat
 run=("$qemu" -L "$sysroot")
 printf '#!/bin/sh\nexec %s %s "$@"\n' "${run[*]}" "$emulated/nuko" >"$emulated/nuko-under-qemu"
 printf '#!/bin/sh\nexec %s %s "$@"\n' "${run[*]}" "$build/nuko-window" >"$emulated/nuko-window"
-chmod +x "$emulated/nuko-under-qemu" "$emulated/nuko-window"
+# The test binary too, told that it is this script: a death test starts its
+# child by running its own argv[0] again.
+printf '#!/bin/sh\nexec %s -0 "$0" %s "$@"\n' "${run[*]}" "$build/nuko_tests" >"$emulated/nuko_tests"
+chmod +x "$emulated/nuko-under-qemu" "$emulated/nuko-window" "$emulated/nuko_tests"
 nuko="$emulated/nuko-under-qemu"
 
 # --- 3. under the emulator ----------------------------------------------------
@@ -125,7 +128,7 @@ export DISPLAY=":$display"
 failed=0
 say "the test binary under $qemu (display $DISPLAY)"
 # Real-time waits of the window tests given longer: emulated frames are slow.
-if ! NUKO_TEST_WAIT_SCALE=4 "${run[@]}" "$build/nuko_tests" --gtest_filter="${NUKO_CROSS_TESTS:-*}" >"$work/tests.txt" 2>&1; then
+if ! NUKO_TEST_WAIT_SCALE=4 "$emulated/nuko_tests" --gtest_filter="${NUKO_CROSS_TESTS:-*}" >"$work/tests.txt" 2>&1; then
   grep -E -B1 -A6 ': Failure$' "$work/tests.txt" | head -80 >&2
   grep -E '^\[  FAILED  \]' "$work/tests.txt" >&2
   failed=1
