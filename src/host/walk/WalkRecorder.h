@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/children/StoryFrames.h"
 #include "host/walk/StoryWalk.h"
 #include "platform/scene/RuntimeSystem.h"
 
@@ -68,6 +69,7 @@ class WalkRecorder : public RuntimeSystem {
     double length = 0;
   };
   std::map<std::pair<std::string, std::string>, Sounding> sounding_;
+  StoryFrames frames_;
 };
 
 }  // namespace nuko

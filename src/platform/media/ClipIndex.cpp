@@ -55,9 +55,9 @@ std::optional<ClipIndex::Entry> indexedClip(ResourceStore& store, const std::str
       folder.empty() ? ClipIndex::kFileName : folder + "/" + ClipIndex::kFileName;
   // Content without an index is measured clip by clip; asking first keeps
   // the missing index from being logged or retried as an error.
-  if (!store.exists(indexName)) return std::nullopt;
+  auto index = store.loaded<ClipIndex>(folder);
   std::string error;
-  auto index = store.load<ClipIndex>(folder, error);
+  if (!index && store.exists(indexName)) index = store.load<ClipIndex>(folder, error);
   if (!index) return std::nullopt;
   const ClipIndex::Entry* e = index->find(key);
   if (!e) return std::nullopt;

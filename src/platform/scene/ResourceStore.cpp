@@ -1,34 +1,99 @@
 #include "platform/scene/ResourceStore.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
-#include <sstream>
 
 #include "platform/scene/LoadContext.h"
 
 namespace nuko {
 
-std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view name,
-                                                            std::string& error) const {
+namespace {
+
+// Why a content name is refused by its letters alone, or nothing.
+bool contentNameRefused(std::string_view name, std::string& error) {
   if (name.empty()) {
     error = "empty content name";
-    return std::nullopt;
+    return true;
   }
   std::filesystem::path rel{std::string(name)};
   if (rel.is_absolute() || name.front() == '/' || name.front() == '\\' ||
       name.find(':') != std::string_view::npos) {
     error = fmt::format("\"{}\": content names are relative to the content folder", name);
-    return std::nullopt;
+    return true;
   }
   for (const auto& part : rel) {
     if (part == "..") {
       error = fmt::format("\"{}\": content names may not leave the content folder", name);
-      return std::nullopt;
+      return true;
     }
   }
+  return false;
+}
+
+// Opens `name` beneath the folder `dir`: the kernel refuses absolute links,
+// links that climb out and /proc's magic links (errno EXDEV or ELOOP).
+int openBeneath(int dir, std::string_view name, uint64_t flags) {
+  open_how how{};
+  how.flags = flags | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  std::string path(name);
+  long fd;
+  do {
+    fd = ::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how);
+  } while (fd < 0 && errno == EINTR);
+  return static_cast<int>(fd);
+}
+
+}  // namespace
+
+int ResourceStore::rootFd() const {
+  if (rootFd_ < 0) rootFd_ = ::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return rootFd_;
+}
+
+void ResourceStore::closeRoot() {
+  if (rootFd_ >= 0) ::close(rootFd_);
+  rootFd_ = -1;
+  found_.clear();
+}
+
+std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view name,
+                                                            std::string& error) const {
+  if (auto it = found_.find(name); it != found_.end()) return it->second;
+  if (contentNameRefused(name, error)) return std::nullopt;
+  if (int dir = rootFd(); dir >= 0) {
+    int fd = openBeneath(dir, name, O_PATH);
+    if (fd >= 0) {
+      ::close(fd);
+      // Only a name that is there is kept: a missing one may yet appear.
+      return found_.emplace(std::string(name), root_ / std::string(name)).first->second;
+    }
+    // A missing file in a folder that is beneath: nothing to follow out of.
+    if (errno == ENOENT) {
+      size_t slash = name.find_last_of('/');
+      bool parentBeneath = slash == std::string_view::npos;
+      if (!parentBeneath) {
+        int parent = openBeneath(dir, name.substr(0, slash), O_PATH | O_DIRECTORY);
+        parentBeneath = parent >= 0;
+        if (parentBeneath) ::close(parent);
+      }
+      if (parentBeneath) return root_ / std::string(name);
+    }
+  }
+  return resolveByPaths(name, error);
+}
+
+std::optional<std::filesystem::path> ResourceStore::resolveByPaths(std::string_view name,
+                                                                   std::string& error) const {
+  std::filesystem::path rel{std::string(name)};
   // A symbolic link inside the folder could point anywhere: the file actually
   // opened must still lie inside the content folder.
   std::error_code ec;
@@ -54,18 +119,52 @@ bool ResourceStore::exists(std::string_view name) const {
   return p && std::filesystem::is_regular_file(*p, ec);
 }
 
+int ResourceStore::openFile(std::string_view name, std::string& error) const {
+  if (contentNameRefused(name, error)) return -1;
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK;
+  int fd = -1;
+  if (int dir = rootFd(); dir >= 0) fd = openBeneath(dir, name, kFlags);
+  if (fd < 0 && errno != ENOENT && errno != ENOTDIR) {
+    // Refused by the kernel's lookup: an absolute link may still lead back
+    // inside, and the canonical paths tell.
+    auto p = resolveByPaths(name, error);
+    if (!p) return -1;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::weakly_canonical(*p, ec);
+    fd = ec ? -1 : ::open(full.c_str(), kFlags | O_CLOEXEC);
+  }
+  if (fd < 0) error = fmt::format("{}: cannot be read", name);
+  return fd;
+}
+
 std::optional<std::string> ResourceStore::readText(std::string_view name,
                                                    std::string& error) const {
-  auto p = resolve(name, error);
-  if (!p) return std::nullopt;
-  std::ifstream in(*p, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot be read", name);
+  int fd = openFile(name, error);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = fmt::format("{}: not a regular file", name);
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text;
+  text.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == text.size()) text.resize(text.size() + 4096);  // grew since, or a /proc-like file
+    ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      if (n < 0) {
+        error = fmt::format("{}: cannot be read", name);
+        return std::nullopt;
+      }
+      text.resize(got);
+      return text;
+    }
+    got += static_cast<size_t>(n);
+  }
 }
 
 std::optional<Json> ResourceStore::readJson(std::string_view name, std::string& error) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/scene/Asset.h"
@@ -19,20 +20,30 @@ class SceneNode;
 // The content folder: scenes, templates, data assets, clips, pictures. Names
 // are content-relative with '/' separators; a name that is absolute or steps
 // out with ".." is refused. Loaded assets are cached and shared read-only.
+// The folder is opened once; a name is looked up beneath it by the kernel,
+// which refuses any link that leads out, and a name found once is kept.
 class ResourceStore {
  public:
   explicit ResourceStore(std::filesystem::path root = "content") : root_(std::move(root)) {}
+  ~ResourceStore() { closeRoot(); }
+  ResourceStore(const ResourceStore&) = delete;
+  ResourceStore& operator=(const ResourceStore&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
   void setRoot(std::filesystem::path root) {
     root_ = std::move(root);
     cache_.clear();
+    closeRoot();
   }
 
   // The file behind a content name, or nothing (with `error`) for a name
   // that would leave the content folder.
   std::optional<std::filesystem::path> resolve(std::string_view name, std::string& error) const;
   bool exists(std::string_view name) const;
+  // The file `name` opened for reading beneath the content folder, without
+  // blocking (a pipe in its place cannot hang the reader): a descriptor the
+  // caller closes, or -1 with `error`.
+  int openFile(std::string_view name, std::string& error) const;
   std::optional<std::string> readText(std::string_view name, std::string& error) const;
   std::optional<Json> readJson(std::string_view name, std::string& error) const;
   // The JSON text of the file `name`; any failure is one error naming it.
@@ -64,6 +75,12 @@ class ResourceStore {
     cache_[cacheKey] = loaded;
     return loaded;
   }
+  // The asset `name` if it is loaded already; nothing is read.
+  template <class A>
+  std::shared_ptr<const A> loaded(std::string_view name) const {
+    auto it = cache_.find(std::make_pair(std::type_index(typeid(A)), std::string(name)));
+    return it == cache_.end() ? nullptr : std::static_pointer_cast<const A>(it->second);
+  }
   // A built-in resource by name ("languages", "AudioSystem"), stored under
   // "resources/".
   template <class A>
@@ -76,7 +93,23 @@ class ResourceStore {
                                       std::string& error);
 
  private:
+  // The folder's descriptor, opened on first use; -1 while it cannot be.
+  int rootFd() const;
+  void closeRoot();
+  // The name checked by canonical paths: for what the kernel's lookup
+  // refuses but may still lie inside (an absolute link back into the folder)
+  // or cannot find.
+  std::optional<std::filesystem::path> resolveByPaths(std::string_view name,
+                                                      std::string& error) const;
+
   std::filesystem::path root_;
+  mutable int rootFd_ = -1;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Names found beneath the folder, by name.
+  mutable std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>> found_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const Asset>> cache_;
 };
 
