@@ -61,8 +61,10 @@ std::optional<ClipIndex::Entry> indexedClip(ResourceStore& store, const std::str
   if (!index) return std::nullopt;
   const ClipIndex::Entry* e = index->find(key);
   if (!e) return std::nullopt;
+  // The size the lookup found it at, when the store has looked it up.
   std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(file, ec);
+  const ResourceStore::FoundFile* found = store.find(contentName);
+  uintmax_t size = found ? found->bytes : std::filesystem::file_size(file, ec);
   if (ec || size != e->bytes) return std::nullopt;
   return *e;
 }

@@ -60,34 +60,65 @@ int ResourceStore::rootFd() const {
 }
 
 void ResourceStore::closeRoot() {
+  for (auto& [folder, fd] : folders_) ::close(fd);
+  folders_.clear();
   if (rootFd_ >= 0) ::close(rootFd_);
   rootFd_ = -1;
   found_.clear();
 }
 
+int ResourceStore::folderFd(std::string_view folder) const {
+  int dir = rootFd();
+  if (folder.empty() || dir < 0) return dir;
+  if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
+  int fd = openBeneath(dir, folder, O_PATH | O_DIRECTORY);
+  // Only a folder that is there is kept: a missing one may yet appear.
+  if (fd >= 0) folders_.emplace(std::string(folder), fd);
+  return fd;
+}
+
+const ResourceStore::FoundFile* ResourceStore::lookUp(std::string_view name, bool& missing) const {
+  missing = false;
+  if (auto it = found_.find(name); it != found_.end()) return &it->second;
+  if (std::string error; contentNameRefused(name, error)) return nullptr;
+  // The file is looked at in its folder, opened beneath the content folder
+  // once: one call, and a link in the file's own place is not followed.
+  size_t slash = name.find_last_of('/');
+  std::string_view folder = slash == std::string_view::npos ? "" : name.substr(0, slash);
+  std::string file(slash == std::string_view::npos ? name : name.substr(slash + 1));
+  int dir = folderFd(folder);
+  if (dir < 0) return nullptr;
+  struct stat st {};
+  if (::fstatat(dir, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    missing = errno == ENOENT;
+    return nullptr;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    // A link: the kernel follows it, refusing any way out (an absolute
+    // link back inside is left to resolve()'s canonical paths, not kept).
+    int fd = openBeneath(rootFd(), name, O_PATH);
+    if (fd < 0) return nullptr;
+    bool statted = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!statted) return nullptr;
+  }
+  FoundFile found{root_ / std::string(name), S_ISREG(st.st_mode),
+                  static_cast<uintmax_t>(st.st_size)};
+  return &found_.emplace(std::string(name), std::move(found)).first->second;
+}
+
+const ResourceStore::FoundFile* ResourceStore::find(std::string_view name) const {
+  bool missing = false;
+  return lookUp(name, missing);
+}
+
 std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view name,
                                                             std::string& error) const {
-  if (auto it = found_.find(name); it != found_.end()) return it->second;
+  bool missing = false;
+  if (const FoundFile* f = lookUp(name, missing)) return f->path;
   if (contentNameRefused(name, error)) return std::nullopt;
-  if (int dir = rootFd(); dir >= 0) {
-    int fd = openBeneath(dir, name, O_PATH);
-    if (fd >= 0) {
-      ::close(fd);
-      // Only a name that is there is kept: a missing one may yet appear.
-      return found_.emplace(std::string(name), root_ / std::string(name)).first->second;
-    }
-    // A missing file in a folder that is beneath: nothing to follow out of.
-    if (errno == ENOENT) {
-      size_t slash = name.find_last_of('/');
-      bool parentBeneath = slash == std::string_view::npos;
-      if (!parentBeneath) {
-        int parent = openBeneath(dir, name.substr(0, slash), O_PATH | O_DIRECTORY);
-        parentBeneath = parent >= 0;
-        if (parentBeneath) ::close(parent);
-      }
-      if (parentBeneath) return root_ / std::string(name);
-    }
-  }
+  // Missing in a folder that is beneath: there is nothing to follow out of.
+  if (missing) return root_ / std::string(name);
   return resolveByPaths(name, error);
 }
 
@@ -113,6 +144,8 @@ std::optional<std::filesystem::path> ResourceStore::resolveByPaths(std::string_v
 }
 
 bool ResourceStore::exists(std::string_view name) const {
+  if (const FoundFile* f = find(name)) return f->regular;
+  // An absolute link back inside the folder is checked by its paths.
   std::string error;
   auto p = resolve(name, error);
   std::error_code ec;

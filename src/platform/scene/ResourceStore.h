@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,6 +40,16 @@ class ResourceStore {
   // The file behind a content name, or nothing (with `error`) for a name
   // that would leave the content folder.
   std::optional<std::filesystem::path> resolve(std::string_view name, std::string& error) const;
+  // A file the lookup beneath the folder found: where it is, whether it is a
+  // regular file and its size when first found.
+  struct FoundFile {
+    std::filesystem::path path;
+    bool regular = false;
+    uintmax_t bytes = 0;
+  };
+  // The file behind `name` when it is there and inside the folder, else
+  // nullptr. Kept: asking again costs a lookup in memory.
+  const FoundFile* find(std::string_view name) const;
   bool exists(std::string_view name) const;
   // The file `name` opened for reading beneath the content folder, without
   // blocking (a pipe in its place cannot hang the reader): a descriptor the
@@ -95,7 +106,12 @@ class ResourceStore {
  private:
   // The folder's descriptor, opened on first use; -1 while it cannot be.
   int rootFd() const;
+  // A folder of the content opened beneath it, kept; -1 when it cannot be.
+  int folderFd(std::string_view folder) const;
   void closeRoot();
+  // find(), telling also whether the name is missing from a folder that is
+  // inside.
+  const FoundFile* lookUp(std::string_view name, bool& missing) const;
   // The name checked by canonical paths: for what the kernel's lookup
   // refuses but may still lie inside (an absolute link back into the folder)
   // or cannot find.
@@ -108,8 +124,9 @@ class ResourceStore {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> folders_;
   // Names found beneath the folder, by name.
-  mutable std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>> found_;
+  mutable std::unordered_map<std::string, FoundFile, NameHash, std::equal_to<>> found_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const Asset>> cache_;
 };
 
