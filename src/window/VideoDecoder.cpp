@@ -8,7 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/media/MediaFile.h"
+#include "window/VideoFile.h"
 
 namespace nuko {
 

@@ -6,8 +6,6 @@
 
 #include "platform/scene/ResourceStore.h"
 
-struct AVFormatContext;
-
 namespace nuko {
 
 // How clips (audio and video) are named in content: a name with a file
@@ -24,13 +22,5 @@ struct MediaDescription {
 // Reads the description behind a clip name; `allowLength` accepts "length".
 std::optional<MediaDescription> describeMedia(ResourceStore& store, const std::string& name,
                                               bool allowLength, std::string& error);
-
-// Opens a video file as the container the app ships: MP4 (ISO base media)
-// holding H.264 video. The format is forced, never guessed from the bytes,
-// and only this one file is read: a playlist, a concat list or a reference
-// to another file or URL inside it is refused. Returns nullptr with `error`
-// for anything else; close with closeVideoFile.
-AVFormatContext* openVideoFile(const std::filesystem::path& path, std::string& error);
-void closeVideoFile(AVFormatContext*& ctx);
 
 }  // namespace nuko
