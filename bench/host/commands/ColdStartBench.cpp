@@ -51,6 +51,8 @@ void ColdStart(benchmark::State& state, std::vector<std::string> argv) {
   using Clock = std::chrono::steady_clock;
   // The empty program's start in the same run: the ratio is to it.
   const std::vector<std::string> empty = {NUKO_EMPTY_PROGRAM};
+  for (int i = 0; i < 5; ++i) runOnce(empty);  // the page cache warm for both
+  runOnce(argv);
   Clock::duration emptyTime{};
   for (int i = 0; i < 20; ++i) {
     const auto t0 = Clock::now();

@@ -12,6 +12,7 @@ namespace nuko {
 
 namespace {
 WindowOpener gOpener = nullptr;
+CurvesPainter gPainter = nullptr;
 std::vector<char*> gCommandLine;
 }  // namespace
 
@@ -40,6 +41,11 @@ std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandO
                                        HostOptions& host, int& status) {
   if (gOpener) return gOpener(command, o, host, status);
   status = 2;
+  runInWindowBuild(command);
+  return nullptr;
+}
+
+void runInWindowBuild(const char* command) {
   // The window build sits beside this executable (the build folder, or the
   // installed bin/); its path comes from the kernel, never from input.
   std::error_code ec;
@@ -50,7 +56,7 @@ std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandO
         "nuko {}: this nuko has no window: nuko-window is not beside it (build with the window "
         "front end, NUKO_WINDOW=ON)\n",
         command);
-    return nullptr;
+    return;
   }
   std::cout.flush();
   std::vector<char*> line = gCommandLine;
@@ -58,7 +64,16 @@ std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandO
   line[0] = program.data();
   ::execv(program.c_str(), line.data());
   std::cerr << fmt::format("nuko {}: cannot run {}: {}\n", command, program, std::strerror(errno));
-  return nullptr;
+}
+
+void setCurvesPainter(CurvesPainter painter) {
+  gPainter = painter;
+}
+
+int paintCurves(const std::string& file) {
+  if (gPainter) return gPainter(file);
+  runInWindowBuild("curves");
+  return 2;
 }
 
 }  // namespace nuko

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/session/HostWindow.h"
+#include "host/window/CurvesPicture.h"
 #include "window/WindowFrontEnd.h"
 
 namespace nuko {
@@ -66,6 +67,7 @@ std::unique_ptr<HostWindow> openFrontEnd(const char* command, const WindowComman
 
 void registerWindowCommands() {
   setWindowOpener(&openFrontEnd);
+  setCurvesPainter(&drawCurvesPicture);
 }
 
 }  // namespace nuko
