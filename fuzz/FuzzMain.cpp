@@ -9,8 +9,16 @@
 
 namespace {
 
+const nuko::fuzz::FuzzTarget* findTarget() {
+  const nuko::fuzz::FuzzTarget* target = nuko::fuzz::findFuzzTarget(NUKO_FUZZ_TARGET);
+#ifdef NUKO_FUZZ_WINDOW
+  if (!target) target = nuko::fuzz::findWindowFuzzTarget(NUKO_FUZZ_TARGET);
+#endif
+  return target;
+}
+
 nuko::fuzz::FuzzEntry entry() {
-  static const nuko::fuzz::FuzzTarget* target = nuko::fuzz::findFuzzTarget(NUKO_FUZZ_TARGET);
+  static const nuko::fuzz::FuzzTarget* target = findTarget();
   if (!target) {
     std::fprintf(stderr, "no fuzz target \"%s\"\n", NUKO_FUZZ_TARGET);
     std::abort();
@@ -27,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   nuko::registerAppTypes();
   if (std::getenv("NUKO_FUZZ_PRINT_SEEDS")) {
     entry();  // a target missing from the table stops here
-    const nuko::fuzz::FuzzTarget* target = nuko::fuzz::findFuzzTarget(NUKO_FUZZ_TARGET);
+    const nuko::fuzz::FuzzTarget* target = findTarget();
     for (const std::string& folder : target->seedFolders) std::printf("%s\n", folder.c_str());
     std::exit(0);
   }

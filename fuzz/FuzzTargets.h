@@ -23,6 +23,9 @@ struct FuzzTarget {
 
 const std::vector<FuzzTarget>& fuzzTargets();
 const FuzzTarget* findFuzzTarget(const std::string& name);
+// The window's readers (fuzz/window/), in the window build only.
+const std::vector<FuzzTarget>& windowFuzzTargets();
+const FuzzTarget* findWindowFuzzTarget(const std::string& name);
 
 int fuzzBase64(const uint8_t* data, size_t size);
 int fuzzJsonObjectCodec(const uint8_t* data, size_t size);
@@ -32,5 +35,8 @@ int fuzzInputPlay(const uint8_t* data, size_t size);
 int fuzzScene(const uint8_t* data, size_t size);
 int fuzzManifest(const uint8_t* data, size_t size);
 int fuzzDataAsset(const uint8_t* data, size_t size);
+int fuzzWav(const uint8_t* data, size_t size);
+int fuzzPng(const uint8_t* data, size_t size);
+int fuzzVideo(const uint8_t* data, size_t size);
 
 }  // namespace nuko::fuzz

@@ -88,6 +88,7 @@ allowed_links = {
     "nuko": {"nuko_host"},
     "nuko-window": {"nuko_host_window"},
     "nuko_fuzz_targets": {"nuko_app"},
+    "nuko_fuzz_window_targets": {"nuko_fuzz_targets", "nuko_window"},
 }
 # The libraries only the window front end may bring in.
 window_libraries = {"PkgConfig::SDL2", "PkgConfig::SDL2TTF", "PkgConfig::AVCODEC"}

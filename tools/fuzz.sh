@@ -9,8 +9,10 @@ cd "$(dirname "$0")/.."
 
 usage() {
   echo "usage: tools/fuzz.sh TARGET [SECONDS] [-- LIBFUZZER OPTIONS...]" >&2
-  # The names of the table in fuzz/FuzzTargets.cpp, the one list of them.
-  echo "targets: $(sed -n 's/^ *{"\([a-z0-9-]*\)",.*/\1/p' fuzz/FuzzTargets.cpp | tr '\n' ' ')" >&2
+  # The names of the tables in fuzz/FuzzTargets.cpp and fuzz/window/, the
+  # lists of them.
+  echo "targets: $(sed -n 's/^ *{"\([a-z0-9-]*\)",.*/\1/p' fuzz/FuzzTargets.cpp \
+    fuzz/window/WindowFuzzTargets.cpp | tr '\n' ' ')" >&2
   exit 2
 }
 [ $# -ge 1 ] || usage

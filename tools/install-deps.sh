@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
   nlohmann-json3-dev libfmt-dev libutfcpp-dev libcli11-dev
-  libsndfile1-dev libavformat-dev libcairo2-dev
+  libsndfile1-dev libavformat-dev libcairo2-dev zlib1g-dev
   # window front end: audio device, video frames
   libsdl2-dev libavcodec-dev libswscale-dev
   # window front end: text (DejaVu for Latin, Cyrillic and Turkish letters,

@@ -36,5 +36,12 @@ case "${1:-}" in
     fi
     exec "$root/build/default/nuko" walk "$root/content" "$@"
     ;;
+  shots)
+    shift
+    if [ $# -gt 0 ] && [ -d "$1" ]; then
+      exec "$root/build/default/nuko" shots "$@"
+    fi
+    exec "$root/build/default/nuko" shots "$root/content" "$@"
+    ;;
 esac
 exec "$root/build/default/nuko" "$@"

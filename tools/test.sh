@@ -17,3 +17,11 @@ for preset in default sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+# The fuzz targets are built, not run, so that they cannot rot unseen: where
+# clang is installed, with what else they need, and on few cores (the
+# machine is shared).
+if command -v clang++ >/dev/null; then
+  tools/install-deps.sh fuzz
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "${NUKO_FUZZ_BUILD_JOBS:-2}"
+fi

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/SSaveLoad.h"
 #include "platform/io/Files.h"
@@ -48,60 +49,75 @@ std::string Bedtime::encode() const {
   return j.dump();
 }
 
+namespace {
+
+// The settings in a Bedtime file's text, or nothing with `error`.
+std::optional<BedtimeSettings> decodeSettings(const std::string& text, std::string& error) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  BedtimeSettings read;
+  bool ok = true;
+  auto number = [&](const char* key, int32_t& out) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_number_integer()) {
+      ok = false;
+      error = fmt::format("\"{}\" is not a whole number", key);
+      return;
+    }
+    out = j[key].get<int32_t>();
+  };
+  number("stories", read.stories);
+  number("minutes", read.minutes);
+  if (j.contains("readAlong")) {
+    if (j["readAlong"].is_boolean()) {
+      read.readAlong = j["readAlong"].get<bool>();
+    } else {
+      ok = false;
+      error = "\"readAlong\" is not true or false";
+    }
+  }
+  // Only the limits the panel offers: anything else was not set by a parent.
+  bool offered = false;
+  for (const Choice& c : kChoices) {
+    if (c.stories == read.stories && c.minutes == read.minutes) offered = true;
+  }
+  if (ok && !offered) {
+    ok = false;
+    error = fmt::format("no such limit: {} stories, {} minutes", read.stories, read.minutes);
+  }
+  if (!ok) return std::nullopt;
+  return read;
+}
+
+bool inTheWay(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+}  // namespace
+
 void Bedtime::load() {
   Runtime& rt = Runtime::current();
   std::filesystem::path path = filePath();
-  if (!files::exists(path)) {
+  // No file yet: the defaults, silently. Anything else in its place (a
+  // folder, a link to nothing) is reported.
+  if (!inTheWay(path)) {
     applyRunLimits();
     return;
   }
   std::string error;
   auto text = files::read(path, error);
-  BedtimeSettings read;
-  bool ok = false;
-  if (text) {
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
-      error = "not a JSON object";
-    } else {
-      ok = true;
-      auto number = [&](const char* key, int32_t& out) {
-        if (!j.contains(key)) return;
-        if (!j[key].is_number_integer()) {
-          ok = false;
-          error = fmt::format("\"{}\" is not a whole number", key);
-          return;
-        }
-        out = j[key].get<int32_t>();
-      };
-      number("stories", read.stories);
-      number("minutes", read.minutes);
-      if (j.contains("readAlong")) {
-        if (j["readAlong"].is_boolean()) {
-          read.readAlong = j["readAlong"].get<bool>();
-        } else {
-          ok = false;
-          error = "\"readAlong\" is not true or false";
-        }
-      }
-      // Only the limits the panel offers: anything else was not set by a parent.
-      bool offered = false;
-      for (const Choice& c : kChoices) {
-        if (c.stories == read.stories && c.minutes == read.minutes) offered = true;
-      }
-      if (ok && !offered) {
-        ok = false;
-        error = fmt::format("no such limit: {} stories, {} minutes", read.stories, read.minutes);
-      }
-    }
-  }
-  if (!ok) {
+  auto read = text ? decodeSettings(*text, error) : std::nullopt;
+  if (!read) {
     settings = BedtimeSettings{};
     rt.log().error(
         fmt::format("Bedtime file {} is damaged and was not read ({}); using the defaults",
                     path.string(), error));
   } else {
-    settings = read;
+    settings = *read;
   }
   applyRunLimits();
 }
@@ -111,6 +127,21 @@ bool Bedtime::save() {
   std::filesystem::path path = filePath();
   std::string error;
   std::string json = encode();
+  // What cannot be read in the file's place is kept aside, never written over.
+  if (inTheWay(path)) {
+    auto text = files::read(path, error);
+    if (!text || !decodeSettings(*text, error)) {
+      auto aside = files::keepAside(path, error);
+      if (!aside) {
+        rt.log().error(fmt::format(
+            "Bedtime file {} could not be read, nor kept aside ({}); it was not written",
+            path.string(), error));
+        return false;
+      }
+      rt.log().info(fmt::format("Bedtime file {} could not be read; it is kept as {}",
+                                path.string(), aside->string()));
+    }
+  }
   if (!files::write(path, json, error)) {
     rt.log().error(fmt::format("Bedtime file {} could not be written: {}", path.string(), error));
     return false;

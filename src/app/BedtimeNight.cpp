@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "app/Bedtime.h"
+#include "app/SGamePackageSave.h"
 #include "audio/SSoundManager.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {
-
 
 void BedtimeNight::describe(ClassBuilder<BedtimeNight>& b) {
   b.kind("BedtimeNight");
@@ -68,7 +68,8 @@ void BedtimeNight::startFade() {
   for (UITrSound* voice : root->getComponentsInChildren<UITrSound>(true)) {
     if (voice != GoodNight.get()) voice->Stop();
   }
-  if (GoodNight) GoodNight->Play();
+  // A voice line like the others: silent with the voice off.
+  if (GoodNight && SGamePackageSave::GetInstance().m_VoiceActive) GoodNight->Play();
   apply(0);
 }
 

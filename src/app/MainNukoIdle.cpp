@@ -9,7 +9,6 @@
 
 namespace nuko {
 
-
 void MainNukoIdle::describe(ClassBuilder<MainNukoIdle>& b) {
   b.kind("MainNukoIdle");
   b.needs<AnimationController>();
@@ -42,13 +41,15 @@ void MainNukoIdle::onFrame() {
 }
 
 void MainNukoIdle::ToogleLie() {
-  // After bedtime Nuko stays asleep: no dreams panel opens.
-  Bedtime& bedtime = Bedtime::GetInstance();
-  if (bedtime.asleep() || bedtime.over(runtime().clock().unscaledTime())) return;
   if (IsLieDown) {
+    // Waking is always allowed, after bedtime too: it closes the dreams
+    // panel, so that the back key can still end the app.
     WakeUp();
     playSound(kWakeSound);
   } else {
+    // After bedtime Nuko stays asleep: no dreams panel opens.
+    Bedtime& bedtime = Bedtime::GetInstance();
+    if (bedtime.asleep() || bedtime.over(runtime().clock().unscaledTime())) return;
     LieDown();
   }
   IsLieDown = !IsLieDown;

@@ -6,12 +6,12 @@
 #include "app/Loading.h"
 #include "app/SGamePackageSave.h"
 #include "app/SSaveLoad.h"
+#include "audio/UITrSound.h"
 #include "localization/Translation.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {
-
 
 void MainStory::describe(ClassBuilder<MainStory>& b) {
   b.kind("MainStory");
@@ -36,6 +36,9 @@ void MainStory::LoadStory(int _story_idx) {
     return;
   }
   Loading::NextSceneIdx = _story_idx;
+  // The child has chosen: the screen's voices ("choose a dream") end here and
+  // do not run on into the story.
+  for (UITrSound* voice : node().getComponentsInChildren<UITrSound>(true)) voice->Stop();
   // A loading screen that fails to build keeps the main screen: the child
   // may try again.
   load_ = runtime().sceneLoader().loadAsync(kLoadingSceneIndex);

@@ -1,5 +1,6 @@
 #include "app/MainUI.h"
 
+#include "app/Bedtime.h"
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
 #include "app/SSaveLoad.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/GroupAlpha.h"
 
 namespace nuko {
-
 
 void MainUI::describe(ClassBuilder<MainUI>& b) {
   b.kind("MainUI");
@@ -25,6 +25,7 @@ void MainUI::describe(ClassBuilder<MainUI>& b) {
   b.method<&MainUI::ToggleDreams>("ToggleDreams");
   b.method<&MainUI::ToggleVoice>("ToggleVoice");
   b.method<&MainUI::UIAlphaEnded>("UIAlphaEnded");
+  b.method<&MainUI::DreamsShown>("DreamsShown");
 }
 
 void MainUI::onFirstFrame() {
@@ -69,7 +70,10 @@ void MainUI::ToggleDreams() {
     DreamVoice->Stop();
     DreamAlphaControl->ReverseTween();
     DreamCloudsControl->ReverseTween(false);
-    if (SGamePackageSave::GetInstance().m_VoiceActive) UICallToAction->Restart();
+    // After bedtime nothing invites the child to lie Nuko down again.
+    Bedtime& bedtime = Bedtime::GetInstance();
+    const bool evening = !bedtime.asleep() && !bedtime.over(runtime().clock().unscaledTime());
+    if (SGamePackageSave::GetInstance().m_VoiceActive && evening) UICallToAction->Restart();
   }
   IsDreaming = !IsDreaming;
   setDreamsTouchable(IsDreaming);
@@ -81,9 +85,16 @@ void MainUI::ToggleVoice(bool isOn) {
   if (save.m_VoiceActive) {
     UICallToAction->Restart();
   } else {
+    // Off means silent at once: the welcome too, if it is still speaking.
+    UIWelcome->Stop();
     UICallToAction->Stop();
   }
   SSaveLoad::save();
+}
+
+void MainUI::DreamsShown() {
+  // The panel's voice follows the voice setting, as the screen's others do.
+  if (IsDreaming && SGamePackageSave::GetInstance().m_VoiceActive) DreamVoice->Play();
 }
 
 void MainUI::UIAlphaEnded() {

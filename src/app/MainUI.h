@@ -32,6 +32,8 @@ class MainUI : public ComponentOf<MainUI> {
   void ToggleDreams();
   void ToggleVoice(bool isOn);
   void UIAlphaEnded();
+  // The dreams panel has slid in: its voice, if the voice is on.
+  void DreamsShown();
 
   bool isDreaming() const { return IsDreaming; }
 

@@ -22,6 +22,22 @@ std::string SSaveLoad::encode() {
   return base64::encode(JsonObjectCodec::write(SGamePackageSave::GetInstance()));
 }
 
+namespace {
+
+// Reads the file's text into `into`; false, with `error`, when it is not
+// Base64 of UTF-8 of a JSON object.
+bool decodeInto(std::string text, SGamePackageSave& into, Log& log, std::string& error,
+                const std::string& fileName) {
+  // A file edited by hand often ends with a line ending; it is not damage.
+  text.erase(text.find_last_not_of(" \t\r\n") + 1);
+  std::optional<std::string> bytes = base64::decode(text, error);
+  std::optional<std::string> json;
+  if (bytes) json = utf8::decode(*bytes, error);
+  return json && JsonObjectCodec::read(*json, into, log, error, fileName);
+}
+
+}  // namespace
+
 void SSaveLoad::load() {
   Runtime& rt = Runtime::current();
   std::filesystem::path path = filePath();
@@ -37,14 +53,8 @@ void SSaveLoad::load() {
                                path.string(), error));
     return;
   }
-  std::optional<std::string> bytes;
-  std::optional<std::string> json;
-  // A file edited by hand often ends with a line ending; it is not damage.
-  text->erase(text->find_last_not_of(" \t\r\n") + 1);
-  bytes = base64::decode(*text, error);
-  if (bytes) json = utf8::decode(*bytes, error);
-  if (!json || !JsonObjectCodec::read(*json, SGamePackageSave::GetInstance(), rt.log(), error,
-                                      path.string())) {
+  if (!decodeInto(std::move(*text), SGamePackageSave::GetInstance(), rt.log(), error,
+                  path.string())) {
     rt.log().error(
         fmt::format("Settings file {} is damaged and was not read ({}); using the defaults",
                     path.string(), error));
@@ -56,6 +66,26 @@ bool SSaveLoad::save() {
   std::filesystem::path path = filePath();
   std::string json = JsonObjectCodec::write(SGamePackageSave::GetInstance());
   std::string error;
+  // A file in the way that cannot be read or decoded may still hold the
+  // child's choices (a permission, a disk error, a newer format): it is kept
+  // aside, never written over.
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    auto text = files::read(path, error);
+    SGamePackageSave scratch;
+    Log quiet;
+    if (!text || !decodeInto(std::move(*text), scratch, quiet, error, path.string())) {
+      auto aside = files::keepAside(path, error);
+      if (!aside) {
+        rt.log().error(fmt::format(
+            "Settings file {} could not be read, nor kept aside ({}); it was not written",
+            path.string(), error));
+        return false;
+      }
+      rt.log().info(fmt::format("Settings file {} could not be read; it is kept as {}",
+                                path.string(), aside->string()));
+    }
+  }
   if (!files::write(path, base64::encode(json), error)) {
     rt.log().error(fmt::format("Settings file {} could not be written: {}", path.string(), error));
     return false;

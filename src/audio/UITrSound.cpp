@@ -1,12 +1,13 @@
 #include "audio/UITrSound.h"
 
+#include <algorithm>
+
 #include "audio/SSoundManager.h"
 #include "audio/UISound.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {
-
 
 namespace {
 const Name kUITrSoundPlay("Play");
@@ -38,6 +39,11 @@ void UITrSound::onDeactivated() {
 void UITrSound::Restart() {
   Stop();
   timedCall(kUITrSoundPlay, Delay, repeatInterval(Repeat));
+}
+
+void UITrSound::RestartAfter(float atLeast) {
+  Stop();
+  timedCall(kUITrSoundPlay, std::max(Delay, atLeast), repeatInterval(Repeat));
 }
 
 void UITrSound::Play() {

@@ -32,6 +32,9 @@ class UITrSound : public ComponentOf<UITrSound> {
 
   // Stop, then Play after `Delay` and every `Repeat`: one series at a time.
   void Restart();
+  // Restart, but the first play no sooner than `atLeast` seconds from now
+  // (another voice that must be heard out first).
+  void RestartAfter(float atLeast);
   // A random line of `soundId` in the language in use.
   void Play();
   // Resets the length, cancels the pending plays and stops the last clip.

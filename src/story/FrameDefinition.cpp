@@ -158,12 +158,26 @@ void FrameDefinition::ResetInterfaceAudio() {
   DecisionFrame->Stop();
   EndFrame->Stop();
   if (voiceActive()) {
+    // The prompt waits for the frame's narration, in every language: it
+    // comes after its own delay, but never before the line has been read.
+    float narration = NarratorAudio->AudioClipLength;
+    float atLeast = narration > 0 ? narration + kPromptAfterNarration : 0;
     if (IsDecisionFrame) {
-      DecisionFrame->Restart();
+      DecisionFrame->RestartAfter(atLeast);
     } else {
-      NormalFrame->Restart();
+      NormalFrame->RestartAfter(atLeast);
     }
   }
+}
+
+void FrameDefinition::ChoiceTaken() {
+  // The child did what the prompts ask: they fall silent, and the frame's
+  // own line makes way for the choice's.
+  for (UITrSound* voice :
+       {NarratorAudio.get(), NormalFrame.get(), DecisionFrame.get(), EndFrame.get()}) {
+    if (voice) voice->Stop();
+  }
+  readAlong_.stop();
 }
 
 void FrameDefinition::FramePressed() {
@@ -179,6 +193,8 @@ void FrameDefinition::FramePressed() {
 }
 
 void FrameDefinition::playNarration() {
+  // One narrator at a time: a replay starts the line again, never over itself.
+  NarratorAudio->Stop();
   NarratorAudio->Play();
   if (readAlongOn()) {
     readAlong_.follow(subtitleLabel(), NarratorAudio->playedClip());

@@ -33,6 +33,8 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   static constexpr float kFrameOffset = 310;
   static constexpr Vec3 kCurrentScale{1, 1, 1};
   static constexpr Vec3 kWaitingScale{0.5f, 0.5f, 1};
+  // Seconds of quiet between the end of the narration and the prompt.
+  static constexpr float kPromptAfterNarration = 1;
 
   int32_t frameIndex = -1;
   bool IsDecisionFrame = false;
@@ -59,6 +61,8 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   void CurrentFrameChanged(int32_t currentFrame);
   void FramePressed();
   void ShowReplay();
+  // A choice of this frame was touched: its narration and prompts stop.
+  void ChoiceTaken();
   // A tap on word `index` of the subtitle, numbered as its timings are.
   void WordTapped(int32_t index);
 

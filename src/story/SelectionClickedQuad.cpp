@@ -12,8 +12,7 @@
 
 namespace nuko {
 
-namespace {
-}
+namespace {}
 
 void SelectionClickedQuad::describe(ClassBuilder<SelectionClickedQuad>& b) {
   b.kind("SelectionClickedQuad");
@@ -61,6 +60,12 @@ void SelectionClickedQuad::MouseDown() {
   if (!NarratorVoice || !Subtitle) {
     clicked.invoke();
     return;
+  }
+  for (SceneNode* n = node().parent(); n; n = n->parent()) {
+    if (FrameDefinition* frame = n->getComponent<FrameDefinition>()) {
+      frame->ChoiceTaken();
+      break;
+    }
   }
   pre_audio.invoke();
   waiting_ = true;

@@ -1,6 +1,7 @@
 #include "window/AudioMixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace nuko {
@@ -60,7 +61,17 @@ void AudioMixer::mix(float* out, int frames) {
       ++v.position;
     }
   }
-  for (size_t i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (size_t i = 0; i < values; ++i) out[i] = softLimit(out[i]);
+}
+
+float AudioMixer::softLimit(float x) {
+  // Linear below the knee; above it the sum bends smoothly towards the
+  // ceiling and never reaches it, so voices together never clip.
+  const float a = std::fabs(x);
+  if (a <= kKnee) return x;
+  const float room = kCeiling - kKnee;
+  const float y = kKnee + room * std::tanh((a - kKnee) / room);
+  return std::copysign(std::min(y, kCeiling), x);
 }
 
 }  // namespace nuko

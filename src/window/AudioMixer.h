@@ -24,8 +24,14 @@ class AudioMixer {
   void setPaused(VoiceId voice, bool paused);
   void setVolume(VoiceId voice, float volume);
   void setLoop(VoiceId voice, bool loop);
+  // Below the knee a sum passes unchanged; above it, a soft limiter keeps
+  // it under the ceiling (about -0.2 dBFS), so that it is never full scale.
+  static constexpr float kKnee = 0.8f;
+  static constexpr float kCeiling = 0.98f;
+  static float softLimit(float x);
+
   // Writes `frames` stereo frames (interleaved) to `out`, advancing the
-  // voices; values are clamped to [-1, 1].
+  // voices; the sums go through softLimit.
   void mix(float* out, int frames);
   // Whether the voice still has samples to play (false once a non-looping
   // voice has reached its end, or for an unknown voice).

@@ -1,27 +1,76 @@
 #include "window/AudioSamples.h"
 
+#include <fmt/format.h>
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace nuko {
+namespace {
 
-std::shared_ptr<const AudioSamples> decodeAudioFile(const std::filesystem::path& file, int rate,
-                                                    std::string& error) {
+// libsndfile reads the bytes through these, as it would a file.
+struct MemoryFile {
+  std::string_view bytes;
+  sf_count_t at = 0;
+};
+
+sf_count_t memoryLength(void* self) {
+  return static_cast<sf_count_t>(static_cast<MemoryFile*>(self)->bytes.size());
+}
+
+sf_count_t memorySeek(sf_count_t offset, int whence, void* self) {
+  auto* f = static_cast<MemoryFile*>(self);
+  sf_count_t base = whence == SEEK_CUR ? f->at : whence == SEEK_END ? memoryLength(self) : 0;
+  sf_count_t to = base + offset;
+  if (to < 0 || to > memoryLength(self)) return -1;
+  f->at = to;
+  return f->at;
+}
+
+sf_count_t memoryRead(void* out, sf_count_t count, void* self) {
+  auto* f = static_cast<MemoryFile*>(self);
+  sf_count_t left = memoryLength(self) - f->at;
+  if (count > left) count = left;
+  if (count <= 0) return 0;
+  std::memcpy(out, f->bytes.data() + f->at, static_cast<size_t>(count));
+  f->at += count;
+  return count;
+}
+
+sf_count_t memoryWrite(const void*, sf_count_t, void*) {
+  return 0;
+}
+
+sf_count_t memoryTell(void* self) {
+  return static_cast<MemoryFile*>(self)->at;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioSamples> decodeAudio(std::string_view bytes, int rate,
+                                                std::string_view name, std::string& error) {
+  auto fail = [&](const std::string& what) {
+    error = fmt::format("{}: {}", name, what);
+    return nullptr;
+  };
+  if (rate < kMinSoundRate || rate > kMaxSoundRate) {
+    return fail(fmt::format("cannot be played at {} Hz", rate));
+  }
+  SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+  MemoryFile file{bytes};
   SF_INFO info{};
-  SNDFILE* in = sf_open(file.c_str(), SFM_READ, &info);
-  if (!in) {
-    error = "cannot read " + file.string() + ": " + sf_strerror(nullptr);
-    return nullptr;
-  }
-  if (info.channels <= 0 || info.samplerate <= 0 || rate <= 0) {
-    sf_close(in);
-    error = "cannot read " + file.string() + ": no channels or sample rate";
-    return nullptr;
-  }
+  SNDFILE* in = sf_open_virtual(&io, SFM_READ, &info, &file);
+  if (!in) return fail(std::string("not a sound file: ") + sf_strerror(nullptr));
+  struct Close {
+    SNDFILE* in;
+    ~Close() { sf_close(in); }
+  } close{in};
+  // The length the header says, and so the resampled length, is bounded
+  // before anything is allocated.
+  if (auto bad = soundOutOfBounds(info.frames, info.samplerate, info.channels)) return fail(*bad);
   std::vector<float> raw(static_cast<size_t>(info.frames) * info.channels);
   sf_count_t got = sf_readf_float(in, raw.data(), info.frames);
-  sf_close(in);
   if (got < 0) got = 0;
 
   // To stereo at the file's rate.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/media/SoundFile.h"
 
 namespace nuko {
 
@@ -17,10 +19,12 @@ struct AudioSamples {
   size_t frameCount() const { return data.size() / kChannels; }
 };
 
-// Decodes a sound file (anything libsndfile reads) to stereo at `rate`:
-// mono is heard on both sides, channels past the second are dropped, and
-// another rate is resampled linearly. Null with `error` set on failure.
-std::shared_ptr<const AudioSamples> decodeAudioFile(const std::filesystem::path& file, int rate,
-                                                    std::string& error);
+// Decodes the bytes of a sound file (anything libsndfile reads) to stereo
+// at `rate`: mono is heard on both sides, channels past the second are
+// dropped, and another rate is resampled linearly. Null, with one error
+// naming `name`, when the bytes are no sound or break a bound of a sound
+// (SoundFile.h), which is checked before anything is allocated.
+std::shared_ptr<const AudioSamples> decodeAudio(std::string_view bytes, int rate,
+                                                std::string_view name, std::string& error);
 
 }  // namespace nuko

@@ -8,8 +8,13 @@
 
 namespace nuko {
 
-DeviceAudioBackend::DeviceAudioBackend(const Clock& clock, Log& log, DeviceAudioOptions options)
-    : log_(log), timekeeper_(clock), cacheLimit_(options.cacheBytes), rate_(options.sampleRate) {
+DeviceAudioBackend::DeviceAudioBackend(const Clock& clock, Log& log, const ResourceStore& content,
+                                       DeviceAudioOptions options)
+    : log_(log),
+      content_(content),
+      timekeeper_(clock),
+      cacheLimit_(options.cacheBytes),
+      rate_(options.sampleRate) {
   if (!options.openDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.info(std::string("audio: no audio device (") + SDL_GetError() +
@@ -71,23 +76,24 @@ size_t DeviceAudioBackend::mixingVoices() const {
 }
 
 std::shared_ptr<const AudioSamples> DeviceAudioBackend::samplesOf(const AudioClip& clip) {
-  if (clip.path().empty()) return nullptr;
-  auto it = cache_.find(clip.path());
+  if (clip.fileName().empty()) return nullptr;
+  auto it = cache_.find(clip.fileName());
   if (it != cache_.end()) {
     it->second.lastUse = ++uses_;
     return it->second.samples;
   }
   std::string error;
-  auto samples = decodeAudioFile(clip.path(), rate_, error);
+  auto file = content_.readBytes(clip.fileName(), error);
+  auto samples = file ? decodeAudio(*file, rate_, clip.fileName(), error) : nullptr;
   if (!samples) log_.error("audio clip \"" + clip.name() + "\" plays silent: " + error);
   // A failure is kept too, so it is reported once.
   size_t bytes = samples ? samples->data.size() * sizeof(float) : 0;
-  cache_[clip.path()] = Cached{samples, ++uses_};
+  cache_[clip.fileName()] = Cached{samples, ++uses_};
   cacheBytes_ += bytes;
   while (cacheBytes_ > cacheLimit_) {
     auto oldest = cache_.end();
     for (auto i = cache_.begin(); i != cache_.end(); ++i) {
-      if (i->second.samples && i->first != clip.path() &&
+      if (i->second.samples && i->first != clip.fileName() &&
           (oldest == cache_.end() || i->second.lastUse < oldest->second.lastUse)) {
         oldest = i;
       }

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/HeadlessAudioBackend.h"
+#include "platform/scene/ResourceStore.h"
 #include "window/AudioMixer.h"
 #include "window/AudioSamples.h"
 
@@ -34,7 +35,9 @@ struct DeviceAudioOptions {
 // is one line in the log and the app goes on silent, as headless.
 class DeviceAudioBackend : public AudioBackend {
  public:
-  DeviceAudioBackend(const Clock& clock, Log& log, DeviceAudioOptions options = {});
+  // Clip files are read from `content`, through its confined access.
+  DeviceAudioBackend(const Clock& clock, Log& log, const ResourceStore& content,
+                     DeviceAudioOptions options = {});
   ~DeviceAudioBackend() override;
   DeviceAudioBackend(const DeviceAudioBackend&) = delete;
   DeviceAudioBackend& operator=(const DeviceAudioBackend&) = delete;
@@ -64,13 +67,14 @@ class DeviceAudioBackend : public AudioBackend {
   void unlock() const;
 
   Log& log_;
+  const ResourceStore& content_;
   HeadlessAudioBackend timekeeper_;
   AudioMixer mixer_;  // shared with the audio thread: guarded by the device lock
   struct Cached {
     std::shared_ptr<const AudioSamples> samples;  // null: the file did not decode
     uint64_t lastUse = 0;
   };
-  std::map<std::filesystem::path, Cached> cache_;
+  std::map<std::string, Cached> cache_;  // by content name
   size_t cacheBytes_ = 0;
   size_t cacheLimit_ = 0;
   uint64_t uses_ = 0;

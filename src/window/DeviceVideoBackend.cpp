@@ -17,11 +17,13 @@ VideoStreamId DeviceVideoBackend::start(const VideoClip& clip, bool loop) {
   s.lengthNs = std::llround(clip.length() * 1e9);
   s.loop = loop && s.lengthNs > 0;
   std::string error;
-  if (clip.path().empty()) {
+  if (clip.fileName().empty()) {
     warn(clip, "it has no file");
-  } else {
-    s.decoder = VideoDecoder::open(clip.path(), error);
+  } else if (auto bytes = content_.readBytes(clip.fileName(), error)) {
+    s.decoder = VideoDecoder::open(std::move(*bytes), clip.fileName(), error);
     if (!s.decoder) warn(clip, error);
+  } else {
+    warn(clip, error);
   }
   streams_[id] = std::move(s);
   return id;

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/media/HeadlessVideoBackend.h"
 #include "platform/media/VideoBackend.h"
+#include "platform/scene/ResourceStore.h"
 #include "window/VideoDecoder.h"
 
 namespace nuko {
@@ -21,7 +22,9 @@ namespace nuko {
 // line (once per clip) and shows nothing; the stream still runs its length.
 class DeviceVideoBackend : public VideoBackend {
  public:
-  DeviceVideoBackend(const Clock& clock, Log& log) : clock_(clock), log_(log), timekeeper_(clock) {}
+  // Video files are read from `content`, through its confined access.
+  DeviceVideoBackend(const Clock& clock, Log& log, const ResourceStore& content)
+      : clock_(clock), log_(log), content_(content), timekeeper_(clock) {}
 
   VideoStreamId start(const VideoClip& clip, bool loop) override;
   void stop(VideoStreamId stream) override;
@@ -41,6 +44,7 @@ class DeviceVideoBackend : public VideoBackend {
 
   const Clock& clock_;
   Log& log_;
+  const ResourceStore& content_;
   HeadlessVideoBackend timekeeper_;
   std::unordered_map<VideoStreamId, Stream> streams_;
   std::unordered_set<std::string> warned_;  // clip names

@@ -11,10 +11,10 @@
 namespace nuko {
 
 void useDeviceMedia(Runtime& runtime, const DeviceAudioOptions& audio) {
-  runtime.system<AudioSystem>().setBackend(
-      std::make_unique<DeviceAudioBackend>(runtime.clock(), runtime.log(), audio));
+  runtime.system<AudioSystem>().setBackend(std::make_unique<DeviceAudioBackend>(
+      runtime.clock(), runtime.log(), runtime.resources(), audio));
   runtime.system<VideoSystem>().setBackend(
-      std::make_unique<DeviceVideoBackend>(runtime.clock(), runtime.log()));
+      std::make_unique<DeviceVideoBackend>(runtime.clock(), runtime.log(), runtime.resources()));
 }
 
 }  // namespace nuko

@@ -3,9 +3,26 @@
 #include <cairo.h>
 #include <fmt/format.h>
 
+#include <cstring>
 #include <vector>
 
+#include "platform/io/PictureFile.h"
+
 namespace nuko {
+
+cairo_surface_t* decodePng(std::string_view bytes) {
+  struct Reader {
+    std::string_view left;
+    static cairo_status_t read(void* self, unsigned char* out, unsigned int length) {
+      auto* r = static_cast<Reader*>(self);
+      if (r->left.size() < length) return CAIRO_STATUS_READ_ERROR;
+      std::memcpy(out, r->left.data(), length);
+      r->left.remove_prefix(length);
+      return CAIRO_STATUS_SUCCESS;
+    }
+  } reader{bytes};
+  return cairo_image_surface_create_from_png_stream(&Reader::read, &reader);
+}
 
 PictureCache::~PictureCache() {
   for (auto& [name, t] : pictures_) {
@@ -22,12 +39,50 @@ const CachedTexture& PictureCache::picture(const std::string& name) {
   return it->second;
 }
 
+const AlphaMask& PictureCache::alphaMask(const std::string& name) {
+  auto it = masks_.find(name);
+  if (it != masks_.end()) return it->second;
+  AlphaMask m;
+  // Read as the picture itself is: through the confined access, its size
+  // bounded before decoding; what cannot be read has no opaque pixel.
+  std::string error;
+  auto bytes = content_.readBytes(name, error);
+  if (!bytes || !readPngSize(*bytes, name, error)) {
+    return masks_.emplace(name, std::move(m)).first->second;
+  }
+  cairo_surface_t* surface = decodePng(*bytes);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(surface);
+    m.width = cairo_image_surface_get_width(surface);
+    m.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const bool opaque = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32;
+    m.alpha.resize(static_cast<size_t>(m.width) * m.height);
+    for (int y = 0; y < m.height; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+      for (int x = 0; x < m.width; ++x)
+        m.alpha[static_cast<size_t>(y) * m.width + x] =
+            opaque ? 255 : static_cast<uint8_t>(row[x] >> 24);
+    }
+  }
+  cairo_surface_destroy(surface);
+  return masks_.emplace(name, std::move(m)).first->second;
+}
+
 CachedTexture PictureCache::load(const std::string& name) {
-  const std::filesystem::path file = contentDir_ / name;
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+  std::string error;
+  auto bytes = content_.readBytes(name, error);
+  // The size is bounded before the decoder allocates anything for it.
+  if (!bytes || !readPngSize(*bytes, name, error)) {
+    log_.error(fmt::format("window: picture {}; it shows nothing", error));
+    return {};
+  }
+  cairo_surface_t* surface = decodePng(*bytes);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    log_.info(fmt::format("window: picture {}: {}; it shows nothing", name,
-                          cairo_status_to_string(cairo_surface_status(surface))));
+    log_.error(fmt::format("window: picture {}: {}; it shows nothing", name,
+                           cairo_status_to_string(cairo_surface_status(surface))));
     cairo_surface_destroy(surface);
     return {};
   }
@@ -55,7 +110,7 @@ CachedTexture PictureCache::load(const std::string& name) {
   SDL_Texture* t =
       SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
-    log_.info(fmt::format("window: picture {}: {}", name, SDL_GetError()));
+    log_.error(fmt::format("window: picture {}: {}", name, SDL_GetError()));
     return {};
   }
   SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);

@@ -3,12 +3,17 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/media/VideoBackend.h"
+#include "platform/scene/ResourceStore.h"
+
+// Cairo's surface, declared as cairo.h does: the header stays free of it.
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace nuko {
 
@@ -19,20 +24,36 @@ struct CachedTexture {
   int height = 0;
 };
 
-// The pictures of the content as textures of one renderer, each loaded once
-// (a missing or broken file logs one line and shows nothing), and one
+// The opacity of a picture's pixels, rows from the top, 0 to 255.
+struct AlphaMask {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> alpha;
+};
+
+// The pictures of the content as textures of one renderer, each read once
+// through the content store's confined access and loaded (a missing,
+// outside, broken or oversized file logs one error and shows nothing), and one
 // streaming texture per video stream, uploaded again only when the stream's
 // picture changes.
+// Decodes the bytes of a PNG file (bound its size first: readPngSize); the
+// surface's status says whether it worked. Destroy it with
+// cairo_surface_destroy.
+cairo_surface_t* decodePng(std::string_view bytes);
+
 class PictureCache {
  public:
-  PictureCache(SDL_Renderer& renderer, std::filesystem::path contentDir, Log& log)
-      : renderer_(renderer), contentDir_(std::move(contentDir)), log_(log) {}
+  PictureCache(SDL_Renderer& renderer, const ResourceStore& content, Log& log)
+      : renderer_(renderer), content_(content), log_(log) {}
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
   // A picture by content name, e.g. "pictures/moon.png".
   const CachedTexture& picture(const std::string& name);
+  // A picture's opacity, read on first asking (for the tools that check
+  // where letters stand on it); empty when the picture cannot be read.
+  const AlphaMask& alphaMask(const std::string& name);
   const CachedTexture& video(VideoStreamId stream, const VideoPicture& picture);
   // Drops the video textures of streams not drawn since the last call.
   void endFrame();
@@ -48,9 +69,10 @@ class PictureCache {
   CachedTexture load(const std::string& name);
 
   SDL_Renderer& renderer_;
-  std::filesystem::path contentDir_;
+  const ResourceStore& content_;
   Log& log_;
   std::unordered_map<std::string, CachedTexture> pictures_;
+  std::unordered_map<std::string, AlphaMask> masks_;
   std::unordered_map<VideoStreamId, VideoTexture> videos_;
 };
 

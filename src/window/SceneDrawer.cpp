@@ -37,11 +37,20 @@ const VideoPlayback* videoOf(const SceneNode& node) {
 SceneDrawer::SceneDrawer(SDL_Renderer& renderer, Runtime& runtime)
     : renderer_(renderer),
       runtime_(runtime),
-      pictures_(renderer, runtime.resources().root(), runtime.log()),
+      pictures_(renderer, runtime.resources(), runtime.log()),
       texts_(renderer, runtime.log()) {}
 
 void SceneDrawer::draw(const Letterbox& box) {
   box_ = box;
+  if (record_) {
+    record_->items.clear();
+    SDL_GetRendererOutputSize(&renderer_, &record_->width, &record_->height);
+    const Vec2 a = box.toWindow({0, 0});
+    const Vec2 b = box.toWindow({DesignSpace::kWidth, DesignSpace::kHeight});
+    record_->designArea = {a.x, a.y, b.x - a.x, b.y - a.y};
+    record_->box = box;
+    record_->pictures = &pictures_;
+  }
   SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
   SDL_RenderClear(&renderer_);
   for (size_t i = 0; i < runtime_.roots().size(); ++i) {
@@ -70,6 +79,8 @@ void SceneDrawer::drawNode(SceneNode& node) {
     if (const VideoPlayback* video = videoOf(node)) {
       if (const VideoPicture* pic = video->picture()) {
         drawTexture(pictures_.video(video->stream(), *pic), quad, 0, 0, 1, 1, color);
+        recordItem(node, DrawnItem::Kind::Video, quad,
+                   {static_cast<float>(pic->width), static_cast<float>(pic->height)});
         return;
       }
     }
@@ -81,15 +92,76 @@ void SceneDrawer::drawNode(SceneNode& node) {
     Rect r = sprite->rect();
     const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     drawTexture(t, quad, r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h, color);
+    recordItem(node, DrawnItem::Kind::Picture, quad, {r.width, r.height});
+    if (record_) {
+      record_->items.back().picture = sprite->picture();
+      record_->items.back().sourceRect = r;
+    }
   } else if (auto* raw = dynamic_cast<RawImageView*>(graphic)) {
     if (!raw->texture() || raw->texture()->picture().empty()) return;
-    drawTiled(pictures_.picture(raw->texture()->picture()), quad, raw->uvRect(), color);
+    const CachedTexture& t = pictures_.picture(raw->texture()->picture());
+    drawTiled(t, quad, raw->uvRect(), color);
+    if (t.texture) {
+      recordItem(node, DrawnItem::Kind::Tiled, quad,
+                 {static_cast<float>(t.width), static_cast<float>(t.height)});
+    }
   } else if (auto* label = dynamic_cast<TextLabel*>(graphic)) {
     if (label->text().empty()) return;
     const TextPlace at = place(*label, *rect);
     if (!at.texture->texture) return;
     drawTexture(*at.texture, DesignQuad::of(node, at.box), 0, 0, 1, 1, color);
     if (label->hasHighlight()) drawHighlight(node, *label, at, alpha);
+    if (record_) recordText(node, *label, *rect, quad, at);
+  }
+}
+
+void SceneDrawer::recordItem(SceneNode& node, DrawnItem::Kind kind, const DesignQuad& quad,
+                             Vec2 source) {
+  if (!record_) return;
+  DrawnItem item;
+  item.node = &node;
+  item.kind = kind;
+  item.source = source;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    item.corner[i] = box_.toWindow(quad.corner[i]);
+    x0 = std::min(x0, item.corner[i].x);
+    y0 = std::min(y0, item.corner[i].y);
+    x1 = std::max(x1, item.corner[i].x);
+    y1 = std::max(y1, item.corner[i].y);
+  }
+  item.bounds = {x0, y0, x1 - x0, y1 - y0};
+  record_->items.push_back(std::move(item));
+}
+
+// A text's lines as the drawer set them: each line's letters carried to the
+// window, and how many lines of its font the rectangle holds (one at least:
+// a rectangle as high as the letters is a one-line box).
+void SceneDrawer::recordText(SceneNode& node, const TextLabel& label, Rect rect,
+                             const DesignQuad& quad, const TextPlace& at) {
+  recordItem(node, DrawnItem::Kind::Text, quad, {at.box.width, at.box.height});
+  DrawnItem& item = record_->items.back();
+  const TextMetrics m = texts_.metrics(label.text(), at.style);
+  const float skip = static_cast<float>(std::max(1, m.lineSkip));
+  item.linesHeld = std::max(
+      1, 1 + static_cast<int>(std::floor((rect.height - static_cast<float>(m.height)) / skip)));
+  const float top = at.box.y + at.box.height;  // texture rows run down from here
+  for (const TextLine& line : texts_.lines(label.text(), at.style)) {
+    const float baseline = top - static_cast<float>(line.y + m.ascent);
+    const Rect letters{at.box.x + static_cast<float>(line.x), baseline,
+                       static_cast<float>(line.width), static_cast<float>(m.capHeight)};
+    const DesignQuad q = DesignQuad::of(node, letters);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec2& c : q.corner) {
+      const Vec2 w = box_.toWindow(c);
+      x0 = std::min(x0, w.x);
+      y0 = std::min(y0, w.y);
+      x1 = std::max(x1, w.x);
+      y1 = std::max(y1, w.y);
+    }
+    item.letters.push_back({x0, y0, x1 - x0, y1 - y0});
+    item.lineBytes.emplace_back(line.begin, line.end);
+    item.capHeight = y1 - y0;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/scene/Runtime.h"
@@ -14,6 +15,42 @@ namespace nuko {
 
 class SceneNode;
 class TextLabel;
+
+// One thing a draw put on the window, kept for the tools that check what a
+// screen shows (`nuko shots`).
+struct DrawnItem {
+  enum class Kind { Picture, Tiled, Video, Text };
+  SceneNode* node = nullptr;
+  Kind kind = Kind::Picture;
+  // The node's rectangle on the window, corners as DesignQuad has them, and
+  // their bounding box (window pixels, y downwards).
+  Vec2 corner[4];
+  Rect bounds;
+  // A picture's or a video's size in its own pixels (a sprite's rectangle);
+  // a picture's content name and the sprite's rectangle of it (pixels, y
+  // upwards from the bottom row).
+  Vec2 source;
+  std::string picture;
+  Rect sourceRect;
+  // A text: each line's letters, from the capitals' top to the baseline
+  // (window pixels); how many lines its rectangle holds at its font; and
+  // the capitals' height on the window.
+  std::vector<Rect> letters;
+  std::vector<std::pair<int, int>> lineBytes;  // each line's bytes [begin, end) of the text
+  int linesHeld = 0;
+  float capHeight = 0;
+};
+
+// What one draw showed: the window's size, where the design screen stands
+// on it, and every drawn item in drawing order.
+struct DrawRecord {
+  int width = 0;
+  int height = 0;
+  Rect designArea;  // window pixels
+  Letterbox box;    // how design points stand on the window
+  std::vector<DrawnItem> items;
+  PictureCache* pictures = nullptr;  // the drawer's, for the pictures' opacity
+};
 
 // Draws every shown widget of the world in scene order (roots in order, a
 // node before its children, earlier siblings first): images with their
@@ -34,6 +71,9 @@ class SceneDrawer {
   // drawn; -1 off the letters.
   int byteAt(const TextLabel& label, Vec2 local);
 
+  // From the next draw on, each draw fills `into` (null: keeps no record).
+  void keepRecord(DrawRecord* into) { record_ = into; }
+
   PictureCache& pictures() { return pictures_; }
   TextCache& texts() { return texts_; }
 
@@ -46,6 +86,9 @@ class SceneDrawer {
   };
   TextPlace place(const TextLabel& label, Rect rect);
   void drawNode(SceneNode& node);
+  void recordItem(SceneNode& node, DrawnItem::Kind kind, const DesignQuad& quad, Vec2 source);
+  void recordText(SceneNode& node, const TextLabel& label, Rect rect, const DesignQuad& quad,
+                  const TextPlace& at);
   void drawHighlight(SceneNode& node, const TextLabel& label, const TextPlace& at, float alpha);
   void drawTexture(const CachedTexture& t, const DesignQuad& q, float u0, float v0, float u1,
                    float v1, SDL_Color color);
@@ -56,6 +99,7 @@ class SceneDrawer {
   PictureCache pictures_;
   TextCache texts_;
   Letterbox box_;
+  DrawRecord* record_ = nullptr;
 };
 
 }  // namespace nuko

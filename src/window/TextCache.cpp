@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 namespace nuko {
 
@@ -42,6 +43,16 @@ uint32_t letterAt(const std::string& s, size_t i, int& n) {
 }
 }  // namespace
 
+namespace {
+// The font library shares one instance between all its fonts: starting and
+// stopping it, and opening and closing a font, are done one at a time, so
+// several drawers may work on threads of their own (`nuko shots`).
+std::mutex& fontLibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+}  // namespace
+
 bool needsCjkFace(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
     int n = 1;
@@ -56,7 +67,10 @@ bool needsCjkFace(const std::string& s) {
 }
 
 TextCache::TextCache(SDL_Renderer& renderer, Log& log) : renderer_(renderer), log_(log) {
-  ttfStarted_ = TTF_Init() == 0;
+  {
+    std::lock_guard<std::mutex> guard(fontLibraryLock());
+    ttfStarted_ = TTF_Init() == 0;
+  }
   fontFiles_[0] = firstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
   fontFiles_[1] = firstExisting({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"});
   if (!ttfStarted_ || !hasFonts()) {
@@ -70,6 +84,7 @@ TextCache::~TextCache() {
   for (auto& [key, e] : texts_) {
     if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
   }
+  std::lock_guard<std::mutex> guard(fontLibraryLock());
   for (auto& [key, f] : fonts_) {
     if (f) TTF_CloseFont(f);
   }
@@ -81,7 +96,10 @@ TTF_Font* TextCache::font(int face, int size) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = nullptr;
-  if (ttfStarted_ && !fontFiles_[face].empty()) f = TTF_OpenFont(fontFiles_[face].c_str(), size);
+  if (ttfStarted_ && !fontFiles_[face].empty()) {
+    std::lock_guard<std::mutex> guard(fontLibraryLock());
+    f = TTF_OpenFont(fontFiles_[face].c_str(), size);
+  }
   if (!f && ttfStarted_ && !fontFiles_[face].empty()) {
     log_.info(fmt::format("window: font {}: {}", fontFiles_[face], TTF_GetError()));
   }
@@ -221,6 +239,18 @@ int TextCache::byteAt(const std::string& text, TextStyle style, Vec2 p) {
     at += n;
   }
   return at < static_cast<size_t>(line.end) ? static_cast<int>(at) : -1;
+}
+
+TextMetrics TextCache::metrics(const std::string& text, TextStyle style) {
+  TextMetrics m;
+  TTF_Font* f = fontFor(text.empty() ? std::string("H") : text, style);
+  if (!f) return m;
+  m.height = TTF_FontHeight(f);
+  m.lineSkip = TTF_FontLineSkip(f);
+  m.ascent = TTF_FontAscent(f);
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0) m.capHeight = maxy;
+  return m;
 }
 
 void TextCache::endFrame(int frames) {

@@ -34,6 +34,16 @@ struct TextLine {
   int width = 0;
 };
 
+// The vertical measures of a font at a style's size, in design pixels: a
+// line's full height, the distance from one line to the next, the height
+// above the baseline, and the capitals' height (of an "H").
+struct TextMetrics {
+  int height = 0;
+  int lineSkip = 0;
+  int ascent = 0;
+  int capHeight = 0;
+};
+
 // Texts as textures, white (the widget's colour tints them), rendered at
 // design size: a text is rendered again only when it or its style changes;
 // one not drawn for a few seconds is dropped. Latin, Cyrillic and Turkish
@@ -56,6 +66,8 @@ class TextCache {
   int byteAt(const std::string& text, TextStyle style, Vec2 inTexture);
   // The width of bytes [begin, end) of a text set in one line.
   int measure(const std::string& text, TextStyle style, int begin, int end);
+  // The measures of the face a text is set in, at the style's size.
+  TextMetrics metrics(const std::string& text, TextStyle style);
   // Drops what has not been drawn for `frames` calls.
   void endFrame(int frames = 100);
   size_t size() const { return texts_.size(); }

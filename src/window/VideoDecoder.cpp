@@ -8,6 +8,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fmt/format.h>
+
+#include "platform/io/PictureFile.h"
 #include "window/VideoFile.h"
 
 namespace nuko {
@@ -22,19 +25,20 @@ std::string avError(int code) {
 
 }  // namespace
 
-std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& file,
+std::unique_ptr<VideoDecoder> VideoDecoder::open(std::string bytes, const std::string& name,
                                                  std::string& error) {
   std::unique_ptr<VideoDecoder> d(new VideoDecoder);
-  // Opened as the runtime opens every video: MP4 forced, this one file only.
+  // Opened as the runtime opens every video: MP4 forced, these bytes only.
   std::string why;
-  d->format_ = openVideoFile(file, why);
+  const std::string file = name;
+  d->format_ = openVideoFile(std::move(bytes), why);
   if (!d->format_) {
-    error = "cannot open " + file.string() + ": " + why;
+    error = "cannot open " + file + ": " + why;
     return nullptr;
   }
   int index = av_find_best_stream(d->format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (index < 0 || d->format_->streams[index]->codecpar->codec_id != AV_CODEC_ID_H264) {
-    error = file.string() + " holds no H.264 video";
+    error = file + " holds no H.264 video";
     return nullptr;
   }
   d->stream_ = index;
@@ -60,11 +64,17 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
   d->codec_->thread_count = 1;
   int rc = avcodec_open2(d->codec_, codec, nullptr);
   if (rc < 0) {
-    error = "cannot decode " + file.string() + ": " + avError(rc);
+    error = "cannot decode " + file + ": " + avError(rc);
     return nullptr;
   }
   if (d->codec_->width <= 0 || d->codec_->height <= 0) {
-    error = file.string() + " has no picture size";
+    error = file + " has no picture size";
+    return nullptr;
+  }
+  if (static_cast<uint64_t>(d->codec_->width) * static_cast<uint64_t>(d->codec_->height) >
+      kMaxPicturePixels) {
+    error = fmt::format("{}: {}x{} pixels is more than the {} pixels a picture may have", file,
+                        d->codec_->width, d->codec_->height, kMaxPicturePixels);
     return nullptr;
   }
   return d;
@@ -127,6 +137,11 @@ bool VideoDecoder::decodeNext() {
 
 void VideoDecoder::convert() {
   int w = frame_->width, h = frame_->height;
+  // A stream may change its size midway: each picture keeps the bound.
+  if (w <= 0 || h <= 0 || static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxPicturePixels) {
+    hasNext_ = false;
+    return;
+  }
   sws_ = sws_getCachedContext(sws_, w, h, static_cast<AVPixelFormat>(frame_->format), w, h,
                               AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!sws_) return;

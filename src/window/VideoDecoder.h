@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,9 +18,11 @@ namespace nuko {
 // other protocols are never followed), only from a local file.
 class VideoDecoder {
  public:
-  // Null with `error` set when the file cannot be opened or holds no H.264
-  // video.
-  static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& file, std::string& error);
+  // Decodes the bytes of the file `name` (read through the content store).
+  // Null with `error` set when they are not an MP4 file holding H.264 video,
+  // or its pictures are larger than a picture may be (kMaxPicturePixels).
+  static std::unique_ptr<VideoDecoder> open(std::string bytes, const std::string& name,
+                                            std::string& error);
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;

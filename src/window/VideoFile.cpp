@@ -5,6 +5,9 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
+#include <algorithm>
+#include <cstring>
+
 namespace nuko {
 
 namespace {
@@ -20,28 +23,66 @@ int refuseOtherFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
   return AVERROR(EPERM);
 }
 
+// The file's bytes, which the demuxer reads through the callbacks below.
+struct MemoryInput {
+  std::string bytes;
+  int64_t at = 0;
+};
+
+int readInput(void* self, uint8_t* out, int size) {
+  auto* in = static_cast<MemoryInput*>(self);
+  int64_t left = static_cast<int64_t>(in->bytes.size()) - in->at;
+  if (left <= 0) return AVERROR_EOF;
+  int n = static_cast<int>(std::min<int64_t>(left, size));
+  std::memcpy(out, in->bytes.data() + in->at, static_cast<size_t>(n));
+  in->at += n;
+  return n;
+}
+
+int64_t seekInput(void* self, int64_t offset, int whence) {
+  auto* in = static_cast<MemoryInput*>(self);
+  auto size = static_cast<int64_t>(in->bytes.size());
+  if (whence & AVSEEK_SIZE) return size;
+  int64_t base = (whence & 3) == SEEK_CUR ? in->at : (whence & 3) == SEEK_END ? size : 0;
+  int64_t to = base + offset;
+  if (to < 0 || to > size) return AVERROR(EINVAL);
+  in->at = to;
+  return to;
+}
+
+void closeInput(AVIOContext*& pb) {
+  if (!pb) return;
+  delete static_cast<MemoryInput*>(pb->opaque);
+  av_freep(&pb->buffer);
+  avio_context_free(&pb);
+}
+
 }  // namespace
 
-AVFormatContext* openVideoFile(const std::filesystem::path& path, std::string& error) {
+AVFormatContext* openVideoFile(std::string bytes, std::string& error) {
   const AVInputFormat* mp4 = av_find_input_format("mp4");
   if (!mp4) {
     error = "this build cannot read MP4";
     return nullptr;
   }
-  // The file is opened here, through the file protocol alone; the demuxer
-  // gets it as its only input and cannot open anything else.
-  AVIOContext* pb = nullptr;
-  AVDictionary* ioOptions = nullptr;
-  av_dict_set(&ioOptions, "protocol_whitelist", "file", 0);
-  int rc = avio_open2(&pb, ("file:" + path.string()).c_str(), AVIO_FLAG_READ, nullptr, &ioOptions);
-  av_dict_free(&ioOptions);
-  if (rc < 0) {
-    error = videoFileError(rc);
+  // The demuxer gets the bytes as its only input and cannot open anything
+  // else.
+  constexpr int kBufferBytes = 32768;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+  auto* input = new MemoryInput{std::move(bytes)};
+  AVIOContext* pb =
+      buffer ? avio_alloc_context(buffer, kBufferBytes, 0, input, readInput, nullptr, seekInput)
+             : nullptr;
+  if (!pb) {
+    av_free(buffer);
+    delete input;
+    error = "out of memory";
     return nullptr;
   }
+  int rc = 0;
   AVFormatContext* ctx = avformat_alloc_context();
   if (!ctx) {
-    avio_closep(&pb);
+    closeInput(pb);
     error = "out of memory";
     return nullptr;
   }
@@ -54,8 +95,8 @@ AVFormatContext* openVideoFile(const std::filesystem::path& path, std::string& e
   av_dict_set(&options, "use_absolute_path", "0", 0);
   rc = avformat_open_input(&ctx, nullptr, mp4, &options);
   av_dict_free(&options);
-  if (rc < 0) {  // the context is freed, the file is ours to close
-    avio_closep(&pb);
+  if (rc < 0) {  // the context is freed, the input is ours to close
+    closeInput(pb);
     error = "not an MP4 file: " + videoFileError(rc);
     return nullptr;
   }
@@ -82,7 +123,7 @@ void closeVideoFile(AVFormatContext*& ctx) {
   if (!ctx) return;
   AVIOContext* pb = ctx->pb;
   avformat_close_input(&ctx);
-  avio_closep(&pb);
+  closeInput(pb);
 }
 
 }  // namespace nuko

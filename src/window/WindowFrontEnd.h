@@ -53,7 +53,8 @@ class WindowFrontEnd {
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
   // Binds the runtime whose world is shown and gives it the device sound and
-  // video; call once, before the first scene opens.
+  // video; call before its first scene opens. A later runtime (the app
+  // launched again) replaces the one before, which must be gone by then.
   void attach(Runtime& runtime);
   // One frame. False once the window was closed (the runtime is told to
   // quit, as the back key on the main screen does), or a screenshot or

@@ -51,6 +51,26 @@ TEST(BedtimeFileTest, ADamagedFileGivesTheDefaultsAndOneLogLine) {
   }
 }
 
+// A folder in the file's place stands for a file no one can read (tests run
+// as root, who reads a file of mode 000): it is said at load and kept aside,
+// not written over, by the next save.
+TEST(BedtimeFileTest, WhatCannotBeReadIsSaidAndKeptAsideByTheNextSave) {
+  World world;
+  const TempDir& data = world.data;
+  std::filesystem::create_directory(data.path() / "Bedtime.json");
+  data.write("Bedtime.json/inside", "kept");
+  Runtime& rt = world.start(NUKO_CONTENT_DIR);
+  Bedtime& bedtime = Bedtime::GetInstance();
+  bedtime.load();
+  EXPECT_EQ(rt.log().countContaining("Bedtime file"), 1u);
+  EXPECT_EQ(rt.log().count(LogLevel::Error), 1u);
+  bedtime.setChoice(2);
+  ASSERT_TRUE(bedtime.save());
+  EXPECT_EQ(data.read("Bedtime.json.unread/inside"), "kept");
+  EXPECT_EQ(rt.log().countContaining("it is kept as"), 1u);
+  EXPECT_EQ(json::parse(data.read("Bedtime.json"))["stories"], 2);
+}
+
 TEST(BedtimeFileTest, SavedBesideTheSettingsFileWhoseBytesStayAsTheyAre) {
   World world;
   Runtime& rt = world.start(NUKO_CONTENT_DIR);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "app/DontRemove.h"
@@ -184,6 +185,48 @@ TEST_F(SSaveLoadTest, AFileThatCannotBeOpenedIsReportedSoAndLeftAlone) {
     EXPECT_TRUE(rt->log().contains("could not be opened"));
     EXPECT_FALSE(rt->log().contains("damaged"));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(p)));
+    std::filesystem::remove(p);
+  }
+}
+
+// Tests run as root here, and root reads a file of mode 000: what stands in
+// for an unreadable file is something no user can read as a file (a folder,
+// a link to nothing) or bytes that do not decode.
+TEST_F(SSaveLoadTest, AFileThatCannotBeReadIsKeptAsideBeforeTheFirstSave) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+      {"a dangling link",
+       [](const auto& p) { std::filesystem::create_symlink(p.string() + ".gone", p); }},
+      {"bytes that do not decode", [](const auto& p) { std::ofstream(p) << "a newer format?"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt->log().clear();
+    SGamePackageSave::GetInstance().setSave(nullptr);
+    std::filesystem::path p = SSaveLoad::filePath();
+    std::filesystem::path aside = p.string() + ".unread";
+    c.make(p);
+    auto before = std::filesystem::symlink_status(p).type();
+    SSaveLoad::load();
+    EXPECT_EQ(errors(), 1u);
+    // Loading alone keeps it where it is.
+    EXPECT_EQ(std::filesystem::symlink_status(p).type(), before);
+    SGamePackageSave::GetInstance().m_VoiceActive = false;  // the child's first toggle
+    ASSERT_TRUE(SSaveLoad::save());
+    EXPECT_EQ(std::filesystem::symlink_status(aside).type(), before);
+    EXPECT_EQ(rt->log().countContaining("it is kept as " + aside.string()), 1u);
+    // The new file is the record, and a second save keeps nothing more aside.
+    ASSERT_TRUE(SSaveLoad::save());
+    EXPECT_FALSE(std::filesystem::exists(p.string() + ".unread-2"));
+    EXPECT_EQ(rt->log().countContaining("kept as"), 1u);
+    SGamePackageSave::GetInstance().setSave(nullptr);
+    SSaveLoad::load();
+    EXPECT_FALSE(SGamePackageSave::GetInstance().m_VoiceActive);
+    std::filesystem::remove_all(aside);
     std::filesystem::remove(p);
   }
 }

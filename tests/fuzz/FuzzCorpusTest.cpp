@@ -62,12 +62,18 @@ TEST_P(FuzzCorpusTest, RegressionsRunCleanly) {
   runOver(target, filesUnder(fuzz::sourceDir() / "fuzz/regressions" / target.name));
 }
 
+std::string targetName(const ::testing::TestParamInfo<fuzz::FuzzTarget>& info) {
+  std::string n = info.param.name;
+  std::replace(n.begin(), n.end(), '-', '_');
+  return n;
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest, ::testing::ValuesIn(fuzz::fuzzTargets()),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           std::replace(n.begin(), n.end(), '-', '_');
-                           return n;
-                         });
+                         targetName);
+#ifdef NUKO_WINDOW
+INSTANTIATE_TEST_SUITE_P(WindowTargets, FuzzCorpusTest,
+                         ::testing::ValuesIn(fuzz::windowFuzzTargets()), targetName);
+#endif
 
 }  // namespace
 }  // namespace nuko::test

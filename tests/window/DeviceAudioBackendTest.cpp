@@ -41,7 +41,8 @@ class DeviceAudioBackendTest : public WorldTest {
     writeTone(content, "half.wav", 0.5f, 5 * kBlock / 2, kRate / 2, 1);  // 0.2 s at 24 kHz
     start().clock().setTargetFrameRate(kFps);
     backend = std::make_unique<DeviceAudioBackend>(
-        rt->clock(), rt->log(), DeviceAudioOptions{.openDevice = false, .sampleRate = kRate});
+        rt->clock(), rt->log(), rt->resources(),
+        DeviceAudioOptions{.openDevice = false, .sampleRate = kRate});
   }
   std::shared_ptr<const AudioClip> clip(const std::string& name) {
     std::string error;
@@ -58,7 +59,9 @@ TEST_F(DeviceAudioBackendTest, DecodedClipsKeepTheFilesLength) {
     SCOPED_TRACE(name);
     auto c = clip(name);
     std::string error;
-    auto samples = decodeAudioFile(c->path(), kRate, error);
+    auto bytes = rt->resources().readBytes(c->fileName(), error);
+    ASSERT_TRUE(bytes) << error;
+    auto samples = decodeAudio(*bytes, kRate, c->fileName(), error);
     ASSERT_TRUE(samples) << error;
     EXPECT_EQ(samples->frameCount(), static_cast<size_t>(std::llround(c->length() * kRate)));
   }
@@ -158,7 +161,7 @@ TEST_F(DeviceAudioBackendTest, ASegmentSoundsJustItsPartAndTellsWhereItIs) {
 
 TEST_F(DeviceAudioBackendTest, AFullCacheStillPlaysEveryClipWhole) {
   DeviceAudioBackend small(
-      rt->clock(), rt->log(),
+      rt->clock(), rt->log(), rt->resources(),
       DeviceAudioOptions{.openDevice = false, .sampleRate = kRate, .cacheBytes = 1});
   std::vector<float> out(static_cast<size_t>(kBlock) * 2);
   for (int round = 0; round < 2; ++round) {

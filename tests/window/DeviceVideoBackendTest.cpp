@@ -20,7 +20,7 @@ class DeviceVideoBackendTest : public WorldTest {
   void launch(const std::string& contentDir) {
     start(contentDir, DeviceLanguage::English).clock().setTargetFrameRate(25);
     rt->system<VideoSystem>().setBackend(
-        std::make_unique<DeviceVideoBackend>(rt->clock(), rt->log()));
+        std::make_unique<DeviceVideoBackend>(rt->clock(), rt->log(), rt->resources()));
   }
   std::shared_ptr<const VideoClip> clip(const std::string& name) {
     std::string error;
@@ -58,7 +58,7 @@ TEST_F(DeviceVideoBackendTest, TheFirstStoryFramesVideoMovesWithTheClock) {
 TEST_F(DeviceVideoBackendTest, LoopingWrapsToTheStartAndTheTimingIsTheHeadlessOne) {
   launch(NUKO_CONTENT_DIR);
   auto c = clip("video/s2_f0.mp4");
-  DeviceVideoBackend device(rt->clock(), rt->log());
+  DeviceVideoBackend device(rt->clock(), rt->log(), rt->resources());
   HeadlessVideoBackend headless(rt->clock());
   for (bool loop : {false, true}) {
     SCOPED_TRACE(loop);
@@ -96,7 +96,7 @@ TEST_F(DeviceVideoBackendTest, AMissingOrForeignFileShowsNothingAndRunsItsLength
   content.writeJson("video/playlist.json", {{"file", "video/list.m3u8"}, {"length", 1.0}});
   content.write("video/list.m3u8", "#EXTM3U\n#EXTINF:1,\nfile:///etc/passwd\n");
   launch(content.path().string());
-  DeviceVideoBackend device(rt->clock(), rt->log());
+  DeviceVideoBackend device(rt->clock(), rt->log(), rt->resources());
   std::shared_ptr<const VideoClip> made = VideoClip::make("no file", 1.0);
   for (const auto& c : {made, clip("video/playlist")}) {
     ASSERT_TRUE(c);
@@ -111,7 +111,7 @@ TEST_F(DeviceVideoBackendTest, AMissingOrForeignFileShowsNothingAndRunsItsLength
   }
   EXPECT_EQ(rt->log().countContaining("shows nothing"), 2u);
   std::string error;
-  EXPECT_EQ(VideoDecoder::open(content.path() / "video/broken.mp4", error), nullptr);
+  EXPECT_EQ(VideoDecoder::open("not a video at all", "video/broken.mp4", error), nullptr);
   EXPECT_FALSE(error.empty());
 }
 

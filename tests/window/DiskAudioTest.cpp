@@ -79,7 +79,7 @@ class DiskAudioTest : public WorldTest {
   std::filesystem::path listenToTheMainScreen(const std::string& name, double seconds) {
     start(NUKO_CONTENT_DIR, DeviceLanguage::English);
     auto backend = std::make_unique<DeviceAudioBackend>(
-        rt->clock(), rt->log(),
+        rt->clock(), rt->log(), rt->resources(),
         DeviceAudioOptions{.sampleRate = kDeviceRate, .bufferFrames = 1024});
     EXPECT_TRUE(backend->hasDevice());
     rt->system<AudioSystem>().setBackend(std::move(backend));
@@ -143,7 +143,7 @@ TEST(NoAudioDeviceTest, OneLineAndTheAppGoesOnSilentOnTheClock) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-audio-driver");
   World world;
   Runtime& rt = world.start(NUKO_CONTENT_DIR);
-  DeviceAudioBackend backend(rt.clock(), rt.log());
+  DeviceAudioBackend backend(rt.clock(), rt.log(), rt.resources());
   EXPECT_FALSE(backend.hasDevice());
   EXPECT_EQ(rt.log().countContaining("no audio device"), 1u);
   std::string error;

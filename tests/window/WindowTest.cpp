@@ -290,12 +290,13 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
   auto a = dir.path() / "a.png", b = dir.path() / "b.png";
-  // The child opens story 2 at once; its first frame's video runs from 3 s to 7 s.
+  // The child opens story 2 once the dreams panel has spoken; its first
+  // frame's video runs from about 6 s to 10 s.
   ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --content " +
                 NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
-                " --max-seconds 6 --screenshot " + a.string() + " --at 4 --screenshot " +
-                b.string() + " --at 5"),
-            1);  // given up at 6 s, before the story's end
+                " --max-seconds 9 --screenshot " + a.string() + " --at 7 --screenshot " +
+                b.string() + " --at 8"),
+            1);  // given up at 9 s, before the story's end
   Picture first(a), second(b);
   ASSERT_TRUE(first.ok() && second.ok());
   // The current frame: 384x256 around the story's (310, 50); the landscape
@@ -317,12 +318,13 @@ TEST(WindowTest, TheNarratedWordOfTheSubtitleIsLitInAmber) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
   auto before = dir.path() / "before.png", during = dir.path() / "during.png";
-  // Story 2 opens at 3 s; its narration (voice on) starts about a second
-  // later and reaches "soft" by 7.5 s.
+  // Story 2 opens at about 6 s, once the dreams panel has spoken; its
+  // narration (voice on) starts about a second later and reaches "soft" by
+  // 10.5 s.
   ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --language en " +
                 "--voice on --content " + NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
-                " --max-seconds 8 --screenshot " + before.string() + " --at 3.5 --screenshot " +
-                during.string() + " --at 7.5"),
+                " --max-seconds 11 --screenshot " + before.string() + " --at 6.5 --screenshot " +
+                during.string() + " --at 10.5"),
             1);
   Picture unlit(before), lit(during);
   ASSERT_TRUE(unlit.ok() && lit.ok());
@@ -379,6 +381,80 @@ TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
       << "the second click came after the glide\n"
       << trace;
   EXPECT_EQ(app.count("\"event\":\"frame\",\"frame\":2"), 0) << trace;
+}
+
+// A picture of one colour no content has, for telling whether it was drawn.
+void writeMagentaPicture(const std::filesystem::path& file) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 512, 512);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(s, file.c_str());
+  cairo_surface_destroy(s);
+}
+
+bool magenta(int r, int g, int b) {
+  return r > 240 && g < 20 && b > 240;
+}
+
+// Story 2 in the window on a copy of the demo content whose backgrounds are
+// sized sprites naming a picture outside it by its absolute path, and whose
+// first narration's header says 1 Hz (the file keeps its size, so the clip
+// index still vouches for it).
+TEST(WindowTest, AnOutsidePictureIsNotDrawnAndAOneHertzNarrationPlaysAsSilence) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  const std::filesystem::path content = dir.path() / "content";
+  mirrorContent(NUKO_CONTENT_DIR, content, {});
+  writeMagentaPicture(dir.path() / "elsewhere.png");
+  for (const char* name : {"pictures/bg_day.json", "pictures/bg_night.json"}) {
+    dir.write(std::string("content/") + name, R"({"size": [512, 320], "picture": ")" +
+                                                  (dir.path() / "elsewhere.png").string() + "\"}");
+  }
+  const std::string narration = "voice/en/s2_f0.wav";
+  std::string wav = dir.read("content/" + narration);
+  size_t rate = wav.find("fmt ") + 12;
+  wav.replace(rate, 4, std::string("\x01\x00\x00\x00", 4));
+  std::filesystem::remove(content / narration);
+  dir.write("content/" + narration, wav);
+
+  auto shot = dir.path() / "story.png", trace = dir.path() / "trace.jsonl";
+  std::string said = output(kEnv + NUKO_BINARY + " play --window --unpaced --story 2 --content " +
+                            content.string() + " --data-dir " + dir.path().string() +
+                            " --language English --max-seconds 9 --trace " + trace.string() +
+                            " --screenshot " + shot.string() + " --at 7 2>&1; echo status $?");
+  // Story 2 opens at about 6 s, once the dreams panel has spoken. Given up
+  // at 9 s, as any run of story 2 this short: not a crash.
+  EXPECT_NE(said.find("status 1\n"), std::string::npos) << said;
+  // The narration started on the app's clock, and was heard as silence.
+  std::ifstream in(trace);
+  std::string traced{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(traced.find("\"event\":\"sound started\""), std::string::npos);
+  EXPECT_NE(traced.find("s2_f0"), std::string::npos) << traced.substr(0, 2000);
+  EXPECT_NE(said.find(narration + ": its sample rate of 1 Hz is outside"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("bad_alloc"), std::string::npos);
+  Picture p(shot);
+  ASSERT_TRUE(p.ok());
+  EXPECT_GT(p.distinctColours(), 20) << "the story is not drawn";
+  EXPECT_EQ(p.count(0, 0, p.width(), p.height(), magenta), 0) << "the outside picture is drawn";
+}
+
+TEST(WindowTest, TheRandomChildPlaysInTheWindowHeldToItsRules) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  auto shot = dir.path() / "monkey.png";
+  std::string said = output(kEnv + NUKO_BINARY + " play --window --unpaced --monkey --seed 3 " +
+                            "--seconds 8 --content " + NUKO_CONTENT_DIR + " --data-dir " +
+                            dir.path().string() + " --screenshot " + shot.string() +
+                            " --at 6 2>&1; echo status $?");
+  EXPECT_NE(said.find("monkey: every rule held"), std::string::npos) << said;
+  EXPECT_NE(said.find("status 0\n"), std::string::npos) << said;
+  // The window showed the app the child played.
+  Picture p(shot);
+  ASSERT_TRUE(p.ok()) << said;
+  EXPECT_GT(p.distinctColours(), 20);
 }
 
 TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {

@@ -13,13 +13,14 @@ Products, by module:
   timings   content/voice/<code>/<id>.words.json the clip's word timings (libespeak-ng word events)
   sounds    content/data/nuko_sounds.json        the effect sound bank
             content/sounds/*.wav                 effect sounds (sox, espeak-ng)
-  clips     content/{voice,sounds}/clips.json    each clip's frames, rate, channels, size
+  clips     content/{voice,sounds}/clips.json    each clip's frames, rate, channels, size, SHA-256
   pictures  content/pictures/*.png               pictures (rsvg-convert)
   video     content/video/s2_f0.mp4              the video of story 2, frame 0 (ffmpeg)
 
 The cache (module cache) records every product in content/.build/manifest.json
-with a hash of all its inputs (text, voice, settings, tool versions, recipe);
-an unchanged item is not made again, and products no source names any more
-are removed. The module build puts it all together. Python 3 standard library
+with a hash of all its inputs (text, voice, settings, tool versions, recipe)
+and the SHA-256 of the file it made; an item is made again when an input
+changed or its file is no longer the one made (replaced or edited since), and
+products no source names any more are removed. The module build puts it all together. Python 3 standard library
 only; the tools it runs are installed by tools/install-deps.sh.
 """

@@ -80,7 +80,7 @@ def main(argv):
             continue
         _, code, sid, text = what
         words_out = out[:-len(".wav")] + ".words.json"
-        words_key = cache.words_key(key)
+        words_key = cache.words_key(key, manifest.items[rel(out)].get("sha256"))
         keep.add(rel(words_out))
         if manifest.fresh(words_out, words_key):
             continue

@@ -6,7 +6,7 @@ import json
 import os
 import threading
 
-from .common import CONTENT, dump_json, rel, write_if_changed
+from .common import CONTENT, dump_json, file_digest, rel, write_if_changed
 
 CACHE_DIR = os.path.join(CONTENT, ".build")
 MANIFEST = os.path.join(CACHE_DIR, "manifest.json")
@@ -35,8 +35,9 @@ def voice_key(speech, settings, versions):
     return digest(RECIPE_REV, "voice", speech, settings, versions["espeak-ng"], versions["sox"])
 
 
-def words_key(clip_key):
-    return digest(clip_key, "words", WORDS_REV)
+def words_key(clip_key, clip_digest):
+    # The timings follow the clip as made: a clip made again brings new ones.
+    return digest(clip_key, clip_digest, "words", WORDS_REV)
 
 
 def sound_key(recipe, rate, versions):
@@ -64,12 +65,23 @@ class Manifest:
         self.lock = threading.Lock()
 
     def fresh(self, out, key):
+        """Whether `out` is what the cache made from `key`: the same inputs,
+        and the file still the one made (a file replaced or changed since is
+        made again)."""
         item = self.items.get(rel(out))
-        return item is not None and item.get("key") == key and os.path.exists(out)
+        if item is None or item.get("key") != key or not os.path.exists(out):
+            return False
+        made = item.get("sha256")
+        if made is None:
+            # Recorded before the cache kept what it made: taken as it is, once.
+            item["sha256"] = file_digest(out)
+            return True
+        return made == file_digest(out)
 
     def record(self, out, key, info):
+        made = file_digest(out) if os.path.exists(out) else None
         with self.lock:
-            self.items[rel(out)] = {"key": key, **info}
+            self.items[rel(out)] = {"key": key, **info, "sha256": made}
 
     def save(self, keep):
         self.items = {k: v for k, v in self.items.items() if k in keep}

@@ -5,7 +5,8 @@ import re
 import subprocess
 import wave
 
-from .common import dump_json, run, write_if_changed
+from .common import dump_json, file_digest, run, write_if_changed
+
 
 CLIP_INDEX = "clips.json"
 
@@ -23,7 +24,8 @@ def build_clip_index(directory):
     """Writes <directory>/clips.json: each WAV clip's frames, sample rate,
     channels and byte size by its path in the folder, so the app knows a
     clip's length without opening it (the size tells it when the file has
-    changed since)."""
+    changed since), and the SHA-256 of the file as the build made it, so a
+    check can tell a clip replaced since."""
     entries = {}
     for root, dirs, files in os.walk(directory):
         dirs.sort()
@@ -34,5 +36,6 @@ def build_clip_index(directory):
             with wave.open(path, "rb") as w:
                 entries[os.path.relpath(path, directory).replace(os.sep, "/")] = {
                     "frames": w.getnframes(), "sampleRate": w.getframerate(),
-                    "channels": w.getnchannels(), "bytes": os.path.getsize(path)}
+                    "channels": w.getnchannels(), "bytes": os.path.getsize(path),
+                    "sha256": file_digest(path)}
     return write_if_changed(os.path.join(directory, CLIP_INDEX), dump_json(entries))

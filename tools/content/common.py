@@ -1,5 +1,6 @@
 """What every part of the content build shares: the content folder, the
 error it stops with, running a tool, and writing a file."""
+import hashlib
 import json
 import os
 import shutil
@@ -46,6 +47,15 @@ def write_if_changed(path, data):
         f.write(data)
     os.replace(tmp, path)
     return True
+
+
+def file_digest(path):
+    """The SHA-256 of a file's bytes, in hex: what a product was when made."""
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 16), b""):
+            h.update(block)
+    return h.hexdigest()
 
 
 def dump_json(obj):

@@ -1,6 +1,6 @@
 // The checks of `nuko check` that know the app's components: texts every
 // language can show, voices every language can hear, story buttons that
-// lead somewhere, pictures that exist.
+// lead somewhere, presses that call something, pictures that exist.
 
 #include <fmt/format.h>
 
@@ -21,6 +21,8 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Sprite.h"
+#include "story/FrameDefinition.h"
+#include "story/SelectionClickedQuad.h"
 
 namespace nuko {
 namespace {
@@ -117,11 +119,33 @@ void checkTexts(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRepor
     }
     return false;
   };
+  // A translation that is there but says nothing: the child sees no text.
+  auto blank = [](const TranslationData::Language& lang, const std::string& id) {
+    for (const auto& e : lang.translations) {
+      if (e.stringId == id) return e.translation.find_first_not_of(" \t\r\n") == std::string::npos;
+    }
+    return false;
+  };
   std::set<std::string> reported;
   std::set<std::pair<std::string, std::string>> reportedMissing;
   for (const Use& u : uses) {
-    if (reported.insert(u.id).second && !has(table->OriginalText, u.id)) {
+    const bool first = reported.insert(u.id).second;
+    if (first && !has(table->OriginalText, u.id)) {
       report.error(u.at, fmt::format("string id \"{}\" is not in the strings as written", u.id));
+    }
+    if (first && blank(table->OriginalText, u.id)) {
+      report.error(u.at, fmt::format("string id \"{}\" is blank in the strings as written (the "
+                                     "child would see no text)",
+                                     u.id));
+    }
+    if (first && table->Languages) {
+      for (const auto& lang : *table->Languages) {
+        if (blank(lang, u.id)) {
+          report.error(u.at, fmt::format("string id \"{}\" is blank in \"{}\" (the child would "
+                                         "see no text)",
+                                         u.id, lang.languageId));
+        }
+      }
     }
     if (!table->Languages) continue;
     for (const auto& lang : *table->Languages) {
@@ -203,6 +227,93 @@ void checkStoryButtons(Runtime&, const std::vector<CheckedScene>& scenes, CheckR
   });
 }
 
+// The branch an "Open<X>" binding shows: the field "Branch_<X>" of the
+// component it calls, as a node path. Empty when the binding opens no branch;
+// `names` is set when the component has such a field.
+std::string openedBranch(const EventBinding& b, bool& names) {
+  names = false;
+  const std::string& method = b.method.str();
+  if (method.rfind("Open", 0) != 0 || method.size() <= 4) return {};
+  std::vector<const Component*> targets;
+  if (const Component* target = b.component.get()) {
+    targets.push_back(target);
+  } else if (const SceneNode* n = b.node.get()) {
+    for (const auto& comp : n->components()) targets.push_back(comp.get());
+  }
+  for (const Component* target : targets) {
+    const auto* field = target->classInfo().field("Branch_" + method.substr(4));
+    if (!field) continue;
+    names = true;
+    Json written = field->write(*target);
+    if (written.is_string()) return written.get<std::string>();
+  }
+  return {};
+}
+
+// Every press leads somewhere: a button or a choice calls something, a
+// choice's branch is a node of its scene, and a choice of a frame whose
+// other choices open branches opens one too.
+void checkPresses(Runtime&, const std::vector<CheckedScene>& scenes, CheckReport& report) {
+  eachComponent(scenes, [&](const CheckedScene& s, SceneNode& n, Component& c) {
+    if (auto* button = dynamic_cast<ButtonControl*>(&c)) {
+      if (button->onClick.bindings().empty())
+        report.error(where(s, n, c), "the button's onClick calls nothing");
+    }
+  });
+  for (const CheckedScene& s : scenes) {
+    auto findNode = [&](const std::string& path) -> const SceneNode* {
+      for (const auto& root : s.roots) {
+        const SceneNode* found = nullptr;
+        root->walk(
+            [&](SceneNode& m) {
+              if (!found && m.path() == path) found = &m;
+              return !found;
+            },
+            true);
+        if (found) return found;
+      }
+      return nullptr;
+    };
+    for (const auto& root : s.roots) {
+      for (FrameDefinition* frame : root->getComponentsInChildren<FrameDefinition>(true)) {
+        if (!frame->IsDecisionFrame) continue;
+        struct Taken {
+          SelectionClickedQuad* choice;
+          bool opens = false;
+        };
+        std::vector<Taken> choices;
+        for (SelectionClickedQuad* q :
+             frame->node().getComponentsInChildren<SelectionClickedQuad>(true)) {
+          Taken t{q};
+          const std::string at = where(s, q->node(), *q);
+          if (q->clicked.bindings().empty()) report.error(at, "the choice's clicked calls nothing");
+          for (const EventBinding& b : q->clicked.bindings()) {
+            bool names = false;
+            const std::string branch = openedBranch(b, names);
+            if (!names) continue;
+            if (branch.empty() || !findNode(branch)) {
+              report.error(at, fmt::format("the choice's clicked calls {}, whose branch \"{}\" "
+                                           "is no node of the scene",
+                                           b.method.str(), branch));
+            } else {
+              t.opens = true;
+            }
+          }
+          choices.push_back(t);
+        }
+        const bool branches =
+            std::any_of(choices.begin(), choices.end(), [](const Taken& t) { return t.opens; });
+        for (const Taken& t : choices) {
+          if (branches && !t.opens && !t.choice->clicked.bindings().empty())
+            report.error(where(s, t.choice->node(), *t.choice),
+                         "the choice's clicked opens no branch, though the other choices of its "
+                         "frame do: it leads nowhere");
+        }
+      }
+    }
+  }
+}
+
 // Pictures named by the scenes' sprites can be read.
 void checkPictures(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckReport& report) {
   std::set<std::string> seen;
@@ -252,11 +363,9 @@ void checkCues(Runtime&, const std::vector<CheckedScene>& scenes, CheckReport& r
 }  // namespace
 
 std::vector<ContentCheck> appContentChecks() {
-  return {{"cues", checkCues},
-          {"pictures", checkPictures},
-          {"story buttons", checkStoryButtons},
-          {"texts", checkTexts},
-          {"voices", checkVoices}};
+  return {{"cues", checkCues},       {"pictures", checkPictures},
+          {"presses", checkPresses}, {"story buttons", checkStoryButtons},
+          {"texts", checkTexts},     {"voices", checkVoices}};
 }
 
 }  // namespace nuko

@@ -73,7 +73,9 @@ void registerContentCheck(ContentCheck check);
 const std::vector<ContentCheck>& contentChecks();
 // The checks, by file.
 ContentCheck clipIndexCheck();
-std::vector<ContentCheck> appContentChecks();  // cues, pictures, story buttons, texts, voices
+ContentCheck contentFilesCheck();  // regular files inside, pictures and WAVs that decode
+// cues, pictures, presses, story buttons, texts, voices
+std::vector<ContentCheck> appContentChecks();
 // Builds every scene of the content folder's manifest and runs every check.
 // Every problem of a scene file is reported, not only the first; a missing
 // picture or clip (a warning while loading) is an error here.

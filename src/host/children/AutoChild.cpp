@@ -113,7 +113,14 @@ void AutoChild::onMainScreen(double now) {
     }
     return;
   }
+  if (!ui->isDreaming()) dreamsSince_ = -1;
   if (ui->isDreaming() && nuko->isLieDown()) {
+    // The child listens to the panel first: it slides in, then says what to
+    // do (a voice, if any, is heard out; Nuko's own sounds are short).
+    if (dreamsSince_ < 0) dreamsSince_ = now;
+    if (now - dreamsSince_ < kDreamsSettle ||
+        (soundsPlaying() && now - dreamsSince_ < kDreamsListenAtMost))
+      return;
     int index = plan_.stories[nextStory_];
     SceneNode* button = storyButton(runtime_, index);
     if (!button) {

@@ -36,6 +36,10 @@ class AutoChild : public RuntimeSystem {
   // App time without progress (a new scene, a new frame, the app's end) after
   // which the run is called stuck; the child's own taps are not progress.
   static constexpr double kStuckAfter = 120.0;
+  // With the dreams panel open: how long it takes to slide in and speak, and
+  // how long the child listens at most before choosing.
+  static constexpr double kDreamsSettle = 1.5;
+  static constexpr double kDreamsListenAtMost = 10.0;
 
   explicit AutoChild(Runtime& runtime) : runtime_(runtime) {}
 
@@ -63,6 +67,7 @@ class AutoChild : public RuntimeSystem {
   int scene_ = -1;
   double nextActAt_ = 0;
   double lastProgress_ = 0;
+  double dreamsSince_ = -1;  // app time the dreams panel was seen open, -1: closed
   Ref<FrameDefinition> frame_;
   int32_t framePosition_ = -1;
   double frameSince_ = 0;

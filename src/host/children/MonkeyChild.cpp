@@ -349,6 +349,7 @@ MonkeyResult runMonkey(const std::function<std::unique_ptr<Runtime>()>& launch,
     gCrashActions = &child.actions();
     gCrashSeed = o.seed;
     MonkeyWatch watch(*rt, 0);
+    if (o.show) o.show(*rt);
     if (!rt->openScene(0)) {
       gCrashActions = nullptr;
       result.ok = false;
@@ -356,8 +357,13 @@ MonkeyResult runMonkey(const std::function<std::unique_ptr<Runtime>()>& launch,
       return result;
     }
     std::string broken;
+    bool closed = false;
     while (!rt->quitRequested() && played + rt->clock().unscaledTime() < o.seconds) {
-      rt->runFrame();
+      if (o.frame) {
+        closed = !o.frame(*rt);
+      } else {
+        rt->runFrame();
+      }
       broken = watch.check();
       const double total = played + rt->clock().unscaledTime();
       if (total >= nextMinute) {
@@ -374,7 +380,7 @@ MonkeyResult runMonkey(const std::function<std::unique_ptr<Runtime>()>& launch,
         }
         nextMinute += 60;
       }
-      if (!broken.empty()) break;
+      if (!broken.empty() || closed) break;
     }
     const double now = rt->clock().unscaledTime();
     gCrashActions = nullptr;
@@ -395,6 +401,7 @@ MonkeyResult runMonkey(const std::function<std::unique_ptr<Runtime>()>& launch,
       return result;
     }
     played += now;
+    if (closed) break;
   }
   result.seconds = played;
   result.residentAtEnd = residentSetBytes();

@@ -70,6 +70,11 @@ struct MonkeyOptions {
   bool checkMemory = true;
   // Called once a minute of app time with the resident set in bytes.
   std::function<void(double seconds, size_t residentBytes)> onMinute;
+  // A window to play in: `show` is given each launch before its first scene
+  // opens, and `frame` runs each of its frames (false: stop playing, the
+  // window was closed). Unset, the frames run headless as fast as they can.
+  std::function<void(Runtime&)> show;
+  std::function<bool(Runtime&)> frame;
 };
 
 struct MonkeyResult {

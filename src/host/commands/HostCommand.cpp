@@ -42,7 +42,8 @@ int runHostCommand(int argc, char** argv) {
   if (argc > 1 && argv[1][0] != '-') {
     const std::string first = argv[1];
     const auto& all = hostCommands();
-    if (std::none_of(all.begin(), all.end(), [&](const HostCommand& c) { return c.name == first; })) {
+    if (std::none_of(all.begin(), all.end(),
+                     [&](const HostCommand& c) { return c.name == first; })) {
       std::string list;
       for (const HostCommand& c : all) list += (list.empty() ? "" : ", ") + c.name;
       std::cerr << "nuko: unknown subcommand \"" << first << "\"; the subcommands are " << list

@@ -37,6 +37,7 @@ HostCommand curvesCommand();
 HostCommand openCommand();
 HostCommand playCommand();
 HostCommand runCommand();
+HostCommand shotsCommand();
 HostCommand walkCommand();
 
 // Parses the command line, runs the command it names and returns its exit

@@ -12,9 +12,11 @@ void registerHostCommands() {
   registerHostCommand(openCommand());
   registerHostCommand(playCommand());
   registerHostCommand(runCommand());
+  registerHostCommand(shotsCommand());
   registerHostCommand(walkCommand());
 
   registerContentCheck(clipIndexCheck());
+  registerContentCheck(contentFilesCheck());
   for (ContentCheck& check : appContentChecks()) registerContentCheck(std::move(check));
 }
 

@@ -75,7 +75,7 @@ bool storiesExist(Runtime& rt, const std::vector<int>& stories) {
 // The random child: plays for the given app time, relaunching the app each
 // time it is ended; on the first broken rule prints what broke and the input
 // script that leads there.
-int playMonkey(const PlayOptions& o) {
+int playMonkey(const PlayOptions& o, HostWindow* window) {
   if (!o.host.input.empty()) {
     std::cerr << "nuko play: --monkey plays its own input; leave out --input\n";
     return 2;
@@ -90,6 +90,12 @@ int playMonkey(const PlayOptions& o) {
   MonkeyOptions mo;
   mo.seed = o.host.seed;
   mo.seconds = o.seconds;
+  if (window) {
+    // Each launch is shown in the one window, in real time; the rules are
+    // held after every frame as headless.
+    mo.show = [window](Runtime& rt) { window->attach(rt); };
+    mo.frame = [window](Runtime&) { return window->step(); };
+  }
   const auto wallStart = std::chrono::steady_clock::now();
   MonkeyResult r = runMonkey(launch, mo);
   const double wall =
@@ -99,6 +105,10 @@ int playMonkey(const PlayOptions& o) {
       "action(s), resident set {:.1f} MiB at 1 min and {:.1f} MiB at the end\n",
       o.host.seed, r.seconds, wall, r.seconds / std::max(wall, 1e-9), r.launches, r.actions,
       r.residentAtMinute / 1048576.0, r.residentAtEnd / 1048576.0);
+  if (window && !window->error().empty()) {
+    std::cerr << "nuko play: " << window->error() << "\n";
+    return 1;
+  }
   if (!r.ok) {
     std::cerr << "nuko play: the monkey child broke the app " << r.failure;
     std::cout << r.script;
@@ -112,7 +122,7 @@ int play(PlayOptions o) {
   // The window first: in the headless build this process becomes the window
   // build's, before it has made anything to clean up.
   std::unique_ptr<HostWindow> window;
-  if (o.window && !o.monkey) {
+  if (o.window) {
     int status = 0;
     window = openWindow("play", o.windowOptions, o.host, status);
     if (!window) return status;
@@ -126,7 +136,7 @@ int play(PlayOptions o) {
     }
     o.host.dataDir = temporary->path.string();
   }
-  if (o.monkey) return playMonkey(o);
+  if (o.monkey) return playMonkey(o, window.get());
   std::unique_ptr<Runtime> runtime = startHost(o.host);
   if (!runtime) return 2;
   Runtime& rt = *runtime;

@@ -111,6 +111,11 @@ int walk(const WalkOptions& o) {
   }
   std::vector<WalkFinding> unreached = unreachedFrames(runs, results);
   all.insert(all.end(), unreached.begin(), unreached.end());
+  for (WalkFinding& f : deadChoices(*content)) {
+    if (o.stories.empty() ||
+        std::find(o.stories.begin(), o.stories.end(), f.story) != o.stories.end())
+      all.push_back(std::move(f));
+  }
   if (!written) std::cerr << fmt::format("nuko walk: cannot write the timelines under {}\n", o.out);
   const bool anyError =
       std::any_of(all.begin(), all.end(), [](const WalkFinding& f) { return f.error; });

@@ -12,6 +12,7 @@ namespace nuko {
 
 namespace {
 WindowOpener gOpener = nullptr;
+ShotsRunner gShotsRunner = nullptr;
 CurvesPainter gPainter = nullptr;
 std::vector<char*> gCommandLine;
 }  // namespace
@@ -37,15 +38,10 @@ void setHostCommandLine(int argc, char** argv) {
   gCommandLine.push_back(nullptr);
 }
 
-std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandOptions& o,
-                                       HostOptions& host, int& status) {
-  if (gOpener) return gOpener(command, o, host, status);
-  status = 2;
-  runInWindowBuild(command);
-  return nullptr;
-}
-
-void runInWindowBuild(const char* command) {
+namespace {
+// Replaces this process with `nuko-window` on the same command line; returns
+// only when that cannot be done, with a message printed.
+void handOverToWindowBuild(const char* command) {
   // The window build sits beside this executable (the build folder, or the
   // installed bin/); its path comes from the kernel, never from input.
   std::error_code ec;
@@ -65,6 +61,25 @@ void runInWindowBuild(const char* command) {
   ::execv(program.c_str(), line.data());
   std::cerr << fmt::format("nuko {}: cannot run {}: {}\n", command, program, std::strerror(errno));
 }
+}  // namespace
+
+std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandOptions& o,
+                                       HostOptions& host, int& status) {
+  if (gOpener) return gOpener(command, o, host, status);
+  status = 2;
+  handOverToWindowBuild(command);
+  return nullptr;
+}
+
+void setShotsRunner(ShotsRunner runner) {
+  gShotsRunner = runner;
+}
+
+int runShots(const ShotsOptions& options) {
+  if (gShotsRunner) return gShotsRunner(options);
+  handOverToWindowBuild("shots");
+  return 2;
+}
 
 void setCurvesPainter(CurvesPainter painter) {
   gPainter = painter;
@@ -72,7 +87,7 @@ void setCurvesPainter(CurvesPainter painter) {
 
 int paintCurves(const std::string& file) {
   if (gPainter) return gPainter(file);
-  runInWindowBuild("curves");
+  handOverToWindowBuild("curves");
   return 2;
 }
 

@@ -59,16 +59,29 @@ void setWindowOpener(WindowOpener opener);
 std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandOptions& o,
                                        HostOptions& host, int& status);
 
-// Replaces this process with `nuko-window` beside the executable, on the
-// same command line; returns only if that cannot be done, after one message.
-void runInWindowBuild(const char* command);
-
 // Draws the easing curves into the PNG `file` and returns the exit status.
 // The window build registers the painter: its drawing library is not linked
 // into the headless nuko, which hands `curves --png` to `nuko-window`.
 using CurvesPainter = int (*)(const std::string& file);
 void setCurvesPainter(CurvesPainter painter);
 int paintCurves(const std::string& file);
+
+// `nuko shots`: every screen pictured and checked. It draws with the window
+// front end, so the window build registers what runs it; the headless build
+// runs the same command line in `nuko-window` instead.
+struct ShotsOptions {
+  std::string content;
+  std::vector<std::string> shapes;  // WIDTHxHEIGHT; empty: the usual devices
+  std::vector<std::string> languages;
+  std::vector<int> stories;
+  std::string out = "shots";
+  unsigned threads = 0;  // 0: one per core
+  bool json = false;
+};
+using ShotsRunner = int (*)(const ShotsOptions& options);
+void setShotsRunner(ShotsRunner runner);
+// Its exit status: 0 clean, 1 findings, 2 bad options or nothing to run it.
+int runShots(const ShotsOptions& options);
 
 // The process's command line, kept by the host's main for openWindow.
 void setHostCommandLine(int argc, char** argv);

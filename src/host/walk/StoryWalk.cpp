@@ -207,10 +207,70 @@ std::optional<WalkStory> readStory(Runtime& rt, int index, std::string& error) {
     }
   }
   if (!hasCamera) return WalkStory{};  // not a story scene
+  for (Decision& d : tree.decisions) {
+    // A choice that opens nothing where its neighbours open a branch leads
+    // nowhere: walking through it would only invent paths.
+    const bool branches = std::any_of(d.choices.begin(), d.choices.end(),
+                                      [](const Choice& c) { return !c.opens.empty(); });
+    if (!branches) continue;
+    for (auto c = d.choices.begin(); c != d.choices.end();) {
+      if (c->opens.empty()) {
+        story.deadChoices.push_back(c->node->path());
+        c = d.choices.erase(c);
+      } else {
+        ++c;
+      }
+    }
+  }
   for (const Decision& d : tree.decisions) {
     for (const Choice& c : d.choices) {
       tree.branches.insert(tree.branches.end(), c.opens.begin(), c.opens.end());
       if (c.returns) story.returnFrames.insert(d.frame->frameIndex);
+    }
+  }
+  if (!story.deadChoices.empty()) {
+    // The branches a controller names: those a dead choice no longer opens
+    // stay branches, so that their decisions are not taken for the story's.
+    std::vector<const SceneNode*> named;
+    for (const auto& root : roots) {
+      std::vector<const SceneNode*> stack{root.get()};
+      while (!stack.empty()) {
+        const SceneNode* n = stack.back();
+        stack.pop_back();
+        for (const auto& comp : n->components()) {
+          for (const auto& field : comp->classInfo().fields()) {
+            if (field.name.rfind("Branch_", 0) != 0) continue;
+            Json written = field.write(*comp);
+            if (!written.is_string()) continue;
+            if (const SceneNode* b = findPath(roots, written.get<std::string>()))
+              named.push_back(b);
+          }
+        }
+        for (const auto& c : n->children()) stack.push_back(c.get());
+      }
+    }
+    for (const SceneNode* b : named) {
+      if (std::find(tree.branches.begin(), tree.branches.end(), b) == tree.branches.end())
+        tree.branches.push_back(b);
+    }
+    // The branches still reached: opened from outside every branch, or from
+    // a branch reached; the frames of every other branch are behind the dead
+    // choices.
+    std::set<const SceneNode*> reached;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const Decision& d : tree.decisions) {
+        const SceneNode* in = tree.branchOf(&d.frame->node());
+        if (in && !reached.count(in)) continue;
+        for (const Choice& c : d.choices) {
+          for (const SceneNode* b : c.opens) grew = reached.insert(b).second || grew;
+        }
+      }
+    }
+    for (const SceneNode* b : named) {
+      if (reached.count(b)) continue;
+      for (FrameDefinition* f : b->getComponentsInChildren<FrameDefinition>(true))
+        story.behindDeadChoices.insert(f->node().path());
     }
   }
   for (const Tree::Seq& seq : tree.expand(tree.under(nullptr))) {
@@ -223,18 +283,6 @@ std::optional<WalkStory> readStory(Runtime& rt, int index, std::string& error) {
     story.paths.push_back(std::move(p));
   }
   return story;
-}
-
-DeviceLanguage deviceLanguageFor(const std::string& code) {
-  if (code == "en") return DeviceLanguage::English;
-  const auto& codes = Translation::languageCodes();
-  for (const EnumEntry& e : enumEntries(DeviceLanguage{})) {
-    int32_t i = Translation::deviceLanguageIndex(e.name);
-    if (i > 0 && static_cast<size_t>(i) < codes.size() && codes[static_cast<size_t>(i)] == code) {
-      return static_cast<DeviceLanguage>(e.value);
-    }
-  }
-  return DeviceLanguage::English;
 }
 
 // A fresh data folder for one run (its settings file), removed afterwards.
@@ -262,17 +310,32 @@ class RunFolder {
 
 }  // namespace
 
-std::optional<WalkContent> findStoryPaths(const std::string& contentDir, std::string& error) {
-  std::ifstream manifestIn(std::filesystem::path(contentDir) / "manifest.json");
-  Json manifest = Json::parse(manifestIn, nullptr, false);
-  if (manifest.is_discarded() || !manifest.contains("scenes") || !manifest["scenes"].is_object()) {
-    error = fmt::format("{}: no readable manifest.json with its scenes", contentDir);
-    return std::nullopt;
+DeviceLanguage deviceLanguageFor(const std::string& code) {
+  if (code == "en") return DeviceLanguage::English;
+  const auto& codes = Translation::languageCodes();
+  for (const EnumEntry& e : enumEntries(DeviceLanguage{})) {
+    int32_t i = Translation::deviceLanguageIndex(e.name);
+    if (i > 0 && static_cast<size_t>(i) < codes.size() && codes[static_cast<size_t>(i)] == code) {
+      return static_cast<DeviceLanguage>(e.value);
+    }
   }
+  return DeviceLanguage::English;
+}
+
+std::optional<WalkContent> findStoryPaths(const std::string& contentDir, std::string& error) {
   WalkContent content;
   RuntimeOptions ro;
   ro.contentDir = contentDir;
   Runtime rt(ro);
+  // Read as the app reads it: a pipe in its place cannot hang the walk.
+  std::string why;
+  std::optional<Json> read = rt.resources().readJson("manifest.json", why);
+  Json manifest = read ? std::move(*read) : Json();
+  if (!manifest.is_object() || !manifest.contains("scenes") || !manifest["scenes"].is_object()) {
+    error = fmt::format("{}: no readable manifest.json with its scenes{}", contentDir,
+                        why.empty() ? "" : " (" + why + ")");
+    return std::nullopt;
+  }
   std::vector<int> indices;
   for (const auto& [key, value] : manifest["scenes"].items()) {
     try {
@@ -354,6 +417,24 @@ std::vector<WalkResult> walkAll(const std::string& contentDir, const std::vector
   return results;
 }
 
+std::vector<WalkFinding> deadChoices(const WalkContent& content) {
+  std::vector<WalkFinding> out;
+  for (const WalkStory& story : content.stories) {
+    for (const std::string& choice : story.deadChoices) {
+      WalkFinding f;
+      f.kind = "dead choice";
+      f.story = story.index;
+      f.path = "*";
+      f.language = "*";
+      f.voice = "*";
+      f.node = choice;
+      f.detail = "its clicked opens no branch";
+      out.push_back(std::move(f));
+    }
+  }
+  return out;
+}
+
 std::vector<WalkFinding> unreachedFrames(const std::vector<WalkRun>& runs,
                                          const std::vector<WalkResult>& results) {
   std::map<const WalkStory*, std::set<std::string>> reached;
@@ -363,7 +444,7 @@ std::vector<WalkFinding> unreachedFrames(const std::vector<WalkRun>& runs,
   std::vector<WalkFinding> out;
   for (const auto& [story, seen] : reached) {
     for (const std::string& frame : story->frames) {
-      if (seen.count(frame)) continue;
+      if (seen.count(frame) || story->behindDeadChoices.count(frame)) continue;
       WalkFinding f;
       f.kind = "unreached frame";
       f.story = story->index;

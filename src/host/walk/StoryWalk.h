@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/DeviceLanguage.h"
+
 namespace nuko {
 
 // One path through a story: the choices taken, in order, by node path.
@@ -27,6 +29,11 @@ struct WalkStory {
   std::set<std::string> frames;  // node paths of every frame of the scene
   // Frame numbers that a returning branch controller jumps back to.
   std::set<int> returnFrames;
+  // Choices whose `clicked` opens no branch where the others of their frame
+  // do: found once, by reading the scene, and left out of the paths.
+  std::vector<std::string> deadChoices;
+  // The frames only a dead choice would have led to: its finding covers them.
+  std::set<std::string> behindDeadChoices;
 };
 
 struct WalkContent {
@@ -40,6 +47,9 @@ struct WalkContent {
 // whether a controller returns to the decision frame. Empty on failure, with
 // `error` set.
 std::optional<WalkContent> findStoryPaths(const std::string& contentDir, std::string& error);
+
+// The device language whose translation table code is `code` ("en", "fr").
+DeviceLanguage deviceLanguageFor(const std::string& code);
 
 struct WalkFinding {
   std::string kind;  // "empty subtitle", "untranslated", "silent frame", ...
@@ -81,6 +91,9 @@ WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t s
 std::vector<WalkResult> walkAll(const std::string& contentDir, const std::vector<WalkRun>& runs,
                                 unsigned threads, uint64_t seed,
                                 const std::function<void(size_t done, size_t total)>& progress);
+
+// The choices that lead nowhere, one finding each.
+std::vector<WalkFinding> deadChoices(const WalkContent& content);
 
 // The frames of each story that no run reached, as findings.
 std::vector<WalkFinding> unreachedFrames(const std::vector<WalkRun>& runs,

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/SGamePackageSave.h"
 #include "audio/InterfaceSounds.h"
 #include "audio/UITrSound.h"
 #include "localization/TrString.h"
+#include "localization/Translation.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/TextLabel.h"
 #include "story/FrameDefinition.h"
@@ -108,6 +110,9 @@ void WalkRecorder::onRecord(const nlohmann::ordered_json& r) {
       add("clip of another language", frame_, node,
           fmt::format("{} is heard in language {}", file, run_.language));
     }
+    if (!code.empty()) voiceStarted(r, t);
+    // A clip too short for its line is silence, not narration.
+    if (!code.empty() && length < neededLength(id)) return;
     for (std::optional<Visit>* v : {&visit_, &choice_}) {
       if (*v && (*v)->narration.count(id)) (*v)->narrated = true;
     }
@@ -118,6 +123,12 @@ void WalkRecorder::onRecord(const nlohmann::ordered_json& r) {
                     r.value("soundId", nlohmann::ordered_json()).dump(), run_.language));
   } else if (event == "sound stopped") {
     auto key = std::make_pair(str(r, "node"), str(r, "clip"));
+    for (auto v = voices_.begin(); v != voices_.end(); ++v) {
+      if (v->node == key.first && v->clip == key.second) {
+        voices_.erase(v);
+        break;
+      }
+    }
     auto it = sounding_.find(key);
     if (it == sounding_.end()) return;
     Sounding s = it->second;
@@ -136,6 +147,7 @@ void WalkRecorder::onRecord(const nlohmann::ordered_json& r) {
     for (const std::string& choice : run_.path->choices) {
       if (choice != node) continue;
       line({{"t", t}, {"choice", node}});
+      if (visit_ && visit_->frame == frame_) visit_->chosen = true;
       if (choice_) {
         Visit previous = *choice_;
         choice_.reset();
@@ -152,6 +164,85 @@ void WalkRecorder::onRecord(const nlohmann::ordered_json& r) {
         add("silent choice", frame_, node, "the choice has no narration");
       choice_ = std::move(v);
     }
+  }
+}
+
+double WalkRecorder::neededLength(const std::string& id) const {
+  constexpr double kAnyLine = 0.1;
+  // Faster than anyone reads aloud, in any script: a clip shorter than this
+  // for its text says only part of it, or nothing.
+  constexpr double kPerCharacter = 0.02;
+  for (const std::optional<Visit>* v : {&visit_, &choice_}) {
+    if (!*v || !(*v)->narration.count(id)) continue;
+    const SceneNode* node = runtime_.find((*v)->node);
+    const TrString* subtitle = node ? node->getComponent<TrString>() : nullptr;
+    // The line it reads is its subtitle's first, in the language in use.
+    if (!subtitle || subtitle->strings.empty()) break;
+    const std::string text = Translation::GetInstance().getString(subtitle->strings[0].stringId);
+    size_t characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    return std::max(kAnyLine, kPerCharacter * static_cast<double>(characters));
+  }
+  return kAnyLine;
+}
+
+void WalkRecorder::voiceStarted(const nlohmann::ordered_json& r, double t) {
+  const std::string node = str(r, "node");
+  const std::string file = str(r, "file");
+  const std::string clip = str(r, "clip");
+  const double length = r.value("length", 0.0);
+  const std::string id = voiceFile(file).second;
+  bool interfacePrompt = false;
+  for (InterfaceSounds* prompts : runtime_.findAll<InterfaceSounds>(true)) {
+    if (node.rfind(prompts->node().path(), 0) == 0) interfacePrompt = true;
+  }
+  // Where the voice belongs, for the finding: the frame or choice it reads,
+  // else the narrator that said it, else the channel.
+  std::string place = node;
+  for (UITrSound* voice : runtime_.findAll<UITrSound>(true)) {
+    if (voice->playedClip() && voice->playedClip()->name() == clip) place = voice->node().path();
+  }
+  for (const std::optional<Visit>* v : {&choice_, &visit_}) {
+    if (*v && ((*v)->narration.count(id) || (*v)->prompts.count(id))) {
+      place = (*v)->node;
+      break;
+    }
+  }
+  if (length < neededLength(id)) {
+    const bool own =
+        (visit_ && visit_->narration.count(id)) || (choice_ && choice_->narration.count(id));
+    add(own && choice_ && choice_->narration.count(id) ? "silent choice"
+        : inStory_                                     ? "silent frame"
+                                                       : "silent prompt",
+        frame_, place,
+        fmt::format("{} lasts {:.2f} s: missing, unreadable or too short for its line", file,
+                    length));
+  }
+  // The interface voice prompts speak whatever the setting; the others obey it.
+  if (!interfacePrompt && !SGamePackageSave::GetInstance().m_VoiceActive) {
+    add("voice with the voice off", frame_, place, fmt::format("{} is heard", file));
+  }
+  bool known = false;
+  if (visit_ && visit_->chosen && visit_->prompts.count(id)) {
+    add("prompt after its choice", visit_->frame, visit_->node,
+        fmt::format("{} asks for a choice the child has already made", file));
+    known = true;  // over the choice's line, but one fault: one finding
+  }
+  // Sound effects may overlap a voice; two voices never.
+  constexpr double kOverlap = 0.05;
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                               [t](const Voice& v) { return v.end <= t + kOverlap; }),
+                voices_.end());
+  for (const Voice& other : voices_) {
+    if (known) break;
+    if (other.faulty) continue;  // already found as a prompt after its choice
+    add("voices at once", frame_, place,
+        fmt::format("{} starts while {} still sounds", file, other.file));
+  }
+  if (r.contains("to")) {
+    voices_.push_back({node, clip, file, t + r.value("to", 0.0) - r.value("from", 0.0), known});
+  } else if (!r.value("loop", false)) {
+    voices_.push_back({node, clip, file, t + length, known});
   }
 }
 
@@ -225,6 +316,9 @@ void WalkRecorder::update(Runtime& rt) {
         v.frame = f->frameIndex;
         v.since = now;
         v.narration = narrationOf(f->node());
+        if (f->IsDecisionFrame && f->DecisionFrame) {
+          v.prompts.insert(f->DecisionFrame->soundId.begin(), f->DecisionFrame->soundId.end());
+        }
         openVisit(std::move(v));
       }
       break;

@@ -46,7 +46,21 @@ class WalkRecorder : public RuntimeSystem {
     bool subtitleRead = false;
     bool narrated = false;
     std::set<std::string> narration;  // the voice lines of its own narrator
+    std::set<std::string> prompts;    // the lines of the prompt that asks for a choice
+    bool chosen = false;              // the child has touched one of its choices
   };
+  // A voice line sounding now (narration, prompt, interface voice).
+  struct Voice {
+    std::string node;
+    std::string clip;
+    std::string file;
+    double end = 0;
+    bool faulty = false;  // found already: what it overlaps is part of that finding
+  };
+  void voiceStarted(const nlohmann::ordered_json& record, double t);
+  // The least length a clip needs for the line of a visit: its text read
+  // very fast; a tenth of a second for any voice line.
+  double neededLength(const std::string& id) const;
 
   void openVisit(Visit visit);
   void closeVisit();
@@ -70,6 +84,7 @@ class WalkRecorder : public RuntimeSystem {
   };
   std::map<std::pair<std::string, std::string>, Sounding> sounding_;
   StoryFrames frames_;
+  std::vector<Voice> voices_;
 };
 
 }  // namespace nuko

@@ -7,6 +7,7 @@
 
 #include "host/session/HostWindow.h"
 #include "host/window/CurvesPicture.h"
+#include "host/window/ShotsRun.h"
 #include "window/WindowFrontEnd.h"
 
 namespace nuko {
@@ -68,6 +69,7 @@ std::unique_ptr<HostWindow> openFrontEnd(const char* command, const WindowComman
 void registerWindowCommands() {
   setWindowOpener(&openFrontEnd);
   setCurvesPainter(&drawCurvesPicture);
+  setShotsRunner(&runShotsCommand);
 }
 
 }  // namespace nuko

@@ -40,6 +40,4 @@ inline constexpr std::array<FramePhase, 8> kFramePhases{
     FramePhase::FirstFrame, FramePhase::FixedSteps, FramePhase::Input,  FramePhase::Frame,
     FramePhase::TimedCalls, FramePhase::Animation,  FramePhase::Tweens, FramePhase::EndOfFrame};
 
-const char* framePhaseName(FramePhase phase);
-
 }  // namespace nuko

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/io/Files.h"
+
 namespace nuko {
 namespace {
 
@@ -150,14 +152,14 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
                                              std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the input script " + file.string();
+  // Read without blocking and only from a regular file: a pipe cannot hang it.
+  std::string why;
+  auto text = files::read(file, why);
+  if (!text) {
+    error = "cannot read the input script " + file.string() + " (" + why + ")";
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), file.string(), error);
+  return parse(*text, file.string(), error);
 }
 
 }  // namespace nuko

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <system_error>
 
-
 namespace nuko::files {
 
 namespace {
@@ -65,11 +64,15 @@ void removeStaleTemporaries(const std::filesystem::path& folder,
 }
 
 // Makes a rename in `folder` survive a power loss.
-void syncFolder(const std::filesystem::path& folder) {
+bool syncFolder(const std::filesystem::path& folder, std::string& error) {
   int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return;
-  ::fsync(dfd);
+  if (dfd < 0 || ::fsync(dfd) != 0) {
+    error = describeErrno("cannot flush the folder", folder);
+    if (dfd >= 0) ::close(dfd);
+    return false;
+  }
   ::close(dfd);
+  return true;
 }
 
 }  // namespace
@@ -148,8 +151,29 @@ bool write(const std::filesystem::path& path, std::string_view bytes, std::strin
     ::unlink(tmp.c_str());
     return false;
   }
-  syncFolder(folder);
-  return true;
+  // The new file is in place; a folder that cannot be flushed is said, as
+  // the write may not survive a power loss.
+  return syncFolder(folder, error);
+}
+
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path,
+                                               std::string& error) {
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path aside = path;
+    aside += n == 1 ? std::string(".unread") : ".unread-" + std::to_string(n);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+      error = describeErrno("cannot rename", path);
+      return std::nullopt;
+    }
+    if (!syncFolder(folder, error)) return std::nullopt;
+    return aside;
+  }
+  error = "cannot rename \"" + path.string() + "\": no free name beside it";
+  return std::nullopt;
 }
 
 bool remove(const std::filesystem::path& path, std::string& error) {

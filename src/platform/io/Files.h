@@ -18,6 +18,12 @@ std::optional<std::string> read(const std::filesystem::path& path, std::string& 
 // Temporary files of the same target left by a write that was killed are
 // removed first, and the folder is flushed after the rename.
 bool write(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+// Renames whatever is at `path` (a file, a folder, a link) to a free name
+// beside it ("SaveGame.dat.unread", then "SaveGame.dat.unread-2", ...), so
+// that a file that could not be read is never written over. The new path, or
+// nothing with `error` set.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path,
+                                               std::string& error);
 // Deletes the file; deleting a file that does not exist is not an error.
 bool remove(const std::filesystem::path& path, std::string& error);
 

@@ -61,6 +61,7 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(ResourceStore& store, const std:
   clip->sampleRate_ = facts->sampleRate;
   clip->channels_ = facts->channels;
   clip->path_ = *path;
+  clip->fileName_ = *description->file;
   return clip;
 }
 

@@ -24,6 +24,9 @@ class AudioClip : public Asset {
   // The file it was read from (empty for a made-up clip), for backends that
   // play the samples.
   const std::filesystem::path& path() const { return path_; }
+  // The content name of that file ("voice/en/s2_f0.wav"): what a backend
+  // reads the bytes by, through the content store's confined access.
+  const std::string& fileName() const { return fileName_; }
 
   static std::shared_ptr<AudioClip> loadAsset(ResourceStore& store, const std::string& name,
                                               std::string& error);
@@ -41,6 +44,7 @@ class AudioClip : public Asset {
   int sampleRate_ = 0;
   int channels_ = 0;
   std::filesystem::path path_;
+  std::string fileName_;
 };
 
 }  // namespace nuko

@@ -1,6 +1,9 @@
 #include "platform/media/ClipIndex.h"
 
+#include <cstdint>
 #include <filesystem>
+
+#include "platform/media/SoundFile.h"
 
 namespace nuko {
 
@@ -24,7 +27,14 @@ std::shared_ptr<ClipIndex> ClipIndex::loadAsset(ResourceStore& store, const std:
     std::filesystem::path file(name);
     bool inside = file.is_relative() && !name.empty();
     for (const auto& part : file) inside = inside && part != "..";
-    if (!v.is_object() || !inside) continue;
+    if (!inside) {
+      index->refused_.emplace(name, "the file name leaves the folder");
+      continue;
+    }
+    if (!v.is_object()) {
+      index->refused_.emplace(name, "expected an object");
+      continue;
+    }
     auto frames = v.find("frames");
     auto rate = v.find("sampleRate");
     auto channels = v.find("channels");
@@ -32,11 +42,24 @@ std::shared_ptr<ClipIndex> ClipIndex::loadAsset(ResourceStore& store, const std:
     if (frames == v.end() || rate == v.end() || channels == v.end() || bytes == v.end() ||
         !frames->is_number_unsigned() || !rate->is_number_unsigned() ||
         !channels->is_number_unsigned() || !bytes->is_number_unsigned()) {
+      index->refused_.emplace(name,
+                              "expected whole \"frames\", \"sampleRate\", \"channels\" and "
+                              "\"bytes\", 0 or more");
       continue;
     }
-    Entry e{frames->get<int64_t>(), rate->get<int>(), channels->get<int>(),
-            bytes->get<uintmax_t>()};
-    if (e.sampleRate <= 0 || e.channels <= 0) continue;
+    // Read wide and bounded, never truncated: 2^32+1 Hz is not 1 Hz.
+    auto wide = [](const Json& j) {
+      uint64_t n = j.get<uint64_t>();
+      return n > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(n);
+    };
+    int64_t f = wide(*frames), r = wide(*rate), c = wide(*channels);
+    if (auto bad = soundOutOfBounds(f, r, c)) {
+      index->refused_.emplace(name, *bad);
+      continue;
+    }
+    Entry e{f, static_cast<int>(r), static_cast<int>(c), bytes->get<uintmax_t>()};
+    if (auto digest = v.find("sha256"); digest != v.end() && digest->is_string())
+      e.sha256 = digest->get<std::string>();
     index->entries_.emplace(name, e);
   }
   return index;

@@ -15,7 +15,8 @@ namespace nuko {
 // content, stored there as "clips.json" ("voice/clips.json" for every
 // language's narration): a clip's length is known without opening its file.
 // An entry counts only while the file still has the size it was measured at.
-//   { "en/s2_f0.wav": { "frames": 22050, "sampleRate": 22050, "channels": 1, "bytes": 44144 } }
+//   { "en/s2_f0.wav": { "frames": 22050, "sampleRate": 22050, "channels": 1, "bytes": 44144,
+//                       "sha256": "9f86d0..." } }
 class ClipIndex : public Asset {
  public:
   static constexpr const char* kFileName = "clips.json";
@@ -25,11 +26,17 @@ class ClipIndex : public Asset {
     int sampleRate = 0;
     int channels = 0;
     uintmax_t bytes = 0;
+    // The SHA-256 (hex) of the file as the content build made it; empty
+    // in an index that does not say.
+    std::string sha256;
   };
 
   // The entry of a file by its path in this folder ("en/s2_f0.wav"), or nothing.
   const Entry* find(const std::string& fileName) const;
   const std::map<std::string, Entry>& entries() const { return entries_; }
+  // Entries left out, by file, with why: their clips are measured from the
+  // file instead, and `nuko check` reports them.
+  const std::map<std::string, std::string>& refused() const { return refused_; }
 
   // Loads "<folder>/clips.json" by its folder's content name ("voice").
   static std::shared_ptr<ClipIndex> loadAsset(ResourceStore& store, const std::string& folder,
@@ -37,6 +44,7 @@ class ClipIndex : public Asset {
 
  private:
   std::map<std::string, Entry> entries_;
+  std::map<std::string, std::string> refused_;
 };
 
 // The measured facts of the clip file at `contentName`, when the index of

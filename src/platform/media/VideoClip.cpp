@@ -27,7 +27,10 @@ std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std:
     if (description->file) {
       std::string ignored;
       auto path = store.resolve(*description->file, ignored);
-      if (path && std::filesystem::is_regular_file(*path)) clip->path_ = *path;
+      if (path && std::filesystem::is_regular_file(*path)) {
+        clip->path_ = *path;
+        clip->fileName_ = *description->file;
+      }
     }
     return clip;
   }
@@ -48,6 +51,7 @@ std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std:
   }
   auto clip = make(description->clipName, *length);
   clip->path_ = *path;
+  clip->fileName_ = *description->file;
   return clip;
 }
 

@@ -20,6 +20,9 @@ class VideoClip : public Asset {
   // The file behind it, when there is one (an authored length needs none),
   // for backends that decode the pictures.
   const std::filesystem::path& path() const { return path_; }
+  // The content name of that file ("voice/en/s2_f0.wav"): what a backend
+  // reads the bytes by, through the content store's confined access.
+  const std::string& fileName() const { return fileName_; }
 
   static std::shared_ptr<VideoClip> loadAsset(ResourceStore& store, const std::string& name,
                                               std::string& error);
@@ -31,6 +34,7 @@ class VideoClip : public Asset {
   std::string name_;
   double length_ = 0;
   std::filesystem::path path_;
+  std::string fileName_;
 };
 
 }  // namespace nuko

@@ -17,6 +17,9 @@ std::string JsonObjectCodec::writeValue(const Json& value, const std::string& ty
   if (value.is_number_float()) {
     double d = value.get<double>();
     if (!std::isfinite(d)) return "null";
+    // "-0" would read back as the integer 0 and be written "0" next time:
+    // negative zero keeps a decimal point so that the bytes stay the same.
+    if (d == 0 && std::signbit(d)) return "-0.0";
     if (typeName == "float") return formatFloat(static_cast<float>(d));
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, d);

@@ -155,16 +155,6 @@ CallStatus callMethod(Component& component, Name name, std::span<const Value> ar
 // The same with the class already known (the hot path of broadcasts).
 CallStatus callMethod(Component& component, const ClassInfo& info, Name name,
                       std::span<const Value> args, Log* log);
-// Inline fast path: resolves and calls; only a mismatch goes out of line.
-inline CallStatus callMethodFast(Component& component, const ClassInfo& info, Name name,
-                                 std::span<const Value> args, Log* log) {
-  const MethodInfo* m = info.resolve(name, args.size());
-  if (m && m->invoke(component, args)) [[likely]]
-    return CallStatus::Called;
-  if (!m && !info.hasMethod(name)) return CallStatus::NotFound;
-  return callMethod(component, info, name, args, log);
-}
-
 template <class M>
 struct FieldCodec;  // defined in platform/scene/FieldCodec.h
 

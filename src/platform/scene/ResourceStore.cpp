@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iterator>
+#include <set>
+#include <vector>
 
 #include "platform/scene/LoadContext.h"
 
@@ -21,6 +24,12 @@ namespace {
 bool contentNameRefused(std::string_view name, std::string& error) {
   if (name.empty()) {
     error = "empty content name";
+    return true;
+  }
+  if (name.find('\0') != std::string_view::npos) {
+    // The file system would see only the part before it.
+    error = fmt::format("\"{}\": a content name holds no NUL character",
+                        std::string_view(name.data(), name.find('\0')));
     return true;
   }
   std::filesystem::path rel{std::string(name)};
@@ -166,12 +175,12 @@ int ResourceStore::openFile(std::string_view name, std::string& error) const {
     std::filesystem::path full = std::filesystem::weakly_canonical(*p, ec);
     fd = ec ? -1 : ::open(full.c_str(), kFlags | O_CLOEXEC);
   }
-  if (fd < 0) error = fmt::format("{}: cannot be read", name);
+  if (fd < 0) error = fmt::format("{}: cannot be read: {}", name, std::strerror(errno));
   return fd;
 }
 
-std::optional<std::string> ResourceStore::readText(std::string_view name,
-                                                   std::string& error) const {
+std::optional<std::string> ResourceStore::readBytes(std::string_view name, std::string& error,
+                                                    size_t limit) const {
   int fd = openFile(name, error);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -180,24 +189,27 @@ std::optional<std::string> ResourceStore::readText(std::string_view name,
     error = fmt::format("{}: not a regular file", name);
     return std::nullopt;
   }
-  std::string text;
-  text.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  for (;;) {
-    if (got == text.size()) text.resize(text.size() + 4096);  // grew since, or a /proc-like file
-    ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+  std::string data;
+  data.reserve(std::min<size_t>(limit, static_cast<size_t>(st.st_size)));
+  char buf[65536];
+  while (data.size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - data.size()));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+    if (n < 0) {
+      error = fmt::format("{}: cannot be read: {}", name, std::strerror(errno));
       ::close(fd);
-      if (n < 0) {
-        error = fmt::format("{}: cannot be read", name);
-        return std::nullopt;
-      }
-      text.resize(got);
-      return text;
+      return std::nullopt;
     }
-    got += static_cast<size_t>(n);
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
   }
+  ::close(fd);
+  return data;
+}
+
+std::optional<std::string> ResourceStore::readText(std::string_view name,
+                                                   std::string& error) const {
+  return readBytes(name, error);
 }
 
 std::optional<Json> ResourceStore::readJson(std::string_view name, std::string& error) const {
@@ -208,8 +220,27 @@ std::optional<Json> ResourceStore::readJson(std::string_view name, std::string& 
 
 std::optional<Json> ResourceStore::parseJson(std::string_view text, std::string_view name,
                                              std::string& error) {
+  // Keys seen in each object being read, innermost last.
+  std::vector<std::set<std::string>> keys;
+  std::string duplicate;
+  auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) {
+      keys.emplace_back();
+    } else if (event == Json::parse_event_t::object_end) {
+      keys.pop_back();
+    } else if (event == Json::parse_event_t::key && !keys.empty() && duplicate.empty() &&
+               !keys.back().insert(parsed.get<std::string>()).second) {
+      duplicate = parsed.get<std::string>();
+    }
+    return true;
+  };
   try {
-    return Json::parse(text);
+    Json doc = Json::parse(text, watch);
+    if (!duplicate.empty()) {
+      error = fmt::format("{}: the key \"{}\" is given twice in one object", name, duplicate);
+      return std::nullopt;
+    }
+    return doc;
   } catch (const Json::parse_error& e) {
     error = fmt::format("{}: not valid JSON (byte {}): {}", name, e.byte, e.what());
     return std::nullopt;

@@ -55,9 +55,18 @@ class ResourceStore {
   // blocking (a pipe in its place cannot hang the reader): a descriptor the
   // caller closes, or -1 with `error`.
   int openFile(std::string_view name, std::string& error) const;
+  // The confined read every reader of content bytes goes through, the
+  // window's included: the name is resolved as above, the file is opened
+  // without blocking (a pipe in its place cannot hang the reader) and must be
+  // a regular file. At most `limit` bytes are read (the head of a file).
+  // Nothing, with one error naming the file, otherwise.
+  std::optional<std::string> readBytes(std::string_view name, std::string& error,
+                                       size_t limit = SIZE_MAX) const;
   std::optional<std::string> readText(std::string_view name, std::string& error) const;
   std::optional<Json> readJson(std::string_view name, std::string& error) const;
-  // The JSON text of the file `name`; any failure is one error naming it.
+  // The JSON text of the file `name`; any failure is one error naming it. A
+  // key given twice in one object is refused: which one counts would be a
+  // guess.
   static std::optional<Json> parseJson(std::string_view text, std::string_view name,
                                        std::string& error);
 

@@ -14,28 +14,6 @@ namespace {
 thread_local Runtime* gCurrent = nullptr;
 }  // namespace
 
-const char* framePhaseName(FramePhase phase) {
-  switch (phase) {
-    case FramePhase::FirstFrame:
-      return "FirstFrame";
-    case FramePhase::FixedSteps:
-      return "FixedSteps";
-    case FramePhase::Input:
-      return "Input";
-    case FramePhase::Frame:
-      return "Frame";
-    case FramePhase::TimedCalls:
-      return "TimedCalls";
-    case FramePhase::Animation:
-      return "Animation";
-    case FramePhase::Tweens:
-      return "Tweens";
-    case FramePhase::EndOfFrame:
-      return "EndOfFrame";
-  }
-  return "?";
-}
-
 Runtime::Runtime(RuntimeOptions options)
     : random_(options.seed),
       device_(std::move(options.device)),

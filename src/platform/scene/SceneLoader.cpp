@@ -276,7 +276,11 @@ std::string SceneLoader::sceneFile(int buildIndex, std::string& error) const {
     error = fmt::format("manifest.json: /scenes/{}: no scene has build index {}", key, buildIndex);
     return {};
   }
-  return (*manifest)["scenes"][key].get<std::string>();
+  std::string file = (*manifest)["scenes"][key].get<std::string>();
+  if (file.empty()) {
+    error = fmt::format("manifest.json: /scenes/{}: the scene file name is empty", key);
+  }
+  return file;
 }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::loadAsync(int buildIndex) {

@@ -38,7 +38,7 @@ void SceneNode::setActive(bool active) {
 
 void SceneNode::refreshActive(bool parentActive) {
   const bool active = activeSelf_ && parentActive;
-  if (activeInHierarchy_ && !active) ++deactivations_;
+  if (activeInHierarchy_ && !active) NodeChangeCounts::countDeactivation();
   activeInHierarchy_ = active;
   // Hooks may add or remove components and children: walk by index.
   for (size_t i = 0; i < components_.size(); ++i) updateComponentState(*components_[i]);
@@ -80,7 +80,7 @@ void SceneNode::attachToWorld(Runtime& runtime) {
 void SceneNode::detachFromWorld() {
   if (!inWorld_) return;
   inWorld_ = false;
-  ++deactivations_;
+  NodeChangeCounts::countDeactivation();
   for (size_t i = 0; i < components_.size(); ++i) updateComponentState(*components_[i]);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->detachFromWorld();
 }
@@ -214,8 +214,7 @@ Component& SceneNode::addComponent(std::unique_ptr<Component> component) {
   c.node_ = this;
   c.info_ = &c.classInfo();
   components_.push_back(std::move(component));
-  ++componentsVersion_;
-  ++componentChanges_;
+  componentsChanged();
   if (inWorld_) updateComponentState(c);
   return c;
 }
@@ -230,8 +229,7 @@ Component* SceneNode::getComponent(const ClassInfo& kind) const {
 void SceneNode::removeComponent(Component& component) {
   if (component.node_ != this || component.pendingRemoval_) return;
   component.pendingRemoval_ = true;
-  ++componentsVersion_;
-  ++componentChanges_;
+  componentsChanged();
   if (inWorld_) {
     updateComponentState(component);
     runtime_->queueRemoval(component);
@@ -249,8 +247,7 @@ void SceneNode::purgeRemovedComponents() {
     if (c->pendingRemoval_) gone.push_back(std::move(c));
   }
   std::erase_if(components_, [](const auto& p) { return !p; });
-  ++componentsVersion_;
-  ++componentChanges_;
+  componentsChanged();
   gone.clear();
 }
 

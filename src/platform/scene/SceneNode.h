@@ -12,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/NodeChangeCounts.h"
 
 namespace nuko {
 
@@ -37,14 +38,8 @@ class SceneNode : public Tracked {
   void setActive(bool active);
   bool inWorld() const { return inWorld_; }
   Runtime* runtime() const { return runtime_; }
-  // Counts, on this thread, the nodes that left the world or became inactive
-  // in their hierarchy. While it stays the same, every node seen in the world
-  // and active still is: a caller holding many nodes need not look at each.
-  static uint64_t deactivationCount() { return deactivations_; }
-  // Counts, on this thread, the changes of any node's components (added,
-  // marked for removal, removed): while it stays the same, so does every
-  // componentsVersion() seen.
-  static uint64_t componentChangeCount() { return componentChanges_; }
+  // Each node that leaves the world or becomes inactive in its hierarchy is
+  // counted in NodeChangeCounts.
 
   SceneNode* parent() const { return parent_; }
   SceneNode& root();
@@ -160,8 +155,9 @@ class SceneNode : public Tracked {
     }
     return broadcast(method, args);
   }
-  // Changes whenever a component is added or marked for removal, so that a
-  // caller may keep what a name resolved to while it stays the same.
+  // Changes whenever a component is added, marked for removal or removed
+  // (each change also counted in NodeChangeCounts), so that a caller may keep
+  // what a name resolved to while it stays the same.
   uint32_t componentsVersion() const { return componentsVersion_; }
 
   // Marks the node to be destroyed at the end of the frame (at once when out
@@ -191,6 +187,10 @@ class SceneNode : public Tracked {
   // Once the last call by name on this node is over: what it deferred.
   [[gnu::noinline]] void endCall();
   [[gnu::noinline]] void reportMismatch(Component& c, Name method, std::span<const Value> args);
+  void componentsChanged() {
+    ++componentsVersion_;
+    NodeChangeCounts::countComponentChange();
+  }
 
   // The depth of calls by name running on this node, with the flags of what
   // they deferred above it, so that ending a call tests one word.
@@ -198,11 +198,6 @@ class SceneNode : public Tracked {
   static constexpr uint32_t kCallDeferredFirst = 1u << 30;
   static constexpr uint32_t kPurgeDeferred = 1u << 30;
   static constexpr uint32_t kDestroyDeferred = 1u << 31;
-
-  // In line: callers read them once a step. Constant-initialized, so reading
-  // needs no per-thread set-up call.
-  static constinit inline thread_local uint64_t deactivations_ = 0;
-  static constinit inline thread_local uint64_t componentChanges_ = 0;
 
   std::string name_;
   Name nameId_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/scene/NodeChangeCounts.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {
@@ -15,7 +16,9 @@ namespace {
 // Longer than any app run; keeps sums of nanoseconds far from overflow.
 constexpr int64_t kForeverNs = std::numeric_limits<int64_t>::max() / 4;
 
-// Cycles one frame ends with their calls, at most.
+// The most cycles of one tween that one frame ends each with its end update,
+// loop step and complete callback. A frame that passes more (a device woken
+// from sleep, a very short looping tween) ends the rest at once without calls.
 constexpr int kMostCyclesPerFrame = 10'000;
 
 // Seconds to nanoseconds. Zero, negative and NaN durations are all "none".
@@ -76,7 +79,8 @@ void TweenEngine::error(std::string text) {
 
 // Reads what every kind of tween shares: timing, callbacks, curve, loop mode.
 // Mistyped values and unknown keys are reported once and left at their default.
-bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bool withCurve) {
+// Returns the length of a cycle, which lives in the per-step state.
+int64_t TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bool withCurve) {
   for (const std::string& k : r.unknownKeys()) error(fmt::format("unknown parameter \"{}\"", k));
 
   auto number = [&](TweenParam p, double& out) {
@@ -105,9 +109,10 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
   double delay = 0;
   number(TweenParam::Delay, delay);
   t.delayLeftNs = toNs(delay);
+  int64_t durationNs = 0;
   double time = 0;
   if (number(TweenParam::Time, time)) {
-    t.durationNs = toNs(time);
+    durationNs = toNs(time);
   } else {
     double speed = 0;
     if (number(TweenParam::Speed, speed) && speed > 0) {
@@ -116,7 +121,7 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
         double d = static_cast<double>(t.to[i]) - t.from[i];
         distance += d * d;
       }
-      t.durationNs = toNs(std::sqrt(distance) / speed);
+      durationNs = toNs(std::sqrt(distance) / speed);
     }
   }
   callback(TweenParam::OnStart, TweenParam::OnStartTarget, t.onStart);
@@ -136,7 +141,7 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
     error(fmt::format("\"{}\" takes true or false", keyOf(TweenParam::IgnoreTimeScale)));
   }
 
-  if (!withCurve) return true;
+  if (!withCurve) return durationNs;
   const TweenArg& ease = r.get(TweenParam::EaseType);
   t.curve = kLinearCurve;
   if (auto* n = std::get_if<Name>(&ease)) {
@@ -159,24 +164,23 @@ bool TweenEngine::readCommon(const TweenParams& r, SceneNode& node, Tween& t, bo
   } else if (loop.index() != 0) {
     error(fmt::format("\"{}\" takes a loop mode name", keyOf(TweenParam::LoopType)));
   }
-  return true;
+  return durationNs;
 }
 
-void TweenEngine::add(SceneNode& node, Tween t) {
+void TweenEngine::add(SceneNode& node, Tween t, int64_t durationNs) {
   // Started before this frame's tween phase: the frame's delta is not its time.
   if (runtime_.phase() < FramePhase::Tweens) t.noTimeInFrame = runtime_.clock().frameCount();
-  hot_.forEach([](auto& field) { field.emplace_back(); });
+  steps_.forEach([](auto& field) { field.emplace_back(); });
   const size_t i = tweens_.size();
-  hot_.lane[i] = kGeneralLane;
-  hot_.node[i] = node;
-  hot_.time[i].durationNs = t.durationNs;
-  hot_.perNs[i] = t.durationNs > 0 ? 1.0 / static_cast<double>(t.durationNs) : 0.0;
+  steps_.lane[i] = TweenSteps::kGeneralLane;
+  steps_.node[i] = node;
+  steps_.time[i].durationNs = durationNs;
   tweens_.push_back(std::move(t));
 }
 
 void TweenEngine::reserve(size_t count) {
   tweens_.reserve(count);
-  hot_.forEach([count](auto& field) { field.reserve(count); });
+  steps_.forEach([count](auto& field) { field.reserve(count); });
 }
 
 void TweenEngine::startValueTween(SceneNode& node, const TweenParams& request) {
@@ -200,9 +204,9 @@ void TweenEngine::startValueTween(SceneNode& node, const TweenParams& request) {
   }
   t.kind = Kind::Value;
   t.valueKind = fromKind == toKind ? fromKind : ValueKind::Float;
-  readCommon(request, node, t, true);
+  const int64_t durationNs = readCommon(request, node, t, true);
   t.updateOnOwnNode = t.onUpdate.target == Ref<SceneNode>(node);
-  add(node, std::move(t));
+  add(node, std::move(t), durationNs);
 }
 
 void TweenEngine::startShake(ShakeKind kind, SceneNode& node, const TweenParams& request) {
@@ -216,9 +220,9 @@ void TweenEngine::startShake(ShakeKind kind, SceneNode& node, const TweenParams&
   t.kind = kind == ShakeKind::Position   ? Kind::ShakePosition
            : kind == ShakeKind::Rotation ? Kind::ShakeRotation
                                          : Kind::ShakeScale;
-  readCommon(request, node, t, false);
+  const int64_t durationNs = readCommon(request, node, t, false);
   t.onUpdate = {};
-  add(node, std::move(t));
+  add(node, std::move(t), durationNs);
 }
 
 void TweenEngine::startMoveBy(SceneNode& node, const TweenParams& request) {
@@ -233,16 +237,16 @@ void TweenEngine::startMoveBy(SceneNode& node, const TweenParams& request) {
   }
   t.kind = Kind::MoveBy;
   t.valueKind = ValueKind::Vec3;
-  readCommon(request, node, t, true);
-  add(node, std::move(t));
+  const int64_t durationNs = readCommon(request, node, t, true);
+  add(node, std::move(t), durationNs);
 }
 
 void TweenEngine::stopTweens(SceneNode& node) {
   Ref<SceneNode> ref(node);
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    if (hot_.node[i] == ref) {
+    if (steps_.node[i] == ref) {
       tweens_[i].ended = anyEnded_ = true;
-      hot_.lane[i] = kGeneralLane;
+      steps_.lane[i] = TweenSteps::kGeneralLane;
     }
   }
   if (!updating_) removeEnded();
@@ -251,9 +255,9 @@ void TweenEngine::stopTweens(SceneNode& node) {
 void TweenEngine::pauseTweens(SceneNode& node) {
   Ref<SceneNode> ref(node);
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    if (hot_.node[i] == ref) {
+    if (steps_.node[i] == ref) {
       tweens_[i].paused = true;
-      hot_.lane[i] = kGeneralLane;
+      steps_.lane[i] = TweenSteps::kGeneralLane;
     }
   }
 }
@@ -262,7 +266,7 @@ void TweenEngine::resumeTweens(SceneNode& node) {
   // The general step takes a resumed tween back to its lane.
   Ref<SceneNode> ref(node);
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    if (hot_.node[i] == ref) tweens_[i].paused = false;
+    if (steps_.node[i] == ref) tweens_[i].paused = false;
   }
 }
 
@@ -270,42 +274,49 @@ size_t TweenEngine::tweenCount(const SceneNode& node) const {
   Ref<SceneNode> ref(const_cast<SceneNode&>(node));
   size_t n = 0;
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    n += !tweens_[i].ended && hot_.node[i] == ref && hot_.node[i].get();
+    n += !tweens_[i].ended && steps_.node[i] == ref && steps_.node[i].get();
   }
   return n;
 }
 
 size_t TweenEngine::tweenCount() const {
   size_t n = 0;
-  for (size_t i = 0; i < tweens_.size(); ++i) n += !tweens_[i].ended && hot_.node[i].get();
+  for (size_t i = 0; i < tweens_.size(); ++i) n += !tweens_[i].ended && steps_.node[i].get();
   return n;
 }
 
-template <size_t... Curves>
-constexpr auto TweenEngine::runFunctions(std::index_sequence<Curves...>) {
-  return std::array<RunFunction, kFloatLanes + sizeof...(Curves)>{
-      &TweenEngine::runGeneral, &TweenEngine::runSilent<false>, &TweenEngine::runSilent<true>,
-      &TweenEngine::runFloat<Curves>...};
-}
-
 void TweenEngine::update(Runtime& runtime) {
-  static constexpr auto kRuns = runFunctions(std::make_index_sequence<kCurves.size()>());
   const Clock& clock = runtime.clock();
-  const Deltas d{{clock.deltaNs(), clock.unscaledDeltaNs()}, clock.frameCount()};
-  const uint64_t deactivations = SceneNode::deactivationCount();
-  const uint64_t componentChanges = SceneNode::componentChangeCount();
+  const FrameDeltas d{{clock.deltaNs(), clock.unscaledDeltaNs()}, clock.frameCount()};
+  const LanesValidAt atStart{NodeChangeCounts::deactivations(),
+                             NodeChangeCounts::componentChanges()};
   updating_ = true;
-  // Tweens started by callbacks of this pass begin with the next frame. Each
-  // run goes on while the lane stays the same and returns where it stopped.
+  // Tweens started by callbacks of this pass begin with the next frame. A
+  // lane's run steps the tweens that follow on its lane and stops at the
+  // first it did not step; one still on the lane there needs the general step.
   const size_t count = tweens_.size();
-  for (size_t i = 0; i < count;) i = (this->*kRuns[hot_.lane[i]])(i, count, d);
+  for (size_t i = 0; i < count;) {
+    const uint8_t lane = steps_.lane[i];
+    if (lane == TweenSteps::kSilentLane) {
+      i = runSilent<false>(i, count, d);
+    } else if (lane == TweenSteps::kSilentUnscaledLane) {
+      i = runSilent<true>(i, count, d);
+    } else if (lane >= TweenSteps::kFirstFloatLane) {
+      i = floatLanes_.run(i, count, d, lanesValidAt_);
+    }
+    if (i < count && steps_.lane[i] == lane) i = generalStep(i, d);
+  }
   updating_ = false;
   // Every tween left on a lane was seen with a live node in this pass (or
   // known to have one), and every one on a float lane with its node's
   // components version: if no node went and no components changed since the
   // pass began, all still are and do.
-  if (SceneNode::deactivationCount() == deactivations) lanesLiveAt_ = deactivations;
-  if (SceneNode::componentChangeCount() == componentChanges) lanesComponentsAt_ = componentChanges;
+  if (NodeChangeCounts::deactivations() == atStart.deactivations) {
+    lanesValidAt_.deactivations = atStart.deactivations;
+  }
+  if (NodeChangeCounts::componentChanges() == atStart.componentChanges) {
+    lanesValidAt_.componentChanges = atStart.componentChanges;
+  }
   removeEnded();
 }
 
@@ -317,125 +328,79 @@ void TweenEngine::removeEnded() {
     if (tweens_[i].ended) continue;
     if (kept != i) {
       tweens_[kept] = std::move(tweens_[i]);
-      hot_.forEach([kept, i](auto& field) { field[kept] = field[i]; });
+      steps_.forEach([kept, i](auto& field) { field[kept] = field[i]; });
     }
     ++kept;
   }
   tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(kept), tweens_.end());
-  hot_.forEach([kept](auto& field) { field.resize(kept); });
+  steps_.forEach([kept](auto& field) { field.resize(kept); });
 }
 
-size_t TweenEngine::runGeneral(size_t i, size_t, const Deltas& d) {
-  return stepGeneral(i, d);
-}
-
-size_t TweenEngine::stepGeneral(size_t i, const Deltas& d) {
+// The step that handles every state, then the lane the tween's next step
+// takes.
+size_t TweenEngine::generalStep(size_t i, const FrameDeltas& d) {
   step(i, d);
-  hot_.lane[i] = laneFor(i, d.frame);
+  steps_.lane[i] = laneAfterStep(i, d.frame);
   return i + 1;
 }
 
-// The lane a tween's state allows after a general step.
-uint8_t TweenEngine::laneFor(size_t i, uint64_t frame) {
+uint8_t TweenEngine::laneAfterStep(size_t i, uint64_t frame) {
   const Tween& t = tweens_[i];
   // A tween counting no time this frame has its first step; the frames
   // after it count their deltas.
   if (t.ended || t.paused || t.stage != Stage::Running || t.completePending ||
       t.kind != Kind::Value || t.noTimeInFrame == frame) {
-    return kGeneralLane;
+    return TweenSteps::kGeneralLane;
   }
   const bool silent = t.onUpdate.method.empty();
-  const ResolvedUpdate& r = t.resolvedUpdate;
-  if (!silent &&
-      (!t.updateOnOwnNode || t.valueKind != ValueKind::Float || !r.resolved || !r.invokeFloat)) {
-    return kGeneralLane;
+  if (!silent && (!t.updateOnOwnNode || t.valueKind != ValueKind::Float)) {
+    return TweenSteps::kGeneralLane;
   }
   // Its step, or a callback in it, may have left the node held or gone.
-  const SceneNode* node = hot_.node[i].get();
-  if (!node || !node->inWorld() || !node->activeInHierarchy()) return kGeneralLane;
-  if (silent) return t.ignoreTimeScale ? kSilentUnscaledLane : kSilentLane;
-  // What the step resolved may no longer hold (a callback changed the
-  // components, or this step resolved nothing): the next general step resolves.
-  if (r.version != node->componentsVersion()) return kGeneralLane;
+  const SceneNode* node = steps_.node[i].get();
+  if (!node || !node->inWorld() || !node->activeInHierarchy()) return TweenSteps::kGeneralLane;
+  if (silent) return t.ignoreTimeScale ? TweenSteps::kSilentUnscaledLane : TweenSteps::kSilentLane;
   const float start = t.reversed ? t.to[0] : t.from[0];
   const float end = t.reversed ? t.from[0] : t.to[0];
-  hot_.floatUpdate[i] = {.perNs = hot_.perNs[i],
-                         .start = start,
-                         .span = end - start,
-                         .component = r.component,
-                         .invokeFloat = r.invokeFloat,
-                         .version = r.version,
-                         .unscaled = t.ignoreTimeScale};
-  return static_cast<uint8_t>(kFloatLanes + t.curve);
+  return floatLanes_.enter(i, *node, t.curve, start, end, t.ignoreTimeScale);
 }
 
-// Running tweens that call nothing per step only count their time; the
-// end of a cycle and a held node go to the general step.
+// Running tweens that call nothing per step only count their time; the end
+// of a cycle and a held or gone node go to the general step. Nodes are
+// looked at only once a node went since the lanes were last all valid (the
+// rule above the float lanes' loop, for live nodes alone).
 template <bool Unscaled>
-size_t TweenEngine::runSilent(size_t i, size_t count, const Deltas& d) {
-  constexpr uint8_t kLane = Unscaled ? kSilentUnscaledLane : kSilentLane;
-  const uint8_t* lane = hot_.lane.data();
-  Time* time = hot_.time.data();
+size_t TweenEngine::runSilent(size_t i, size_t count, const FrameDeltas& d) {
+  constexpr uint8_t kLane = Unscaled ? TweenSteps::kSilentUnscaledLane : TweenSteps::kSilentLane;
+  const uint8_t* lane = steps_.lane.data();
+  CycleTime* time = steps_.time.data();
   const int64_t delta = d.ns[Unscaled ? 1 : 0];
-  if (SceneNode::deactivationCount() == lanesLiveAt_) {
-    // No node has gone out of the world or inactive since all were live.
+  if (NodeChangeCounts::deactivations() == lanesValidAt_.deactivations) {
     for (; i < count && lane[i] == kLane; ++i) {
       const int64_t e = time[i].elapsedNs + delta;
       if (e >= time[i].durationNs) [[unlikely]]
-        return stepGeneral(i, d);
+        return i;
       time[i].elapsedNs = e;
     }
     return i;
   }
-  const Ref<SceneNode>* nodes = hot_.node.data();
+  const Ref<SceneNode>* nodes = steps_.node.data();
   for (; i < count && lane[i] == kLane; ++i) {
     const SceneNode* node = nodes[i].get();
     const int64_t e = time[i].elapsedNs + delta;
     if (!node || !node->inWorld() || !node->activeInHierarchy() || e >= time[i].durationNs)
         [[unlikely]] {
-      return stepGeneral(i, d);
+      return i;
     }
     time[i].elapsedNs = e;
   }
   return i;
 }
 
-// Running float tweens with one curve that update their own node: the
-// eased value straight to the resolved operation.
-template <size_t Curve>
-size_t TweenEngine::runFloat(size_t i, size_t count, const Deltas& d) {
-  constexpr uint8_t kLane = kFloatLanes + Curve;
-  constexpr EaseFunction kEase = kCurves[Curve].ease;
-  const uint64_t liveAt = lanesLiveAt_;
-  const uint64_t componentsAt = lanesComponentsAt_;
-  // A callback may start tweens, which moves the arrays, and change or hold
-  // any node: each step reads the arrays and the counts afresh.
-  for (; i < count && hot_.lane[i] == kLane; ++i) {
-    const FloatUpdate& u = hot_.floatUpdate[i];
-    const int64_t e = hot_.time[i].elapsedNs + d.ns[u.unscaled];
-    // While no node went and no components changed since the lanes were
-    // last all valid, this tween's node is live and holds its version.
-    if (SceneNode::deactivationCount() != liveAt ||
-        SceneNode::componentChangeCount() != componentsAt) [[unlikely]] {
-      const SceneNode* node = hot_.node[i].get();
-      if (!node || !node->inWorld() || !node->activeInHierarchy() ||
-          node->componentsVersion() != u.version) {
-        return stepGeneral(i, d);
-      }
-    }
-    if (e >= hot_.time[i].durationNs) [[unlikely]]
-      return stepGeneral(i, d);
-    hot_.time[i].elapsedNs = e;
-    const float share = static_cast<float>(static_cast<double>(e) * u.perNs);
-    u.invokeFloat(*u.component, u.start + u.span * kEase(share));
-  }
-  return i;
-}
-
-void TweenEngine::step(size_t i, const Deltas& d) {
+void TweenEngine::step(size_t i, const FrameDeltas& d) {
   Tween& t = tweens_[i];
   if (t.ended) return;
-  SceneNode* node = hot_.node[i].get();
+  SceneNode* node = steps_.node[i].get();
   if (!node) {
     t.ended = anyEnded_ = true;  // its node is gone: no call
     return;
@@ -446,45 +411,45 @@ void TweenEngine::step(size_t i, const Deltas& d) {
   if (t.completePending) {
     // Held between the end update of a cycle and its complete callback.
     t.completePending = false;
-    endCycle(i, hot_.time[i].elapsedNs + delta);
-    if (runsOn(i)) endCycles(i);  // the time held may have passed further cycles
+    loopAndComplete(i, steps_.time[i].elapsedNs + delta);
+    if (hasAnotherCycleToEnd(i)) endPassedCycles(i);  // the time held may have passed more
     return;
   }
   if (t.stage == Stage::Waiting) {
     t.delayLeftNs -= delta;
     if (t.delayLeftNs > 0) return;
-    hot_.time[i].elapsedNs = -t.delayLeftNs;  // the rest of this frame belongs to the run
+    steps_.time[i].elapsedNs = -t.delayLeftNs;  // the rest of this frame belongs to the run
     t.delayLeftNs = 0;
     t.stage = Stage::Running;
-    begin(t, *node);
+    readStartValues(t, *node);
     deliver(t.onStart, t.args ? t.args->onStart : Value());
     Tween& again = tweens_[i];  // a callback may have started tweens
-    if (again.ended || again.paused || !hot_.node[i]) return;
+    if (again.ended || again.paused || !steps_.node[i]) return;
   } else {
-    hot_.time[i].elapsedNs += delta;
+    steps_.time[i].elapsedNs += delta;
   }
 
-  Tween& r = tweens_[i];
-  const auto [elapsed, duration] = hot_.time[i];
-  const float share = static_cast<float>(static_cast<double>(elapsed) * hot_.perNs[i]);
-  if (elapsed < duration && r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
+  const CycleTime time = steps_.time[i];
+  if (time.elapsedNs >= time.durationNs) {
+    endPassedCycles(i);
+    return;
+  }
+  const Tween& r = tweens_[i];
+  const float share = shareOf(time.elapsedNs, time.perNs());
+  if (r.updateOnOwnNode && r.valueKind == ValueKind::Float) {
     // A float running towards its end on its own node.
     const float a = r.reversed ? r.to[0] : r.from[0];
     const float b = r.reversed ? r.from[0] : r.to[0];
     if (!r.onUpdate.method.empty()) {
-      updateOwnNode(r, *node, a + (b - a) * kCurves[r.curve].ease(share));
+      updateOwnNode(i, *node, a + (b - a) * kCurves[r.curve].ease(share));
     }
     return;
   }
-  if (elapsed >= duration) {
-    endCycles(i);
-  } else {
-    apply(i, *node, share, false);
-  }
+  apply(i, *node, share, false);
 }
 
 // Takes what a move or a shake starts from: the property at this moment.
-void TweenEngine::begin(Tween& t, SceneNode& node) {
+void TweenEngine::readStartValues(Tween& t, const SceneNode& node) {
   switch (t.kind) {
     case Kind::Value:
       return;
@@ -532,7 +497,7 @@ void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
       case ValueKind::Float:
         if (t.updateOnOwnNode) {
           // The tween's node is already looked up and live.
-          if (!t.onUpdate.method.empty()) updateOwnNode(t, node, v[0]);
+          if (!t.onUpdate.method.empty()) updateOwnNode(i, node, v[0]);
           return;
         }
         deliver(t.onUpdate, Value(v[0]));
@@ -596,46 +561,46 @@ void TweenEngine::apply(size_t i, SceneNode& node, float share, bool atEnd) {
 // Whether a tween whose cycle just ended goes on within this frame: it was
 // not stopped, held, or left without its node by a callback, and its time has
 // passed the end of another cycle.
-bool TweenEngine::runsOn(size_t i) const {
+bool TweenEngine::hasAnotherCycleToEnd(size_t i) const {
   const Tween& t = tweens_[i];
-  const Time& time = hot_.time[i];
+  const CycleTime& time = steps_.time[i];
   if (t.ended || t.paused || time.durationNs <= 0 || time.elapsedNs < time.durationNs) return false;
-  const SceneNode* node = hot_.node[i].get();
+  const SceneNode* node = steps_.node[i].get();
   return node && node->inWorld() && node->activeInHierarchy();
 }
 
 // Ends every cycle the tween's time has passed, in order: each with an update
 // of its exact end, the loop step and the complete callback. What is left
 // over is the time into the cycle that follows.
-void TweenEngine::endCycles(size_t i) {
+void TweenEngine::endPassedCycles(size_t i) {
   for (int cycles = 0;; ++cycles) {
     if (cycles == kMostCyclesPerFrame) {
       // A frame far longer than the cycle (a device asleep): the whole cycles
       // beyond these end without calls, keeping the direction they lead to.
       Tween& t = tweens_[i];
-      Time& time = hot_.time[i];
+      CycleTime& time = steps_.time[i];
       const int64_t skipped = time.elapsedNs / time.durationNs;
       time.elapsedNs %= time.durationNs;
       if (t.loop == LoopMode::PingPong && skipped % 2 == 1) t.reversed = !t.reversed;
       return;
     }
-    const int64_t leftover = hot_.time[i].elapsedNs - hot_.time[i].durationNs;
-    SceneNode* node = hot_.node[i].get();
+    const int64_t leftover = steps_.time[i].elapsedNs - steps_.time[i].durationNs;
+    SceneNode* node = steps_.node[i].get();
     apply(i, *node, 1, true);
     Tween& after = tweens_[i];
-    if (after.ended || !hot_.node[i]) return;
+    if (after.ended || !steps_.node[i]) return;
     if (after.paused) {
       after.completePending = true;
-      hot_.time[i].elapsedNs = leftover;
+      steps_.time[i].elapsedNs = leftover;
       return;
     }
-    endCycle(i, leftover);
-    if (!runsOn(i)) return;
+    loopAndComplete(i, leftover);
+    if (!hasAnotherCycleToEnd(i)) return;
   }
 }
 
 // After the exact end of a cycle: the loop step, then the complete callback.
-void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
+void TweenEngine::loopAndComplete(size_t i, int64_t leftoverNs) {
   Tween& t = tweens_[i];
   Value arg = t.args ? t.args->onComplete : Value();
   Callback cb = t.onComplete;
@@ -648,7 +613,7 @@ void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
       [[fallthrough]];
     case LoopMode::Loop:
       // Cycles of no length end one a frame.
-      hot_.time[i].elapsedNs = hot_.time[i].durationNs > 0 ? leftoverNs : 0;
+      steps_.time[i].elapsedNs = steps_.time[i].durationNs > 0 ? leftoverNs : 0;
       break;
   }
   deliver(cb, arg);
@@ -656,43 +621,50 @@ void TweenEngine::endCycle(size_t i, int64_t leftoverNs) {
 
 // A float update on the tween's own node (live, in the world): straight to
 // the one component with the operation, as a call by name would reach it.
-void TweenEngine::updateOwnNode(Tween& t, SceneNode& node, float value) {
-  ResolvedUpdate& r = t.resolvedUpdate;
-  if (!r.resolved || r.version != node.componentsVersion()) resolveUpdate(t, node);
-  if (r.invokeFloat) [[likely]] {
-    r.invokeFloat(*r.component, value);
+void TweenEngine::updateOwnNode(size_t i, SceneNode& node, float value) {
+  const OwnFloatUpdate& u = steps_.floatUpdate[i];
+  if (!u.resolved || u.version != node.componentsVersion()) resolveUpdate(i, node);
+  if (u.invokeFloat) [[likely]] {
+    u.invokeFloat(*u.component, value);
     return;
   }
+  const Name method = tweens_[i].onUpdate.method;
   const Value arg(value);
-  if (r.byName) {
-    node.callByName(t.onUpdate.method, arg);
-  } else if (r.method && !r.method->invoke(*r.component, std::span<const Value>(&arg, 1)))
-      [[unlikely]] {
-    node.callByName(t.onUpdate.method, arg);  // words the mismatch
+  if (u.byName) {
+    node.callByName(method, arg);
+  } else if (u.component) {
+    // An operation that takes its one argument some other way than as a float.
+    const MethodInfo* m = u.component->classInfo().resolve(method, 1);
+    if (!m->invoke(*u.component, std::span<const Value>(&arg, 1))) [[unlikely]] {
+      node.callByName(method, arg);  // words the mismatch
+    }
   }
 }
 
-void TweenEngine::resolveUpdate(Tween& t, SceneNode& node) {
-  ResolvedUpdate& r = t.resolvedUpdate;
-  r = {};
-  r.resolved = true;
-  r.version = node.componentsVersion();
+// Resolves the update of the tween at `i` on its node anew; the lane's step
+// values of its OwnFloatUpdate stay as they are.
+void TweenEngine::resolveUpdate(size_t i, const SceneNode& node) {
+  const Name method = tweens_[i].onUpdate.method;
+  OwnFloatUpdate& u = steps_.floatUpdate[i];
+  u.component = nullptr;
+  u.invokeFloat = nullptr;
+  u.version = node.componentsVersion();
+  u.resolved = true;
+  u.byName = false;
   for (const auto& c : node.components()) {
     const ClassInfo& info = c->classInfo();
-    if (!info.hasMethod(t.onUpdate.method)) continue;
-    const MethodInfo* m = info.resolve(t.onUpdate.method, 1);
-    if (r.component || !m || c->pendingRemoval()) {
+    if (!info.hasMethod(method)) continue;
+    const MethodInfo* m = info.resolve(method, 1);
+    if (u.component || !m || c->pendingRemoval()) {
       // Several components, an overload that does not fit or a component on
       // its way out: the general call decides.
-      r = {};
-      r.resolved = true;
-      r.version = node.componentsVersion();
-      r.byName = true;
+      u.component = nullptr;
+      u.invokeFloat = nullptr;
+      u.byName = true;
       return;
     }
-    r.component = c.get();
-    r.method = m;
-    r.invokeFloat = m->invokeFloat;
+    u.component = c.get();
+    u.invokeFloat = m->invokeFloat;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/core/FramePhase.h"
@@ -13,15 +12,15 @@
 #include "platform/core/Value.h"
 #include "platform/scene/RuntimeSystem.h"
 #include "platform/tween/Easing.h"
+#include "platform/tween/FloatLanes.h"
 #include "platform/tween/LoopMode.h"
 #include "platform/tween/TweenParams.h"
+#include "platform/tween/TweenSteps.h"
 
 namespace nuko {
 
-class Component;
 class Runtime;
 class SceneNode;
-struct MethodInfo;
 
 enum class ShakeKind : uint8_t { Position, Rotation, Scale };
 
@@ -39,9 +38,13 @@ enum class ShakeKind : uint8_t { Position, Rotation, Scale };
 //
 // Per frame a value tween delivers one update with the eased value; at the end
 // of a cycle one update with the exact end value, then the loop step, then the
-// complete callback (every cycle, also when one frame passes several cycles). A held tween
-// (pauseTweens, or its node inactive) keeps its place; a tween whose node is gone ends without a
-// call.
+// complete callback (every cycle, also when one frame passes several cycles).
+// A held tween (pauseTweens, or its node inactive) keeps its place; a tween
+// whose node is gone ends without a call.
+//
+// Speed: update() passes runs of tweens in one simple state on lanes of
+// their own (TweenSteps, FloatLanes), and every other state in one general
+// step.
 class TweenEngine : public RuntimeSystem {
  public:
   static constexpr FramePhase kPhase = FramePhase::Tweens;
@@ -79,27 +82,15 @@ class TweenEngine : public RuntimeSystem {
     Ref<SceneNode> target;
     Name method;
   };
-  // What an update callback on the tween's own node resolved to, kept while
-  // the node's components stay the same: the one component with the
-  // operation (none when no component has it), or a broadcast by name.
-  struct ResolvedUpdate {
-    Component* component = nullptr;
-    const MethodInfo* method = nullptr;
-    void (*invokeFloat)(Component&, float) = nullptr;
-    uint32_t version = 0;
-    bool resolved = false;
-    bool byName = false;
-  };
   // Callback arguments are rare; they live apart so the common tween stays small.
   struct StartArgs {
     Value onStart;
     Value onComplete;
   };
 
-  // What a step needs beyond the per-step state below: read when a tween
-  // starts, ends a delay or a cycle, or is held.
+  // What a tween's steps need beyond its per-step state (TweenSteps): read
+  // when it starts, ends a delay or a cycle, is held, or enters a lane.
   struct Tween {
-    int64_t durationNs = 0;      // as read at start; steps use the copy in the step state
     uint64_t noTimeInFrame = 0;  // the frame whose delta comes before the start
     uint8_t curve = kLinearCurve;
     Kind kind = Kind::Value;
@@ -117,7 +108,6 @@ class TweenEngine : public RuntimeSystem {
     // shakes, the base taken at the start and the amount.
     std::array<float, 4> from{};
     std::array<float, 4> to{};
-    ResolvedUpdate resolvedUpdate;
     Callback onUpdate;
     Callback onStart;
     Callback onComplete;
@@ -125,94 +115,29 @@ class TweenEngine : public RuntimeSystem {
     std::unique_ptr<StartArgs> args;
   };
 
-  // How update() steps a tween. A running value tween that calls nothing
-  // per step, or that updates a float on its own node through a resolved
-  // operation, takes a lane of its own (silent ones by the time they count,
-  // the others by curve), so a frame passes runs of such tweens in tight
-  // loops; every other state takes the general step. A tween is given a
-  // lane only by the general step, and only while its node is live; what
-  // could end a lane's conditions outside a step (stop, pause) puts it back
-  // on the general lane.
-  static constexpr uint8_t kGeneralLane = 0;
-  static constexpr uint8_t kSilentLane = 1;
-  static constexpr uint8_t kSilentUnscaledLane = 2;
-  static constexpr uint8_t kFloatLanes = 3;  // + the curve
-
-  // What a float lane's step reads besides the elapsed time, together: its
-  // clock and reciprocal of the duration, the value at the start of the
-  // current direction, the distance to its end, and the resolved operation
-  // with the components version it holds for.
-  struct FloatUpdate {
-    double perNs = 0;
-    float start = 0;
-    float span = 0;
-    Component* component = nullptr;
-    void (*invokeFloat)(Component&, float) = nullptr;
-    uint32_t version = 0;
-    bool unscaled = false;
-  };
-
-  // The time a tween has run in its cycle, and the cycle's length.
-  struct Time {
-    int64_t elapsedNs = 0;
-    int64_t durationNs = 0;
-  };
-
-  // The per-step state of every tween, one array per field in the order of
-  // tweens_, so a run over many tweens reads only the fields it uses.
-  struct Hot {
-    std::vector<uint8_t> lane;
-    std::vector<Ref<SceneNode>> node;
-    std::vector<Time> time;
-    std::vector<double> perNs;  // 1 / durationNs: a step multiplies instead of dividing
-    std::vector<FloatUpdate> floatUpdate;
-
-    template <class F>
-    void forEach(F f) {
-      f(lane), f(node), f(time), f(perNs), f(floatUpdate);
-    }
-  };
-
-  struct Deltas {
-    std::array<int64_t, 2> ns;  // scaled, unscaled
-    uint64_t frame;
-  };
-  using RunFunction = size_t (TweenEngine::*)(size_t, size_t, const Deltas&);
-
-  bool readCommon(const TweenParams& request, SceneNode& node, Tween& t, bool withCurve);
-  void add(SceneNode& node, Tween t);
-  size_t runGeneral(size_t index, size_t count, const Deltas& d);
+  int64_t readCommon(const TweenParams& request, SceneNode& node, Tween& t, bool withCurve);
+  void add(SceneNode& node, Tween t, int64_t durationNs);
   template <bool Unscaled>
-  size_t runSilent(size_t index, size_t count, const Deltas& d);
-  template <size_t Curve>
-  size_t runFloat(size_t index, size_t count, const Deltas& d);
-  template <size_t... Curves>
-  static constexpr auto runFunctions(std::index_sequence<Curves...>);
-  [[gnu::noinline]] size_t stepGeneral(size_t index, const Deltas& d);
-  uint8_t laneFor(size_t index, uint64_t frame);
-  void step(size_t index, const Deltas& d);
-  void begin(Tween& t, SceneNode& node);
+  size_t runSilent(size_t index, size_t count, const FrameDeltas& d);
+  [[gnu::noinline]] size_t generalStep(size_t index, const FrameDeltas& d);
+  void step(size_t index, const FrameDeltas& d);
+  uint8_t laneAfterStep(size_t index, uint64_t frame);
+  void readStartValues(Tween& t, const SceneNode& node);
   void apply(size_t index, SceneNode& node, float share, bool atEnd);
-  void endCycles(size_t index);
-  bool runsOn(size_t index) const;
-  void endCycle(size_t index, int64_t leftoverNs);
+  void endPassedCycles(size_t index);
+  bool hasAnotherCycleToEnd(size_t index) const;
+  void loopAndComplete(size_t index, int64_t leftoverNs);
   void deliver(const Callback& cb, const Value& arg);
-  void updateOwnNode(Tween& t, SceneNode& node, float value);
-  static void resolveUpdate(Tween& t, SceneNode& node);
+  void updateOwnNode(size_t index, SceneNode& node, float value);
+  void resolveUpdate(size_t index, const SceneNode& node);
   void removeEnded();
   void error(std::string text);
 
   Runtime& runtime_;
   std::vector<Tween> tweens_;
-  Hot hot_;
-  // The node deactivation count at which every tween on a lane was last
-  // known to have a live node: while it holds, silent lanes count their time
-  // without looking at the nodes.
-  uint64_t lanesLiveAt_ = ~uint64_t{0};
-  // The component change count at which every tween on a float lane was
-  // last known to hold the components version of its node: while it holds
-  // as well, float lanes call their operations without looking at the nodes.
-  uint64_t lanesComponentsAt_ = ~uint64_t{0};
+  TweenSteps steps_;  // in the order of tweens_
+  FloatLanes floatLanes_{steps_};
+  LanesValidAt lanesValidAt_;
   bool updating_ = false;
   bool anyEnded_ = false;
 };

@@ -37,16 +37,15 @@ std::shared_ptr<Sprite> Sprite::loadAsset(ResourceStore& store, const std::strin
   std::string jsonName = name + ".json";
   if (!store.exists(jsonName)) {
     std::string pngName = name + ".png";
-    auto file = store.resolve(pngName, error);
-    if (!file) return nullptr;
-    std::string why;
-    auto size = readPngSize(*file, why);
-    if (!size) {
-      error = store.exists(pngName)
-                  ? why
-                  : "no sprite \"" + name + "\" (" + jsonName + " or " + pngName + ")";
+    if (!store.resolve(pngName, error)) return nullptr;
+    if (!store.exists(pngName)) {
+      error = "no sprite \"" + name + "\" (" + jsonName + " or " + pngName + ")";
       return nullptr;
     }
+    auto head = store.readBytes(pngName, error, kPngHeadBytes);
+    if (!head) return nullptr;
+    auto size = readPngSize(*head, pngName, error);
+    if (!size) return nullptr;
     sprite->rect_ = {0, 0, static_cast<float>(size->width), static_cast<float>(size->height)};
     sprite->picture_ = pngName;
     return sprite;
@@ -88,13 +87,18 @@ std::shared_ptr<Sprite> Sprite::loadAsset(ResourceStore& store, const std::strin
       return fail("/" + key + ": no such key");
     }
   }
+  // The picture is read later, by whatever draws it: its name must stay
+  // inside the content folder whether or not a size is authored.
+  if (!sprite->picture_.empty()) {
+    std::string why;
+    if (!store.resolve(sprite->picture_, why)) return fail("/picture: " + why);
+  }
   if (!sized) {
     // Without an authored size, the picture must be there to give one.
     if (sprite->picture_.empty()) return fail("a sprite needs a size or a picture");
-    auto file = store.resolve(sprite->picture_, error);
-    if (!file) return nullptr;
     std::string why;
-    auto size = readPngSize(*file, why);
+    auto head = store.readBytes(sprite->picture_, why, kPngHeadBytes);
+    auto size = head ? readPngSize(*head, sprite->picture_, why) : std::nullopt;
     if (!size) return fail(why);
     sprite->rect_ = {0, 0, static_cast<float>(size->width), static_cast<float>(size->height)};
   }

@@ -21,9 +21,9 @@ std::shared_ptr<Texture> Texture::loadAsset(ResourceStore& store, const std::str
   auto texture = std::make_shared<Texture>();
   std::string pngName = name + ".png";
   if (store.exists(pngName)) {
-    auto file = store.resolve(pngName, error);
-    if (!file) return nullptr;
-    auto size = readPngSize(*file, error);
+    auto head = store.readBytes(pngName, error, kPngHeadBytes);
+    if (!head) return nullptr;
+    auto size = readPngSize(*head, pngName, error);
     if (!size) return nullptr;
     texture->width_ = size->width;
     texture->height_ = size->height;

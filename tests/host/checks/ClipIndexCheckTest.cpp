@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "host/checks/ContentCheck.h"
@@ -58,6 +61,55 @@ TEST(ClipIndexCheckTest, AnIndexEntryThatNoLongerTellsTheTruthIsAnError) {
   for (const CheckFinding& f : report.findings()) {
     EXPECT_EQ(f.where.find("right.wav"), std::string::npos) << f.where << ": " << f.message;
   }
+}
+
+// The French clip of a line replaced by the German one, and the index
+// rewritten from the files as they are now: only the digest of what the
+// content build made tells them apart.
+TEST(ClipIndexCheckTest, AClipReplacedSinceTheBuildIsAnErrorWhateverItsLength) {
+  const std::filesystem::path demo = NUKO_CONTENT_DIR;
+  if (!std::filesystem::exists(demo / "voice/de/s2_f1.wav")) GTEST_SKIP() << "content not built";
+  TempDir dir;
+  const auto content = dir.path() / "content";
+  mirrorContent(demo, content, {});
+  std::filesystem::remove(content / "voice/fr/s2_f1.wav");
+  std::filesystem::copy_file(demo / "voice/de/s2_f1.wav", content / "voice/fr/s2_f1.wav");
+  std::ifstream in(demo / "voice/clips.json");
+  Json index = Json::parse(in);
+  index["fr/s2_f1.wav"]["frames"] = index["de/s2_f1.wav"]["frames"];
+  index["fr/s2_f1.wav"]["bytes"] = index["de/s2_f1.wav"]["bytes"];
+  std::filesystem::remove(content / "voice/clips.json");
+  std::ofstream(content / "voice/clips.json") << index.dump();
+  Runtime runtime{{content}};
+  CheckReport report = checkContent(runtime);
+  ASSERT_EQ(report.errors(), 1u);
+  EXPECT_EQ(report.findings()[0].where, "voice/clips.json: /fr/s2_f1.wav");
+  EXPECT_NE(report.findings()[0].message.find("not the clip the content build made"),
+            std::string::npos)
+      << report.findings()[0].message;
+}
+
+// The content build's cache makes a product again when its file is not the
+// one it made, though its inputs are unchanged.
+TEST(ContentBuildCacheTest, AProductReplacedSinceItWasMadeIsNotFresh) {
+  TempDir dir;
+  dir.write("made.wav", "the clip as made");
+  const std::string script =
+      "import sys\n"
+      "sys.path.insert(0, sys.argv[1])\n"
+      "from content import cache\n"
+      "out = sys.argv[2]\n"
+      "m = cache.Manifest(True)\n"
+      "m.record(out, 'key', {})\n"
+      "print(m.fresh(out, 'key'), m.fresh(out, 'other key'), end=' ')\n"
+      "open(out, 'w').write('another clip put in its place')\n"
+      "print(m.fresh(out, 'key'))\n";
+  dir.write("probe.py", script);
+  const std::string cmd = "python3 " + (dir.path() / "probe.py").string() + " " + NUKO_SOURCE_DIR +
+                          "/tools " + (dir.path() / "made.wav").string() + " >" +
+                          (dir.path() / "out.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << dir.read("out.txt");
+  EXPECT_EQ(dir.read("out.txt"), "True False False\n");
 }
 
 }  // namespace

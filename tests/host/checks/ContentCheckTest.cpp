@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "host/checks/ContentCheck.h"
 #include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
@@ -215,6 +219,71 @@ TEST_F(ContentCheckTest, TwoDeletedPicturesOfTheDemoGiveTwoErrorsInEachSceneThat
   size_t story2 = 0;
   for (const std::string& e : errors) story2 += e.starts_with("scenes/story2.json") ? 1 : 0;
   EXPECT_EQ(story2, 2u) << testing::PrintToString(errors);
+}
+
+// What a child would miss, planted in a copy of the demo: the Italian line
+// of story 3's frame 1 blanked, the German wake-up question blanked, a
+// choice whose clicked no longer opens its branch, a French clip replaced
+// by the German one. One error each, at its place; the demo has none.
+TEST_F(ContentCheckTest, PlantedFaultsAChildWouldMissGiveOneErrorEach) {
+  const std::filesystem::path demo = NUKO_CONTENT_DIR;
+  if (!std::filesystem::exists(demo / "voice/de/s2_f1.wav")) GTEST_SKIP() << "content not built";
+  {
+    Runtime rt{{demo}};
+    EXPECT_EQ(checkContent(rt).errors(), 0u);
+  }
+  mirrorContent(demo, content.path(), {});
+  auto rewrite = [&](const std::string& file, auto&& change) {
+    std::ifstream in(demo / file);
+    json doc = json::parse(in);
+    change(doc);
+    std::filesystem::remove(content.path() / file);
+    content.writeJson(file, doc);
+  };
+  rewrite("resources/languages.json", [](json& table) {
+    for (auto& lang : table["Languages"]) {
+      for (auto& e : lang["translations"]) {
+        if ((lang["languageId"] == "it" && e["stringId"] == "s3_f1") ||
+            (lang["languageId"] == "de" && e["stringId"] == "ui_wake_question"))
+          e["translation"] = "";
+      }
+    }
+  });
+  rewrite("scenes/story3.json", [](json& scene) {
+    std::function<void(json&)> walk = [&](json& node) {
+      if (node.value("name", "") != "Choice_B" || !node.contains("components")) {
+        if (node.contains("children")) {
+          for (auto& child : node["children"]) walk(child);
+        }
+        return;
+      }
+      for (auto& c : node["components"]) {
+        if (c["kind"] != "SelectionClickedQuad") continue;
+        json kept = json::array();
+        for (auto& b : c["clicked"]) {
+          if (b["method"] != "OpenB") kept.push_back(b);
+        }
+        c["clicked"] = kept;
+      }
+      if (node.contains("children")) {
+        for (auto& child : node["children"]) walk(child);
+      }
+    };
+    for (auto& n : scene["nodes"]) walk(n);
+  });
+  std::filesystem::remove(content.path() / "voice/fr/s2_f1.wav");
+  std::filesystem::copy_file(demo / "voice/de/s2_f1.wav", content.path() / "voice/fr/s2_f1.wav");
+
+  auto errors = messages(check(), CheckFinding::Level::Error);
+  ASSERT_EQ(errors.size(), 4u) << testing::PrintToString(errors);
+  for (const char* expected :
+       {"string id \"s3_f1\" is blank in \"it\"",
+        "string id \"ui_wake_question\" is blank in \"de\"",
+        "scenes/story3.json: Story/StoryRoot/Strip/F1/Choice_B (SelectionClickedQuad): the "
+        "choice's clicked opens no branch",
+        "voice/clips.json: /fr/s2_f1.wav: the file is not the clip the content build made"}) {
+    EXPECT_TRUE(says(errors, expected)) << expected << " in " << testing::PrintToString(errors);
+  }
 }
 
 TEST_F(ContentCheckTest, TheSummaryCountsWhatWasChecked) {

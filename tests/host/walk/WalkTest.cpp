@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <tuple>
 
 #include "support/TestContent.h"
 
@@ -172,6 +173,89 @@ TEST(Walk, PlantedFaultsGiveExactlyTheirFindings) {
       {"stuck", ""},
   };
   EXPECT_EQ(found, expected) << w.summary["findings"].dump(2);
+}
+
+json* componentOf(json& node, const std::string& kind) {
+  for (auto& c : node["components"]) {
+    if (c["kind"] == kind) return &c;
+  }
+  return nullptr;
+}
+
+// Faults a child hears, planted in the main screen and stories 2 and 3: the
+// dreams panel's voice played whatever the setting; story 2's French clip of
+// frame 3 deleted, frame 1's narrator speaking as the story opens (over
+// frame 0, and with the voice off); in story 3 the first choice calls the
+// decision prompt as it is touched, and the second opens no branch.
+void makeVoiceFaults(const fs::path& to) {
+  const fs::path demo = NUKO_CONTENT_DIR;
+  mirrorContent(demo, to, {"voice/fr/s2_f3.wav"});
+  auto replace = [&](const std::string& file, const json& doc) {
+    fs::remove(to / file);
+    std::ofstream(to / file) << doc.dump(1);
+  };
+  // The dreams panel's voice bound straight to its narrator again.
+  json main = readJson(demo / "scenes/main.json");
+  json* clouds = findNode(main["nodes"][0], "Clouds");
+  ASSERT_TRUE(clouds);
+  json dreamVoice = {{"target", "Main/Dreams/Voice"}, {"kind", "UITrSound"}, {"method", "Play"}};
+  (*componentOf(*clouds, "UIPositionTween"))["OnCompleted"] = json::array();
+  (*componentOf(*clouds, "UIPositionTween"))["OnCompleted"].push_back(dreamVoice);
+  replace("scenes/main.json", main);
+
+  json story2 = readJson(demo / "scenes/story2.json");
+  json* f1 = findNode(story2["nodes"][0], "F1");
+  ASSERT_TRUE(f1);
+  (*componentOf(*f1, "UITrSound"))["PlayOnStart"] = true;
+  replace("scenes/story2.json", story2);
+
+  json story3 = readJson(demo / "scenes/story3.json");
+  json* a = findNode(story3["nodes"][0], "Choice_A");
+  json* b = findNode(story3["nodes"][0], "Choice_B");
+  ASSERT_TRUE(a && b);
+  json prompt = {
+      {"target", "Story/StoryRoot/Prompts/Choose"}, {"kind", "UITrSound"}, {"method", "Play"}};
+  (*componentOf(*a, "SelectionClickedQuad"))["pre_audio"] = json::array();
+  (*componentOf(*a, "SelectionClickedQuad"))["pre_audio"].push_back(prompt);
+  json& clicked = (*componentOf(*b, "SelectionClickedQuad"))["clicked"];
+  for (size_t k = 0; k < clicked.size(); ++k) {
+    if (clicked[k]["method"] == "OpenB") clicked.erase(k--);
+  }
+  replace("scenes/story3.json", story3);
+}
+
+TEST(Walk, PlantedVoiceFaultsGiveOneFindingEachWithTheirPlace) {
+  if (!frenchVoicesBuilt()) GTEST_SKIP() << "content not built (tools/build-content.py)";
+  TempDir dir;
+  makeVoiceFaults(dir.path() / "content");
+  using Found = std::multiset<std::tuple<std::string, std::string, std::string, std::string>>;
+  auto findings = [](const Walked& w) {
+    Found found;
+    for (const auto& f : w.summary["findings"])
+      found.insert({f["kind"].get<std::string>(), f["node"].get<std::string>(),
+                    f["path"].get<std::string>(), f["voice"].get<std::string>()});
+    return found;
+  };
+  Walked two = walk(dir.path() / "content", "--story 2 --language fr", dir);
+  ASSERT_EQ(two.exitCode, 1) << two.errors;
+  EXPECT_EQ(findings(two),
+            (Found{{"silent frame", "Story/StoryRoot/Strip/F3", "straight", "on"},
+                   {"voices at once", "Story/StoryRoot/Strip/F0", "straight", "on"},
+                   {"voice with the voice off", "Story/StoryRoot/Strip/F1", "straight", "off"},
+                   {"voice with the voice off", "Main/Dreams/Voice", "straight", "off"}}))
+      << two.summary["findings"].dump(2);
+
+  TempDir dir3;
+  Walked three = walk(dir.path() / "content", "--story 3 --language fr --voice on", dir3);
+  ASSERT_EQ(three.exitCode, 1) << three.errors;
+  // The dead choice once, and no path through it.
+  EXPECT_EQ(
+      findings(three),
+      (Found{{"dead choice", "Story/StoryRoot/Strip/F1/Choice_B", "*", "*"},
+             {"prompt after its choice", "Story/StoryRoot/Strip/F1", "Choice_A > Choice_1", "on"},
+             {"prompt after its choice", "Story/StoryRoot/Strip/F1", "Choice_A > Choice_2", "on"}}))
+      << three.summary["findings"].dump(2);
+  EXPECT_EQ(three.summary["paths"].size(), 4u);
 }
 
 }  // namespace
