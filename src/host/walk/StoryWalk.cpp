@@ -384,8 +384,14 @@ WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t s
     recorder.finish(false, "the app does not start");
     return std::move(recorder.result());
   }
-  constexpr double kLongest = 3600;  // app time; a path longer than this never ends
-  while (!rt.quitRequested() && !child.failed() && rt.clock().unscaledTime() < kLongest) {
+  // App time a path may take, by the story's own length: the child calls a
+  // frame or a screen stuck after AutoChild::kStuckAfter without progress,
+  // so a path that outlasts that for every frame and the screens around the
+  // story (launch, main screen, wake-up) never ends.
+  constexpr double kScreensAround = 10;
+  const double longest =
+      AutoChild::kStuckAfter * (static_cast<double>(run.story->frames.size()) + kScreensAround);
+  while (!rt.quitRequested() && !child.failed() && rt.clock().unscaledTime() < longest) {
     rt.runFrame();
   }
   recorder.finish(rt.quitRequested(), child.failure());
