@@ -1,5 +1,5 @@
 // The window front end: drawing the main screen with the dreams panel open
-// (software renderer, under the test command's virtual display), against
+// (the pixel path the window picks, under a virtual display), against
 // the 40 ms frame budget; and the peak memory of `nuko open`.
 
 #include <benchmark/benchmark.h>
@@ -26,7 +26,8 @@ void DrawMainScreenWithDreamsOpen(benchmark::State& state) {
     state.SkipWithError("no display: run under a virtual one (xvfb-run)");
     return;
   }
-  setenv("SDL_RENDER_DRIVER", "software", 1);
+  // The pixel path is the window's own choice: on a machine without a GPU
+  // (the virtual display), SDL's software renderer into the framebuffer.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   WindowOptions wo;
   wo.width = static_cast<int>(state.range(0));
@@ -76,6 +77,8 @@ void DrawMainScreenWithDreamsOpen(benchmark::State& state) {
   state.counters["draw_ms"] = perFrame(drawing);
   state.counters["present_ms"] = perFrame(presenting);
   state.counters["budget_ratio"] = ms / kBudgetMs;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(&window->renderer(), &info) == 0 && info.name) state.SetLabel(info.name);
   rt.reset();
   std::filesystem::remove_all(dataDir);
 }
@@ -91,11 +94,10 @@ double peakMegabytesOfOpen(const std::string& script, double seconds) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "input.txt") << script;
-  const std::string cmd = "SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software exec " +
-                          std::string(NUKO_BINARY) + " open --quiet --unpaced --content " +
-                          NUKO_CONTENT_DIR + " --data-dir " + (dir / "data").string() +
-                          " --input " + (dir / "input.txt").string() + " --seconds " +
-                          std::to_string(seconds) + " >/dev/null 2>&1";
+  const std::string cmd = "SDL_AUDIODRIVER=dummy exec " + std::string(NUKO_BINARY) +
+                          " open --quiet --unpaced --content " + NUKO_CONTENT_DIR + " --data-dir " +
+                          (dir / "data").string() + " --input " + (dir / "input.txt").string() +
+                          " --seconds " + std::to_string(seconds) + " >/dev/null 2>&1";
   pid_t pid = fork();
   if (pid == 0) {
     execl("/bin/sh", "sh", "-c", cmd.c_str(), nullptr);
