@@ -23,8 +23,12 @@ WATER, WATER2 = "#35568f", "#4a6fae"
 BODY, BELLY, CHEEK, LINE = "#c9b8f0", "#efe6ff", "#f7a8c4", "#4b3b73"
 
 
-def svg(w, h, body, bg=None):
+def svg(w, h, body, bg=None, rounded=False):
+    """rounded: the picture is a card, all it shows inside its rounded corners."""
     grad = ""
+    if rounded:
+        body = (f'<clipPath id="card"><rect width="{w}" height="{h}" rx="18"/></clipPath>'
+                f'<g clip-path="url(#card)">{body}</g>')
     if bg:
         a, b = bg
         grad = (f'<defs><linearGradient id="bg" x1="0" y1="0" x2="0" y2="1">'
@@ -77,8 +81,21 @@ def water(w, h, top, c=WATER, c2=WATER2):
             f'M300,{top + 40} h44" stroke="{c2}" stroke-width="4" stroke-linecap="round"/>')
 
 
+def pond(w, h, top):
+    cx, cy, rx, ry = w / 2, top + (h - top) * 0.55, w * 0.44, (h - top) * 0.42
+    reeds = "".join(f'<path d="M{x},{cy - 2} q{d},-22 {2 * d},-34" stroke="#3f6b4a" stroke-width="3" fill="none" '
+                    f'stroke-linecap="round"/><ellipse cx="{x + 2 * d}" cy="{cy - 38}" rx="3" ry="8" fill="#6b4a2e"/>'
+                    for x, d in ((cx - rx + 10, -2), (cx - rx + 22, 2), (cx + rx - 14, 2), (cx + rx - 28, -2)))
+    return (f'<path d="M0,{top} Q{w * .3},{top - 14} {w / 2},{top - 4} T{w},{top - 6} V{h} H0 Z" fill="#2b4a3e"/>'
+            f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{WATER}"/>'
+            f'<ellipse cx="{cx}" cy="{cy + 4}" rx="{rx * .7}" ry="{ry * .55}" fill="none" stroke="{WATER2}" stroke-width="3"/>'
+            f'<ellipse cx="{cx}" cy="{cy + 6}" rx="{rx * .35}" ry="{ry * .25}" fill="none" stroke="{WATER2}" stroke-width="2"/>'
+            + reeds)
+
+
 def cloud(x, y, s=1.0, fill="#ffffff", op=1.0):
-    return (f'<g transform="translate({x},{y}) scale({s})" fill="{fill}" opacity="{op}">'
+    scale = f"{s[0]},{s[1]}" if isinstance(s, tuple) else s   # (x, y): stretched
+    return (f'<g transform="translate({x},{y}) scale({scale})" fill="{fill}" opacity="{op}">'
             f'<ellipse cx="0" cy="0" rx="46" ry="22"/><circle cx="-20" cy="-14" r="20"/>'
             f'<circle cx="12" cy="-20" r="26"/><circle cx="36" cy="-4" r="16"/></g>')
 
@@ -94,8 +111,20 @@ def boat(x, y, s=1.0, rot=0, sail=False):
             f'<path d="M-62,-14 H62 L58,-4 H-58 Z" fill="#c97d3c"/></g>')
 
 
-def nuko(x, y, s=1.0, mood="sleep"):
-    """Nuko: a round, soft, lavender creature with little round ears."""
+NIGHTCAP = ('<path d="M-4,-50 q24,-24 44,-6 q-18,-2 -30,8 z" fill="#7d8ee0"/>'
+            '<circle cx="42" cy="-56" r="6" fill="#fff"/>')
+# a white-topped captain's cap: crown, navy band with a gold badge, visor
+CAPTAIN_HAT = ('<path d="M-46,-58 Q-50,-92 0,-94 Q50,-92 46,-58 Z" fill="#fdfdf8"/>'
+               '<rect x="-48" y="-64" width="96" height="15" rx="5" fill="#2f3e7a"/>'
+               '<path d="M-40,-50 Q0,-36 40,-50 Q0,-44 -40,-50 Z" fill="#1f2a5a"/>'
+               '<circle cx="0" cy="-57" r="6" fill="#f4c542"/>')
+
+
+def nuko(x, y, s=1.0, mood="sleep", hat=None):
+    """Nuko: a round, soft, lavender creature with little round ears.
+    Moods: sleep (nightcap, z's), lie, awake, blink (awake, eyes shut for a
+    moment, no nightcap) and waking (nightcap still on, eyes half open, a
+    yawn). hat="captain" puts his captain's cap on."""
     if mood == "lie":
         body = (f'<ellipse cx="0" cy="14" rx="72" ry="38" fill="{BODY}"/>'
                 f'<ellipse cx="8" cy="24" rx="44" ry="20" fill="{BELLY}"/>'
@@ -119,13 +148,25 @@ def nuko(x, y, s=1.0, mood="sleep"):
                 f'<circle cx="-16" cy="-12" r="2.5" fill="#fff"/><circle cx="20" cy="-12" r="2.5" fill="#fff"/>'
                 f'<path d="M-9,6 q9,9 18,0" stroke="{LINE}" stroke-width="3.5" fill="none" stroke-linecap="round"/>')
         extra = ""
+    elif mood == "blink":
+        face = (f'<path d="M-26,-10 q8,6 16,0 M10,-10 q8,6 16,0" stroke="{LINE}" stroke-width="3.5" fill="none" stroke-linecap="round"/>'
+                f'<path d="M-9,6 q9,9 18,0" stroke="{LINE}" stroke-width="3.5" fill="none" stroke-linecap="round"/>')
+        extra = ""
+    elif mood == "waking":
+        # heavy lids over half-open eyes, and a yawn
+        face = (f'<circle cx="-18" cy="-8" r="6" fill="{LINE}"/><circle cx="18" cy="-8" r="6" fill="{LINE}"/>'
+                f'<path d="M-26,-10 h16 M10,-10 h16" stroke="{BODY}" stroke-width="7"/>'
+                f'<path d="M-26,-9 h16 M10,-9 h16" stroke="{LINE}" stroke-width="3" stroke-linecap="round"/>'
+                f'<ellipse cx="0" cy="12" rx="6" ry="8" fill="{LINE}"/><ellipse cx="0" cy="15" rx="3.5" ry="4" fill="{CHEEK}"/>')
+        extra = NIGHTCAP
     else:
         face = (f'<path d="M-26,-8 q8,7 16,0 M10,-8 q8,7 16,0" stroke="{LINE}" stroke-width="3.5" fill="none" stroke-linecap="round"/>'
                 f'<ellipse cx="0" cy="8" rx="4" ry="3" fill="{LINE}" opacity=".7"/>')
-        extra = (f'<path d="M-4,-50 q24,-24 44,-6 q-18,-2 -30,8 z" fill="#7d8ee0"/>'
-                 f'<circle cx="42" cy="-56" r="6" fill="#fff"/>'
+        extra = (NIGHTCAP +
                  f'<text x="54" y="-56" font-family="DejaVu Sans" font-weight="bold" font-size="20" fill="{MOON}">z</text>'
                  f'<text x="70" y="-74" font-family="DejaVu Sans" font-weight="bold" font-size="14" fill="{MOON}">z</text>')
+    if hat == "captain":
+        extra += CAPTAIN_HAT
     return f'<g transform="translate({x},{y}) scale({s})">{body}{cheeks}{face}{extra}</g>'
 
 
@@ -262,24 +303,27 @@ def pictures():
     P["nuko_sleeping"] = svg(256, 256, nuko(128, 150, 1.5, "sleep"))
     P["nuko_lying"] = svg(256, 256, nuko(138, 150, 1.35, "lie"))
     P["nuko_awake"] = svg(256, 256, nuko(128, 150, 1.5, "awake"))
+    P["nuko_blink"] = svg(256, 256, nuko(128, 150, 1.5, "blink"))
+    P["nuko_waking"] = svg(256, 256, nuko(128, 150, 1.5, "waking"))
     P["bg_night"] = svg(512, 320, sky_stars(512, 320, 24) + moon(420, 70, 34) +
                         '<path d="M0,250 Q130,210 256,240 T512,236 V320 H0 Z" fill="#2b3566"/>', bg=night)
     P["bg_day"] = svg(512, 320, '<circle cx="420" cy="70" r="36" fill="#ffd96b"/>' + cloud(120, 80, 1.1) +
                       cloud(300, 120, .8) + '<path d="M0,250 Q130,210 256,240 T512,236 V320 H0 Z" fill="#8fd18a"/>',
                       bg=(DAY, DAY2))
     # story 2
-    P["s2_f0"] = frame(W, H, night, sky_stars(W, H), moon(290, 80, 36), water(W, H, 190), boat(140, 200, .8))
-    P["s2_f1"] = frame(W, H, night, sky_stars(W, H), moon(320, 60, 24), water(W, H, 190),
+    # The moon stays where the video leaves it, through the whole story.
+    P["s2_f0"] = frame(W, H, night, sky_stars(W, H), moon(288, 70, 30), pond(W, H, 170), boat(150, 206, .7))
+    P["s2_f1"] = frame(W, H, night, sky_stars(W, H), moon(288, 70, 30), water(W, H, 190),
                        boat(190, 200, 1.0, rot=-4), nuko(190, 168, .45, "sleep"))
-    P["s2_f2"] = frame(W, H, night, sky_stars(W, H, 10), water(W, H, 190), boat(180, 200, 1.0, rot=3),
+    P["s2_f2"] = frame(W, H, night, sky_stars(W, H, 10), moon(288, 70, 30), water(W, H, 190), boat(180, 200, 1.0, rot=3),
                        nuko(180, 168, .45, "sleep"), firefly(250, 150, 1.3), firefly(290, 110, .8))
-    P["s2_f3"] = frame(W, H, night, sky_stars(W, H, 10), water(W, H, 190), boat(110, 205, .8),
+    P["s2_f3"] = frame(W, H, night, sky_stars(W, H, 10), moon(288, 70, 30), water(W, H, 190), boat(110, 205, .8),
                        nuko(110, 178, .36, "sleep"), frog(250, 196), frog(320, 206, .8), note(236, 150), note(300, 130))
-    P["s2_f4"] = frame(W, H, night, sky_stars(W, H, 12), moon(60, 50, 20), water(W, H, 190), boat(120, 205, .8),
-                       nuko(120, 178, .36, "awake"), fish(270, 150, 1.2), splash(270, 196))
-    P["s2_f5"] = frame(W, H, night, sky_stars(W, H, 16), moon(320, 56, 24), water(W, H, 200),
-                       island(230, 200, 1.0), boat(80, 210, .6))
-    P["s2_f6"] = frame(W, H, night, sky_stars(W, H, 18), moon(300, 70, 38, smile=True), water(W, H, 210),
+    P["s2_f4"] = frame(W, H, night, sky_stars(W, H, 12), moon(288, 70, 30), water(W, H, 190), boat(120, 205, .8),
+                       nuko(120, 178, .36, "sleep"), fish(270, 150, 1.2), splash(270, 196))
+    P["s2_f5"] = frame(W, H, night, sky_stars(W, H, 16), moon(288, 70, 30), water(W, H, 200),
+                       island(230, 200, 1.0), boat(80, 210, .6), nuko(80, 190, .27, "sleep"))
+    P["s2_f6"] = frame(W, H, night, sky_stars(W, H, 18), moon(288, 70, 30, smile=True), water(W, H, 210),
                        island(170, 210, 1.2), nuko(170, 170, .55, "lie"))
     # story 3
     sky3 = ("#3a3f86", "#8e86c9")
@@ -331,37 +375,38 @@ def pictures():
     # story 4
     sea = ("#24306a", "#4f5fa8")
     P["s4_f0"] = frame(W, H, sea, sky_stars(W, H, 10), moon(310, 60, 24), water(W, H, 190),
-                       boat(180, 196, 1.1, sail=True), nuko(150, 168, .36, "awake"))
+                       boat(180, 196, 1.1, sail=True), nuko(150, 168, .36, "awake", hat="captain"))
     P["s4_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 180), island(70, 184, .6, palm=True),
                        monster(196, 190, .7), old_ship(316, 176, .6))
     P["s4_choice_isle"] = svg(128, 128, water(128, 128, 90) + island(64, 92, .55, palm=True), bg=sea)
     P["s4_choice_monster"] = svg(128, 128, water(128, 128, 96) + monster(64, 104, .8), bg=sea)
     P["s4_choice_ship"] = svg(128, 128, water(128, 128, 96) + old_ship(64, 94, .62), bg=sea)
     P["s4_isle_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), island(192, 200, 1.5, palm=True),
-                            nuko(150, 170, .36, "awake"), shell(230, 184, 1.0))
+                            nuko(150, 170, .36, "awake", hat="captain"), shell(230, 184, 1.0))
     P["s4_isle_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 190), island(70, 196, .6),
-                            boat(260, 200, 1.0, sail=True), nuko(240, 172, .34, "awake"), shell(286, 178, .6))
+                            boat(260, 200, 1.0, sail=True), nuko(240, 172, .34, "awake", hat="captain"), shell(286, 178, .6))
     P["s4_monster_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), monster(250, 200, 1.2),
-                               boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake"))
+                               boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake", hat="captain"))
     P["s4_monster_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), monster(260, 200, 1.1, waving=True),
-                               splash(180, 196), splash(120, 200), boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake"))
+                               splash(180, 196), splash(120, 200), boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake", hat="captain"))
     P["s4_ship_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 214), old_ship(192, 190, 1.2),
-                            chest(130, 160, .9), parrot(130, 112, .9), nuko(250, 150, .34, "awake"))
+                            chest(130, 160, .9), parrot(130, 112, .9), nuko(250, 150, .34, "awake", hat="captain"))
     P["s4_ship_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 214), old_ship(192, 190, 1.2),
-                            chest(150, 160, .9, open_=True, blanket=True), nuko(240, 150, .34, "awake"))
+                            chest(150, 160, .9, open_=True, blanket=True), nuko(240, 150, .34, "awake", hat="captain"))
     P["s4_final_f0"] = frame(W, H, night, sky_stars(W, H, 34), moon(300, 60, 26), water(W, H, 196),
-                             boat(150, 202, 1.0, sail=True), nuko(130, 176, .32, "awake"))
+                             boat(150, 202, 1.0, sail=True), nuko(130, 176, .32, "awake", hat="captain"))
     P["s4_final_f1"] = frame(W, H, night, sky_stars(W, H, 34), moon(300, 60, 26, smile=True), water(W, H, 196),
                              boat(150, 202, 1.1, sail=True), nuko(132, 172, .4, "lie"),
                              '<path d="M100,178 q30,-14 70,0 v10 h-70 z" fill="#8fb8e8"/>',
                              monster(320, 214, .5), note(268, 140), note(290, 120))
     # story buttons
+    # (cards: all three with the same rounded corners)
     P["story_btn_2"] = svg(256, 256, sky_stars(256, 256, 10) + moon(180, 70, 30) + water(256, 256, 170) +
-                           boat(110, 180, .8) + nuko(110, 154, .34, "sleep"), bg=night)
+                           boat(110, 180, .8) + nuko(110, 154, .34, "sleep"), bg=night, rounded=True)
     P["story_btn_3"] = svg(256, 256, cloud(128, 200, 1.8) + rainbow(128, 150, 70, 9) + star(60, 60, 14) +
-                           flower(200, 90, .8), bg=sky3)
+                           flower(200, 90, .8), bg=sky3, rounded=True)
     P["story_btn_4"] = svg(256, 256, sky_stars(256, 256, 10) + water(256, 256, 180) + boat(128, 186, 1.0, sail=True) +
-                           nuko(104, 160, .32, "awake"), bg=sea)
+                           nuko(104, 160, .32, "awake", hat="captain"), bg=sea, rounded=True)
     # language button: the language's own name under its code
     names = [("es", "Español"), ("en", "English"), ("pt", "Português"), ("zh", "中文"), ("ja", "にほんご"),
              ("ko", "한국어"), ("fr", "Français"), ("it", "Italiano"), ("de", "Deutsch"), ("ru", "Русский"),
@@ -408,7 +453,8 @@ def pictures():
                             '<rect x="38" y="58" width="52" height="40" rx="6" fill="#4b3b73"/>'
                             '<path d="M48,58 v-12 a16,16 0 0 1 32,0 v12" stroke="#4b3b73" stroke-width="8" fill="none"/>'
                             '<circle cx="64" cy="76" r="6" fill="#ffe27a"/>')
-    P["dream_cloud"] = svg(512, 256, cloud(256, 160, 4.6, fill="#f3eeff") + sky_stars(512, 120, 8))
+    # stretched to fill its picture, top included
+    P["dream_cloud"] = svg(512, 256, cloud(250, 150, (5.0, 3.2), fill="#f3eeff") + sky_stars(512, 120, 8))
     # progress: a moon that fills up in ten steps
     for i in range(10):
         f = (i + 1) / 10.0

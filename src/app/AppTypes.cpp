@@ -16,6 +16,7 @@
 #include "app/SPermanetVariables.h"
 #include "audio/InterfaceSounds.h"
 #include "audio/SSoundManager.h"
+#include "audio/SceneMusic.h"
 #include "audio/SoundStateMachine.h"
 #include "audio/SoundsData.h"
 #include "audio/TrSoundStateMachine.h"
@@ -103,6 +104,7 @@ void registerAppTypes() {
   // Sounds and voices.
   registerKind<InterfaceSounds>();
   registerKind<SSoundManager>();
+  registerKind<SceneMusic>();
   registerKind<SoundStateMachine>();
   registerKind<SoundsData>();
   registerKind<TrSoundStateMachine>();

@@ -57,6 +57,11 @@ InterfaceSounds* InterfaceSounds::GetInstance() {
   return sounds;
 }
 
+const InterfaceSounds* InterfaceSounds::current() {
+  const InterfaceSounds* sounds = _instance.get();
+  return sounds && !sounds->node().destroyPending() ? sounds : nullptr;
+}
+
 InterfaceSounds::ClipRef InterfaceSounds::GetLocalizedAudio(int32_t index) const {
   // The saved index, not the translation service's.
   int32_t language = SGamePackageSave::GetInstance().m_Language;

@@ -46,6 +46,8 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
   // again once its node is gone); none, with "Error in singleton" logged,
   // when there is no such template.
   static InterfaceSounds* GetInstance();
+  // The instance when there is one, without making it.
+  static const InterfaceSounds* current();
 
   void Welcome();
   void ChooseDream();

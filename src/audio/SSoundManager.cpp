@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/InterfaceSounds.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
@@ -18,7 +19,21 @@ void SSoundManager::describe(ClassBuilder<SSoundManager>& b) {
   b.method<&SSoundManager::stopMusic>("stopMusic");
   b.method<&SSoundManager::setVolumeMusic>("setVolumeMusic");
   b.method<&SSoundManager::setVolumeFX>("setVolumeFX");
+  b.method<&SSoundManager::setMusicLevel>("setMusicLevel");
 }
+
+namespace {
+// A clip of the narration folder: content/voice/<code>/<id>.wav.
+bool isVoiceLine(const AudioClip& clip) {
+  const std::filesystem::path& p = clip.path();
+  return p.has_parent_path() && p.parent_path().parent_path().filename() == "voice";
+}
+
+// From `from` towards `to` by at most `step`.
+float approach(float from, float to, float step) {
+  return from < to ? std::min(from + step, to) : std::max(from - step, to);
+}
+}  // namespace
 
 SSoundManager& SSoundManager::GetInstance() {
   SSoundManager* m = instance.get();
@@ -87,11 +102,47 @@ void SSoundManager::stopAllSFX() {
   for (AudioChannel* c : m_SourceFX) c->stop();
 }
 
+void SSoundManager::onFrame() {
+  auto dt = static_cast<float>(runtime().clock().unscaledDeltaTime());
+  bool voice = voiceSounding();
+  if (voice != ducked_) {
+    ducked_ = voice;
+    runtime().trace().emit("music", {{"phase", voice ? "duck" : "unduck"}});
+  }
+  float duck = approach(duck_, voice ? kDuckLevel : 1.0f,
+                        dt * (1 - kDuckLevel) / static_cast<float>(kDuckSeconds));
+  float level = approach(level_, targetLevel_, dt / static_cast<float>(kLevelSeconds));
+  if (duck != duck_ || level != level_) {
+    duck_ = duck;
+    level_ = level;
+    applyMusicVolume();
+  }
+}
+
+bool SSoundManager::voiceSounding() const {
+  for (const AudioChannel* c : m_SourceFX) {
+    if (c->isPlaying() && c->clip() && isVoiceLine(*c->clip())) return true;
+  }
+  const InterfaceSounds* prompts = InterfaceSounds::current();
+  return prompts && prompts->audioSrc && prompts->audioSrc->isPlaying();
+}
+
+void SSoundManager::applyMusicVolume() {
+  m_SourceMusic->setVolume(musicVolume_ * level_ * duck_);
+}
+
 void SSoundManager::playMusic(std::shared_ptr<const AudioClip> music) {
   if (!music) return;
+  runtime().trace().emit("music", {{"phase", "play"}, {"clip", music->name()}});
   m_SourceMusic->setClip(std::move(music));
-  m_SourceMusic->setVolume(nightLevel_);
+  musicVolume_ = nightLevel_;
+  applyMusicVolume();
   m_SourceMusic->play();
+}
+
+void SSoundManager::setMusicLevel(float level) {
+  targetLevel_ = std::clamp(level, 0.0f, 1.0f);
+  runtime().trace().emit("music", {{"phase", "level"}, {"level", targetLevel_}});
 }
 
 void SSoundManager::pauseMusic() {
@@ -104,7 +155,8 @@ void SSoundManager::stopMusic() {
   m_SourceMusic->stop();
 }
 void SSoundManager::setVolumeMusic(float volume) {
-  m_SourceMusic->setVolume(volume);
+  musicVolume_ = volume;
+  applyMusicVolume();
 }
 
 void SSoundManager::setNightLevel(float level) {

@@ -126,7 +126,9 @@ TEST_F(DemoVoicesTest, TheBackKeyAfterBedtimeWakesNukoThenEndsTheApp) {
   rt->runFor(20);
   // Nuko woke at night: nothing asks the child to lay him down again.
   for (const Heard& h : voices()) {
-    if (h.clip != "bedtime_good_night") EXPECT_LT(h.from, 600.0) << h.clip << " after bedtime";
+    if (h.clip != "bedtime_good_night") {
+      EXPECT_LT(h.from, 600.0) << h.clip << " after bedtime";
+    }
   }
   EXPECT_FALSE(rt->quitRequested());
   rt->runFor(5);

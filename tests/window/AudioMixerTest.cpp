@@ -17,14 +17,6 @@
 namespace nuko::test {
 namespace {
 
-// A sound file of the built content, decoded as the window decodes it.
-std::shared_ptr<const AudioSamples> decodeAudioFile(const std::filesystem::path& file, int rate,
-                                                    std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return decodeAudio(bytes, rate, file.string(), error);
-}
-
 constexpr int kMixRate = 48000;
 
 std::shared_ptr<const AudioSamples> steadySamples(float value, size_t frames) {
@@ -75,10 +67,14 @@ TEST(AudioMixerTest, TheWelcomeAndTheYawnTogetherNeverReachFullScaleWhereverThey
   const std::filesystem::path content = NUKO_CONTENT_DIR;
   const auto welcomeFile = content / "voice/en/iface_welcome_dreamland.wav";
   if (!std::filesystem::exists(welcomeFile)) GTEST_SKIP() << "content not built";
+  auto bytesOf = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
   std::string error;
-  auto welcome = decodeAudioFile(welcomeFile, kMixRate, error);
+  auto welcome = decodeAudio(bytesOf(welcomeFile), kMixRate, "welcome", error);
   ASSERT_TRUE(welcome) << error;
-  auto yawn = decodeAudioFile(content / "sounds/yawn.wav", kMixRate, error);
+  auto yawn = decodeAudio(bytesOf(content / "sounds/yawn.wav"), kMixRate, "yawn", error);
   ASSERT_TRUE(yawn) << error;
   // On the main screen the yawn comes about 1.5 s into the welcome, as the
   // frames fall: wherever it comes, the two together stay under full scale.

@@ -1,10 +1,12 @@
-// Sound leaves the app: the demo's main screen on the device backend with
-// SDL's disk driver, whose file is then measured with sox as an ear would.
+// Sound leaves the app: the demo on the device backend with SDL's disk
+// driver, whose file is then measured with sox as an ear would.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+#include "app/Bedtime.h"
+#include "audio/SSoundManager.h"
 #include "platform/device/DeviceLanguage.h"
 #include "platform/input/InputSystem.h"
 #include "platform/media/AudioClip.h"
@@ -46,10 +50,12 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// The RMS amplitude sox measures in raw stereo float samples.
-double rmsOf(const std::filesystem::path& raw) {
+// The RMS amplitude sox measures in raw stereo float samples, after the sox
+// effects `filter` (none: the whole sound).
+double rmsOf(const std::filesystem::path& raw, const std::string& filter = "") {
   std::string cmd = "sox -t raw -r " + std::to_string(kDeviceRate) +
-                    " -e floating-point -b 32 -c 2 '" + raw.string() + "' -n stat 2>&1";
+                    " -e floating-point -b 32 -c 2 '" + raw.string() + "' -n " + filter +
+                    " stat 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
   std::string out;
@@ -64,6 +70,10 @@ double rmsOf(const std::filesystem::path& raw) {
   return std::stod(out.substr(at + 18));
 }
 
+// The voices' upper band: the lullaby has nothing above 1.4 kHz, a voice a
+// good part of its sound (its consonants and upper formants).
+const std::string kVoiceBand = "sinc 2500";
+
 class DiskAudioTest : public WorldTest {
  protected:
   DiskAudioTest()
@@ -73,10 +83,8 @@ class DiskAudioTest : public WorldTest {
         delay("SDL_DISKAUDIODELAY", "5") {}
 
   // Launches the demo on the device backend and runs it until the main
-  // screen has started its sounds; the runtime then stands still while the
-  // device plays `seconds` of them. Returns what was heard from the moment
-  // the main screen's first sounds started.
-  std::filesystem::path listenToTheMainScreen(const std::string& name, double seconds) {
+  // screen is up.
+  void launchOnTheDevice() {
     start(NUKO_CONTENT_DIR, DeviceLanguage::English);
     auto backend = std::make_unique<DeviceAudioBackend>(
         rt->clock(), rt->log(), rt->resources(),
@@ -86,9 +94,15 @@ class DiskAudioTest : public WorldTest {
     EXPECT_TRUE(rt->openScene(0));
     while (rt->activeSceneIndex() != 1 && rt->clock().unscaledTime() < 5) rt->runFrame();
     EXPECT_EQ(rt->activeSceneIndex(), 1);
-    rt->runFrame();  // the main screen's opening
+  }
+
+  // What the device plays in the next `seconds` while the runtime stands
+  // still, less the first `skip` seconds (what it had mixed before), saved
+  // as `name`.raw.
+  std::filesystem::path listen(const std::string& name, double seconds, double skip = 0) {
     auto device = out.path() / "device.raw";
-    auto start = std::filesystem::file_size(device);
+    auto start = std::filesystem::file_size(device) + static_cast<size_t>(skip * kBytesPerSecond);
+    start -= start % (2 * sizeof(float));
     auto want = start + static_cast<size_t>(seconds * kBytesPerSecond);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // The device writes on its own thread: wait for its output, not a time.
@@ -96,6 +110,23 @@ class DiskAudioTest : public WorldTest {
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    std::ifstream in(device, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(start));
+    std::string bytes(want - start, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EQ(static_cast<size_t>(in.gcount()), bytes.size());
+    auto heard = out.path() / (name + ".raw");
+    std::ofstream(heard, std::ios::binary) << bytes;
+    return heard;
+  }
+
+  // Launches the demo and returns what was heard from the moment the main
+  // screen's first sounds started, for `seconds`; then the child turns the
+  // voice off (saved for the next launch).
+  std::filesystem::path listenToTheMainScreen(const std::string& name, double seconds) {
+    launchOnTheDevice();
+    rt->runFrame();  // the main screen's opening
+    auto heard = listen(name, seconds);
     started = rt->trace().recordsOf("sound started");
     voiceOff = !rt->find("Main/UI/VoiceButton/On")->activeSelf();
     if (!voiceOff) {
@@ -104,13 +135,6 @@ class DiskAudioTest : public WorldTest {
       rt->runFrame();
     }
     rt.reset();
-    std::ifstream in(device, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(start));
-    std::string bytes(want - start, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    EXPECT_EQ(static_cast<size_t>(in.gcount()), bytes.size());
-    auto heard = out.path() / (name + ".raw");
-    std::ofstream(heard, std::ios::binary) << bytes;
     return heard;
   }
   bool welcomeStarted() const {
@@ -131,12 +155,61 @@ TEST_F(DiskAudioTest, TheWelcomeIsHeardAndNothingWithTheVoiceOff) {
   auto withVoice = listenToTheMainScreen("voice", 1.0);
   EXPECT_FALSE(voiceOff);
   EXPECT_TRUE(welcomeStarted());
-  EXPECT_GT(rmsOf(withVoice), 0.01);
+  EXPECT_GT(rmsOf(withVoice, kVoiceBand), 0.005);
 
+  // The lullaby plays on; of a voice there is nothing.
   auto withoutVoice = listenToTheMainScreen("silent", 1.0);
   EXPECT_TRUE(voiceOff);
   EXPECT_FALSE(welcomeStarted());
-  EXPECT_LT(rmsOf(withoutVoice), 0.0005);
+  EXPECT_LT(rmsOf(withoutVoice, kVoiceBand), 0.0005);
+  EXPECT_GT(rmsOf(withoutVoice), 0.005);
+}
+
+// Runs frames until `done` holds, or stops the test after `limit` frames.
+template <class F>
+bool runUntil(Runtime& rt, F done, int limit = 20000) {
+  for (int i = 0; i < limit && !done(); ++i) rt.runFrame();
+  return done();
+}
+
+TEST_F(DiskAudioTest, TheLullabyGivesWayToTheNarrationAndFallsSilentWithTheNight) {
+  launchOnTheDevice();
+  rt->runFrame();  // the main screen's opening
+  auto records = [&](const char* event, const char* phase) {
+    size_t n = 0;
+    for (const auto& r : rt->trace().recordsOf(event)) n += r["phase"] == phase;
+    return n;
+  };
+  ASSERT_EQ(records("music", "play"), 1u);
+
+  // Story 2: its first line is read over the lullaby, which has come down
+  // to the story's level and given way to the voice.
+  ASSERT_TRUE(rt->openScene(2));
+  SSoundManager& sound = SSoundManager::GetInstance();
+  ASSERT_TRUE(runUntil(*rt, [&] { return timesStarted("s2_f0") == 1; }));
+  ASSERT_TRUE(runUntil(*rt, [&] {
+    return sound.musicDucked() && sound.musicLevel() == sound.musicTargetLevel() &&
+           sound.musicChannel().volume() <= sound.musicLevel() * SSoundManager::kDuckLevel;
+  }));
+  ASSERT_TRUE(sound.musicChannel().isPlaying());
+  auto both = listen("narration", 1.0, 0.1);
+  // The same moment without the voice: the lullaby as it was under it.
+  sound.stopAllSFX();
+  auto lullaby = listen("lullaby", 1.0, 0.1);
+  double music = rmsOf(lullaby);
+  double voice = std::sqrt(std::max(0.0, rmsOf(both) * rmsOf(both) - music * music));
+  EXPECT_GT(music, 0.001) << "the lullaby is not heard under the story";
+  EXPECT_GT(voice, 0.03) << "the narration is not heard";
+  EXPECT_LT(music, voice / 4) << "the lullaby covers the voice";
+
+  // The evening ends with the story; back on the main screen the night
+  // falls, and the lullaby fades with the light to silence.
+  Bedtime::GetInstance().setRunLimits(1, -1);
+  Bedtime::GetInstance().storyFinished();
+  ASSERT_TRUE(rt->openScene(1));
+  ASSERT_TRUE(runUntil(*rt, [&] { return records("bedtime", "asleep") == 1; }));
+  EXPECT_FALSE(sound.musicChannel().isPlaying());
+  EXPECT_LT(rmsOf(listen("night", 1.0, 0.1)), 0.0005);
 }
 
 TEST(NoAudioDeviceTest, OneLineAndTheAppGoesOnSilentOnTheClock) {

@@ -12,10 +12,14 @@ Products, by module:
             content/voice/<code>/<id>.wav        narration clips (espeak-ng, then sox)
   timings   content/voice/<code>/<id>.words.json the clip's word timings (libespeak-ng word events)
   sounds    content/data/nuko_sounds.json        the effect sound bank
-            content/sounds/*.wav                 effect sounds (sox, espeak-ng)
+            content/sounds/*.wav                 effect sounds (sox, espeak-ng), and the lullaby (sox)
   clips     content/{voice,sounds}/clips.json    each clip's frames, rate, channels, size, SHA-256
   pictures  content/pictures/*.png               pictures (rsvg-convert)
   video     content/video/s2_f0.mp4              the video of story 2, frame 0 (ffmpeg)
+
+Before anything is made, every voice line is checked (module spelling): a
+word espeak-ng would spell out letter by letter stops the build; such a line
+takes a spoken form beside its text (see texts).
 
 The cache (module cache) records every product in content/.build/manifest.json
 with a hash of all its inputs (text, voice, settings, tool versions, recipe)

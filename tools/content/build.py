@@ -7,7 +7,7 @@ import os
 import sys
 import time
 
-from . import cache, clips, pictures, sounds, timings, video, voices
+from . import cache, clips, pictures, sounds, spelling, timings, video, voices
 from .common import CONTENT, BuildError, rel, tool_versions
 from .settings import LANGS, RATE
 from .texts import build_languages, load_texts
@@ -18,13 +18,17 @@ def plan(texts, versions):
     tasks = []
     for code, sid in voices.voice_jobs(texts):
         out = os.path.join(CONTENT, "voice", code, sid + ".wav")
-        text = texts[sid][code]
-        key = cache.voice_key(voices.speech_text(code, text), voices.voice_settings(code), versions)
-        tasks.append((out, key, voices.synth_voice, (code, sid, text, out), ("voice", code, sid, text)))
+        text, spoken = texts[sid][code], voices.spoken_line(texts[sid], code)
+        key = cache.voice_key(voices.speech_text(code, spoken), voices.voice_settings(code), versions)
+        tasks.append((out, key, voices.synth_voice, (code, sid, spoken, out), ("voice", code, sid, text, spoken)))
     for name, recipe in sounds.SOUNDS:
         out = os.path.join(CONTENT, "sounds", name + ".wav")
         key = cache.sound_key(recipe, RATE, versions)
         tasks.append((out, key, sounds.make_sound, (name, recipe, out), ("sound", name)))
+    for name, score in sounds.MUSIC:
+        out = os.path.join(CONTENT, "sounds", name + ".wav")
+        key = cache.sound_key(score, RATE, versions)
+        tasks.append((out, key, sounds.make_music, (name, score, out), ("music", name)))
     for name, text in pictures.sources(texts).items():
         out = os.path.join(CONTENT, "pictures", name + ".png")
         key = cache.picture_key(text, versions)
@@ -46,6 +50,7 @@ def main(argv):
 
     texts = load_texts()
     versions = tool_versions()
+    spelling.check_voice_lines(texts)
     manifest = cache.Manifest(args.force)
     tasks = plan(texts, versions)
 
@@ -78,14 +83,14 @@ def main(argv):
     for out, key, _fn, _args, what in tasks:
         if what[0] != "voice":
             continue
-        _, code, sid, text = what
+        _, code, sid, text, spoken = what
         words_out = out[:-len(".wav")] + ".words.json"
-        words_key = cache.words_key(key, manifest.items[rel(out)].get("sha256"))
+        words_key = cache.words_key(key, manifest.items[rel(out)].get("sha256"), text)
         keep.add(rel(words_out))
         if manifest.fresh(words_out, words_key):
             continue
         try:
-            info = timings.make_words(code, sid, text, manifest.items[rel(out)]["length"], words_out)
+            info = timings.make_words(code, sid, text, spoken, manifest.items[rel(out)]["length"], words_out)
         except BuildError:
             manifest.save(set(manifest.items))
             raise
@@ -105,7 +110,7 @@ def main(argv):
     for out, key, _fn, _args, what in tasks:
         if what[0] != "voice":
             continue
-        _, code, sid, text = what
+        _, code, sid, text, _spoken = what
         item = manifest.items[rel(out)]
         per_lang.setdefault(code, []).append(item["length"])
         if not voices.plausible(code, text, item["length"]):

@@ -14,7 +14,7 @@ MANIFEST = os.path.join(CACHE_DIR, "manifest.json")
 # Bump when a recipe changes in a way the hashed settings do not show.
 RECIPE_REV = 3
 # Bump when the word timings are worked out differently.
-WORDS_REV = 4
+WORDS_REV = 5
 
 # The folders of the made products and the files of theirs the cache owns:
 # one of those no item names any more is stale.
@@ -35,9 +35,11 @@ def voice_key(speech, settings, versions):
     return digest(RECIPE_REV, "voice", speech, settings, versions["espeak-ng"], versions["sox"])
 
 
-def words_key(clip_key, clip_digest):
-    # The timings follow the clip as made: a clip made again brings new ones.
-    return digest(clip_key, clip_digest, "words", WORDS_REV)
+def words_key(clip_key, clip_digest, shown_text):
+    # The timings follow the clip as made (a clip made again brings new ones);
+    # the clip's key holds the spoken line, and the words also map onto the
+    # shown one.
+    return digest(clip_key, clip_digest, "words", WORDS_REV, shown_text)
 
 
 def sound_key(recipe, rate, versions):

@@ -1,5 +1,10 @@
 """The texts: content/source/texts.json read and checked, and the
-translation table content/resources/languages.json written from it."""
+translation table content/resources/languages.json written from it.
+
+An entry may carry "spoken": {code: line}, the line as the voice is to say
+it where that must differ from the shown text (an interjection, a reading):
+the clip and its word timings are made from it, the subtitle and the lit
+words stay the shown text."""
 import json
 import os
 import re
@@ -46,9 +51,20 @@ def load_texts():
         for code in LANGS:
             if not isinstance(entry.get(code), str) or not entry[code].strip():
                 errors.append(f"{sid}: no text in '{code}'")
-        extra = set(entry) - set(LANGS) - {"group"}
+        extra = set(entry) - set(LANGS) - {"group", "spoken"}
         if extra:
             errors.append(f"{sid}: unknown keys {sorted(extra)}")
+        spoken = entry.get("spoken", {})
+        if not isinstance(spoken, dict):
+            errors.append(f"{sid}: 'spoken' is an object of lines by language")
+            continue
+        for code, line in spoken.items():
+            if code not in LANGS:
+                errors.append(f"{sid}: spoken form in unknown language '{code}'")
+            elif not isinstance(line, str) or not line.strip():
+                errors.append(f"{sid}: empty spoken form in '{code}'")
+            elif line == entry.get(code):
+                errors.append(f"{sid}: the spoken form in '{code}' is the shown text (leave it out)")
     for sid in IFACE_ORDER:
         if sid not in texts:
             errors.append(f"{sid}: interface prompt missing from the texts")

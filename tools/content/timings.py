@@ -2,6 +2,7 @@
 content/voice/<code>/<id>.words.json: the line synthesized again through
 libespeak-ng (ctypes) for its word events, moved onto the clip's time."""
 import ctypes
+import difflib
 import os
 import re
 import tempfile
@@ -18,22 +19,43 @@ _espeak_lock = threading.Lock()   # the library is not reentrant
 _espeak = None
 
 
-def speech_text_mapped(code, text):
-    """speech_text with, for each character it hands over, the byte offset in
-    the subtitle text of the character it came from."""
-    chars = [(ch, len(text[:i].encode("utf-8"))) for i, ch in enumerate(text)]
+def spoken_spans(text, spoken):
+    """For each character of the spoken line, the UTF-8 byte span [start,
+    end) in the shown text of what it says: characters both lines share map
+    one to one, a changed stretch of the spoken line maps as a whole onto the
+    shown stretch it replaces, an added one onto nothing."""
+    starts = [len(text[:i].encode("utf-8")) for i in range(len(text) + 1)]
+    if spoken == text:
+        return [(starts[i], starts[i + 1]) for i in range(len(text))]
+    spans = []
+    matcher = difflib.SequenceMatcher(None, text, spoken, autojunk=False)
+    for op, i1, i2, j1, j2 in matcher.get_opcodes():
+        if op == "equal":
+            spans.extend((starts[i], starts[i + 1]) for i in range(i1, i2))
+        elif op in ("replace", "insert"):
+            spans.extend([(starts[i1], starts[i2])] * (j2 - j1))
+    return spans
+
+
+def speech_text_mapped(code, text, spoken=None):
+    """speech_text of the spoken line with, for each character it hands over,
+    the byte span in the shown text of what it says."""
+    spoken = text if spoken is None else spoken
+    chars = [(ch, *span) for ch, span in zip(spoken, spoken_spans(text, spoken))]
 
     def sub(pattern, repl):
         nonlocal chars
-        cur = "".join(c for c, _ in chars)
+        cur = "".join(c for c, _, _ in chars)
         out, last = [], 0
         for m in re.finditer(pattern, cur):
             out.extend(chars[last:m.start()])
-            # same length: character for character; else all from the match's start
+            # same length: character for character; else all onto the match's span
             if len(repl) == m.end() - m.start():
-                out.extend((c, chars[m.start() + k][1]) for k, c in enumerate(repl))
+                out.extend((c, *chars[m.start() + k][1:]) for k, c in enumerate(repl))
             else:
-                out.extend((c, chars[m.start()][1]) for c in repl)
+                matched = chars[m.start():m.end()]
+                span = (min(a for _, a, _ in matched), max(b for _, _, b in matched))
+                out.extend((c, *span) for c in repl)
             last = m.end()
         out.extend(chars[last:])
         chars = out
@@ -47,7 +69,7 @@ def speech_text_mapped(code, text):
             sub(re.escape(written), said)
     for written, said in (("…", ", "), ("—", ", "), ("«", ""), ("»", "")):
         sub(re.escape(written), said)
-    return "".join(c for c, _ in chars), [o for _, o in chars]
+    return "".join(c for c, _, _ in chars), [span for _, *span in chars]
 
 
 def espeak_lib():
@@ -96,6 +118,14 @@ class Voice(ctypes.Structure):
                 ("xx1", ctypes.c_ubyte), ("score", ctypes.c_int), ("spare", ctypes.c_void_p)]
 
 
+def select_voice(lib, voice):
+    if lib.espeak_SetVoiceByName(voice.encode("utf-8")) != 0:
+        # as the espeak-ng tool does: a voice not found by name is looked up by language
+        select = Voice(languages=voice.encode("utf-8"))
+        if lib.espeak_SetVoiceByProperties(ctypes.byref(select)) != 0:
+            raise BuildError(f"libespeak-ng has no voice {voice}")
+
+
 def espeak_words(code, speech):
     """(samples, rate, words, ends): the synthesized speech, its word events
     as (first char, char count, sample) and the clause ends as samples."""
@@ -103,11 +133,7 @@ def espeak_words(code, speech):
     with _espeak_lock:
         lib, rate, state, _ = espeak_lib()
         state["samples"], state["events"] = bytearray(), []
-        if lib.espeak_SetVoiceByName(s["voice"].encode("utf-8")) != 0:
-            # as the espeak-ng tool does: a voice not found by name is looked up by language
-            select = Voice(languages=s["voice"].encode("utf-8"))
-            if lib.espeak_SetVoiceByProperties(ctypes.byref(select)) != 0:
-                raise BuildError(f"libespeak-ng has no voice {s['voice']}")
+        select_voice(lib, s["voice"])
         for param, value in ((1, s["speed"]), (3, s["pitch"]), (7, s["gap"])):   # RATE, PITCH, WORDGAP
             lib.espeak_SetParameter(param, value, 0)
         data = speech.encode("utf-8")
@@ -120,11 +146,12 @@ def espeak_words(code, speech):
     return samples, rate, words, ends
 
 
-def make_words(code, sid, text, clip_length, out):
-    """Word timings of voice/<code>/<id>.wav: each word's start and end in
-    the clip's seconds and its place in the subtitle (UTF-8 bytes)."""
-    speech, origin = speech_text_mapped(code, text)
-    if speech != speech_text(code, text):
+def make_words(code, sid, text, spoken, clip_length, out):
+    """Word timings of voice/<code>/<id>.wav, said from the spoken line: each
+    word's start and end in the clip's seconds and its place in the subtitle
+    (UTF-8 bytes of the shown text)."""
+    speech, origin = speech_text_mapped(code, text, spoken)
+    if speech != speech_text(code, spoken):
         raise BuildError(f"{rel(out)}: the subtitle-to-speech map no longer matches speech_text "
                          "(speech_text_mapped must make the same replacements)")
     samples, rate, events, ends = espeak_words(code, speech)
@@ -194,8 +221,11 @@ def make_words(code, sid, text, clip_length, out):
             until = end if n == len(parts) - 1 else round(at + (end - start) * (b - a) / total, 3)
             if until <= at:
                 continue
-            start_byte = origin[a]
-            end_byte = max(origin[b - 1] + len(speech[b - 1].encode("utf-8")), start_byte + 1)
+            start_byte = min(origin[k][0] for k in range(a, b))
+            end_byte = max(origin[k][1] for k in range(a, b))
+            if end_byte <= start_byte:   # said, but not in the shown text: lights nothing
+                at = until
+                continue
             words.append({"start": at, "end": until, "offset": start_byte, "length": end_byte - start_byte,
                           "text": text_bytes[start_byte:end_byte].decode("utf-8", "replace")})
             at = until

@@ -19,9 +19,10 @@ def video_frame(template, i):
     k = i / (VIDEO_FRAMES - 1)
     moon_y = 190 - 120 * (1 - (1 - k) ** 2)
     vals = {
-        "MOON_Y": f"{moon_y:.1f}", "GLINT_Y": f"{186 + 2 * math.sin(t * 3):.1f}",
-        "BOAT_Y": f"{176 + 3 * math.sin(t * 2.2):.1f}", "BOAT_ROT": f"{4 * math.sin(t * 2.2):.2f}",
-        "WAVE": f"{6 + 2 * math.sin(t * 3):.1f}",
+        "MOON_Y": f"{moon_y:.1f}", "GLINT_Y": f"{192 + 1.5 * math.sin(t * 3):.1f}",
+        "BOAT_Y": f"{196 + 2 * math.sin(t * 2.2):.1f}", "BOAT_ROT": f"{2 * math.sin(t * 2.2):.2f}",
+        # the pond's rings, slowly breathing
+        "RIPPLE1": f"{96 + 4 * math.sin(t * 1.5):.1f}", "RIPPLE2": f"{48 + 3 * math.sin(t * 1.5 + 1):.1f}",
         "TW1": f"{0.55 + 0.45 * math.sin(t * 4):.2f}", "TW2": f"{0.55 + 0.45 * math.sin(t * 4 + 2):.2f}",
         "TW3": f"{0.55 + 0.45 * math.sin(t * 4 + 4):.2f}",
     }

@@ -26,8 +26,15 @@ WORD_GAP = 2            # extra pause between words, in 10 ms units
 ZH_READINGS = (("船长", "船掌"), ("一只", "一支"), ("睡着", "睡zhao2"))
 
 
+def spoken_line(entry, code):
+    """The line the voice says: the entry's spoken form in that language, or
+    its shown text."""
+    return entry.get("spoken", {}).get(code, entry[code])
+
+
 def speech_text(code, text):
-    """The text as handed to the synthesizer (the subtitle stays as written)."""
+    """The spoken line as handed to the synthesizer (the subtitle stays as
+    written)."""
     if code == "ja":
         # The topic and direction particles are read "wa" and "e".
         text = re.sub(r"は(?=[ 、。！？])", "わ", text)
@@ -60,13 +67,13 @@ def voice_settings(code):
             "pitch": PITCH, "gap": WORD_GAP, "rate": RATE}
 
 
-def synth_voice(code, sid, text, out):
+def synth_voice(code, sid, spoken, out):
     s = voice_settings(code)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         raw = os.path.join(tmp, "raw.wav")
         run(["espeak-ng", "-v", s["voice"], "-s", str(s["speed"]), "-p", str(s["pitch"]), "-g", str(s["gap"]),
-             "-w", raw, "--stdin"], stdin=speech_text(code, text).encode("utf-8"))
+             "-w", raw, "--stdin"], stdin=speech_text(code, spoken).encode("utf-8"))
         done = os.path.join(tmp, "out.wav")
         # mono 16-bit at the app's rate; trim the synthesizer's silences, then
         # a short lead-in and tail; a low-pass softens the voice a little.
@@ -76,7 +83,7 @@ def synth_voice(code, sid, text, out):
         dur, peak, rms = measure(done)
         if dur < 0.4 or peak < 0.05:
             raise BuildError(f"voice/{code}/{sid}.wav: no speech came out "
-                             f"(length {dur:.2f} s, peak {peak:.3f}) for: {text!r}")
+                             f"(length {dur:.2f} s, peak {peak:.3f}) for: {spoken!r}")
         os.replace(done, out)
     return {"length": round(dur, 3), "peak": round(peak, 3), "rms": round(rms, 4)}
 

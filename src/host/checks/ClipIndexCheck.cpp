@@ -122,10 +122,8 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
           report.error(where,
                        "the file is not the clip the content build made for it (run "
                        "tools/build-content.py: it makes it again)");
-          continue;
-        }
-        if (header->frames != entry.frames || header->sampleRate != entry.sampleRate ||
-            header->channels != entry.channels || size != entry.bytes) {
+        } else if (header->frames != entry.frames || header->sampleRate != entry.sampleRate ||
+                   header->channels != entry.channels || size != entry.bytes) {
           report.error(where,
                        fmt::format("the index says {} frames at {} Hz, {} channel(s), {} bytes; "
                                    "the file's header says {} frames at {} Hz, {} channel(s) in "

@@ -123,6 +123,14 @@ void UiRect::setLocalPosition(Vec2 p) {
   place();
 }
 
+void UiRect::placeAsCanvas(Vec2 size) {
+  pullFromNode();
+  anchorMin_ = anchorMax_ = pivot_ = {0.5f, 0.5f};
+  anchoredPosition_ = {0, 0};
+  sizeDelta_ = size;
+  layout();
+}
+
 void UiRect::place() {
   pullFromNode();
   Vec2 p = computedLocalPosition();
