@@ -3,6 +3,7 @@
 // clip the app takes from an index is not opened until it is played.
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,35 @@ std::string fileSha256(const std::filesystem::path& path) {
   return hex;
 }
 
+// What one stat of a file tells the check.
+struct FileStat {
+  bool regular = false;
+  uintmax_t bytes = 0;
+  int64_t modifiedNs = -1;  // nanoseconds since 1970; -1 when it cannot be read
+};
+
+FileStat statFile(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {S_ISREG(st.st_mode), static_cast<uintmax_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// Whether the clip is not the file the content build hashed. A file with the
+// size and modification time the build recorded when it hashed it is that
+// file, unless it was written in the same tick of the file system's clock
+// as the index (its time not older than the index's): only the others are
+// read and hashed, as git tells a changed file from its index.
+bool replacedSinceBuilt(const std::filesystem::path& path, const FileStat& now,
+                        const ClipIndex::Entry& entry, int64_t indexModifiedNs) {
+  if (entry.sha256.empty()) return false;
+  if (entry.modifiedNs > 0 && now.modifiedNs == entry.modifiedNs && now.bytes == entry.bytes &&
+      now.modifiedNs < indexModifiedNs) {
+    return false;
+  }
+  return fileSha256(path) != entry.sha256;
+}
+
 void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckReport& report) {
   ResourceStore& store = runtime.resources();
   std::error_code ec;
@@ -89,6 +119,7 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       report.error(indexName, error);
       continue;
     }
+    const int64_t indexModified = statFile(it->path()).modifiedNs;
     for (const auto& [file, why] : index->refused()) {
       report.error(fmt::format("{}: /{}", indexName, file), "the entry is left out: " + why);
     }
@@ -102,21 +133,21 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
         report.error(where, error);
         continue;
       }
-      if (!std::filesystem::is_regular_file(*path, ec)) {
+      const FileStat now = statFile(*path);
+      if (!now.regular) {
         report.error(where, "no file " + path->string());
         continue;
       }
       std::filesystem::path extension = std::filesystem::path(file).extension();
       if (extension == ".wav" || extension == ".WAV") {
         // What the window decodes is the header, not the index: they must agree.
-        auto head = store.readBytes(name, error, 65536);
-        uintmax_t size = std::filesystem::file_size(*path, ec);
-        auto header = head ? readWavHeader(*head, ec ? 0 : size, name, error) : std::nullopt;
+        const uintmax_t size = now.bytes;
+        auto header = readWavHeaderOf(store, name, size, error);
         if (!header) {
           report.error(where, "cannot read " + error);
           continue;
         }
-        if (!entry.sha256.empty() && fileSha256(*path) != entry.sha256) {
+        if (replacedSinceBuilt(*path, now, entry, indexModified)) {
           // Whatever its length: another clip put in its place is heard in
           // the wrong voice or language.
           report.error(where,
@@ -136,7 +167,7 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       auto facts = AudioClip::measureFile(*path, error);
       if (!facts) {
         report.error(where, error);
-      } else if (!entry.sha256.empty() && fileSha256(*path) != entry.sha256) {
+      } else if (replacedSinceBuilt(*path, now, entry, indexModified)) {
         // Whatever its length: another clip put in its place is heard in
         // the wrong voice or language.
         report.error(where,

@@ -60,6 +60,8 @@ std::shared_ptr<ClipIndex> ClipIndex::loadAsset(ResourceStore& store, const std:
     Entry e{f, static_cast<int>(r), static_cast<int>(c), bytes->get<uintmax_t>()};
     if (auto digest = v.find("sha256"); digest != v.end() && digest->is_string())
       e.sha256 = digest->get<std::string>();
+    if (auto made = v.find("modifiedNs"); made != v.end() && made->is_number_unsigned())
+      e.modifiedNs = wide(*made);
     index->entries_.emplace(name, e);
   }
   return index;
