@@ -218,26 +218,63 @@ std::optional<Json> ResourceStore::readJson(std::string_view name, std::string& 
   return parseJson(*text, name, error);
 }
 
+namespace {
+
+// Builds the document as the plain parser does, watching the keys of each
+// object for one given twice. (The parser's callback form would do it too,
+// but goes through an object's members again at each member's end: a file
+// of many entries, a clip index, parses in time quadratic in their count.)
+class KeyWatchingBuilder {
+ public:
+  explicit KeyWatchingBuilder(Json& root) : dom_(root, true) {}
+  const std::string& duplicate() const { return duplicate_; }
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const std::string& s) {
+    return dom_.number_float(v, s);
+  }
+  bool string(std::string& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) {
+    keys_.emplace_back();
+    return dom_.start_object(n);
+  }
+  bool key(std::string& k) {
+    if (duplicate_.empty() && !keys_.back().insert(k).second) duplicate_ = k;
+    return dom_.key(k);
+  }
+  bool end_object() {
+    keys_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return dom_.start_array(n); }
+  bool end_array() { return dom_.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+    return dom_.parse_error(at, token, e);  // throws it
+  }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  // Keys seen in each object being read, innermost last.
+  std::vector<std::set<std::string>> keys_;
+  std::string duplicate_;
+};
+
+}  // namespace
+
 std::optional<Json> ResourceStore::parseJson(std::string_view text, std::string_view name,
                                              std::string& error) {
-  // Keys seen in each object being read, innermost last.
-  std::vector<std::set<std::string>> keys;
-  std::string duplicate;
-  auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      keys.emplace_back();
-    } else if (event == Json::parse_event_t::object_end) {
-      keys.pop_back();
-    } else if (event == Json::parse_event_t::key && !keys.empty() && duplicate.empty() &&
-               !keys.back().insert(parsed.get<std::string>()).second) {
-      duplicate = parsed.get<std::string>();
-    }
-    return true;
-  };
   try {
-    Json doc = Json::parse(text, watch);
-    if (!duplicate.empty()) {
-      error = fmt::format("{}: the key \"{}\" is given twice in one object", name, duplicate);
+    Json doc;
+    KeyWatchingBuilder builder(doc);
+    Json::sax_parse(text, &builder);
+    if (!builder.duplicate().empty()) {
+      error =
+          fmt::format("{}: the key \"{}\" is given twice in one object", name, builder.duplicate());
       return std::nullopt;
     }
     return doc;
