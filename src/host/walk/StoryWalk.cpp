@@ -360,7 +360,8 @@ std::optional<WalkContent> findStoryPaths(const std::string& contentDir, std::st
   return content;
 }
 
-WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t seed) {
+WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t seed,
+                   std::shared_ptr<ContentShare> share) {
   RunFolder folder;
   RuntimeOptions ro;
   ro.contentDir = contentDir;
@@ -368,6 +369,7 @@ WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t s
   ro.device.language = deviceLanguageFor(run.language);
   ro.device.dataDir = folder.path();
   Runtime rt(ro);
+  rt.resources().share(std::move(share));
   rt.log().setEcho(false);
   std::ostringstream discard;
   PlayLog log(discard);
@@ -405,11 +407,14 @@ std::vector<WalkResult> walkAll(const std::string& contentDir, const std::vector
   std::atomic<size_t> next{0};
   std::mutex lock;
   size_t done = 0;
+  // The content does not change during a walk: its files are looked up and
+  // read once for all the runs.
+  auto share = std::make_shared<ContentShare>(contentDir);
   auto worker = [&] {
     for (size_t i = next++; i < runs.size(); i = next++) {
       // Each run has its own seed, so the result does not depend on which
       // thread plays it or on what that thread played before.
-      results[i] = walkOne(contentDir, runs[i], seed + i);
+      results[i] = walkOne(contentDir, runs[i], seed + i, share);
       std::lock_guard<std::mutex> guard(lock);
       ++done;
       if (progress) progress(done, runs.size());

@@ -90,6 +90,17 @@ const ResourceStore::FoundFile* ResourceStore::lookUp(std::string_view name, boo
   missing = false;
   if (auto it = found_.find(name); it != found_.end()) return &it->second;
   if (std::string error; contentNameRefused(name, error)) return nullptr;
+  ContentShare* share = share_ && share_->root_ == root_ ? share_.get() : nullptr;
+  if (share) {
+    std::lock_guard<std::mutex> guard(share->lock_);
+    if (auto it = share->found_.find(name); it != share->found_.end()) {
+      return &found_.emplace(std::string(name), it->second).first->second;
+    }
+    if (share->missing_.contains(name)) {
+      missing = true;
+      return nullptr;
+    }
+  }
   // The file is looked at in its folder, opened beneath the content folder
   // once: one call, and a link in the file's own place is not followed.
   size_t slash = name.find_last_of('/');
@@ -100,6 +111,10 @@ const ResourceStore::FoundFile* ResourceStore::lookUp(std::string_view name, boo
   struct stat st {};
   if (::fstatat(dir, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     missing = errno == ENOENT;
+    if (share && missing) {
+      std::lock_guard<std::mutex> guard(share->lock_);
+      share->missing_.emplace(std::string(name), true);
+    }
     return nullptr;
   }
   if (S_ISLNK(st.st_mode)) {
@@ -113,6 +128,10 @@ const ResourceStore::FoundFile* ResourceStore::lookUp(std::string_view name, boo
   }
   FoundFile found{root_ / std::string(name), S_ISREG(st.st_mode),
                   static_cast<uintmax_t>(st.st_size)};
+  if (share) {
+    std::lock_guard<std::mutex> guard(share->lock_);
+    share->found_.emplace(std::string(name), found);
+  }
   return &found_.emplace(std::string(name), std::move(found)).first->second;
 }
 
@@ -153,7 +172,10 @@ std::optional<std::filesystem::path> ResourceStore::resolveByPaths(std::string_v
 }
 
 bool ResourceStore::exists(std::string_view name) const {
-  if (const FoundFile* f = find(name)) return f->regular;
+  bool missing = false;
+  if (const FoundFile* f = lookUp(name, missing)) return f->regular;
+  // Not in a folder that is inside: there is no file to follow.
+  if (missing) return false;
   // An absolute link back inside the folder is checked by its paths.
   std::string error;
   auto p = resolve(name, error);
@@ -181,6 +203,33 @@ int ResourceStore::openFile(std::string_view name, std::string& error) const {
 
 std::optional<std::string> ResourceStore::readBytes(std::string_view name, std::string& error,
                                                     size_t limit) const {
+  ContentShare* share = share_ && share_->root_ == root_ ? share_.get() : nullptr;
+  if (share) {
+    std::shared_ptr<const std::string> read;
+    {
+      std::lock_guard<std::mutex> guard(share->lock_);
+      if (auto it = share->bytes_.find(name);
+          it != share->bytes_.end() && (it->second.whole || it->second.bytes->size() >= limit)) {
+        read = it->second.bytes;
+      }
+    }
+    if (read) return read->substr(0, limit);
+  }
+  auto data = readOwnBytes(name, error, limit);
+  if (share && data) {
+    std::lock_guard<std::mutex> guard(share->lock_);
+    ContentShare::Read& kept = share->bytes_[std::string(name)];
+    // The longest read is kept: a file's head, or the whole file.
+    if (!kept.bytes || data->size() > kept.bytes->size()) {
+      kept.bytes = std::make_shared<const std::string>(*data);
+      kept.whole = data->size() < limit;
+    }
+  }
+  return data;
+}
+
+std::optional<std::string> ResourceStore::readOwnBytes(std::string_view name, std::string& error,
+                                                       size_t limit) const {
   int fd = openFile(name, error);
   if (fd < 0) return std::nullopt;
   struct stat st {};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 namespace nuko {
 
 class SceneNode;
+class ContentShare;
 
 // The content folder: scenes, templates, data assets, clips, pictures. Names
 // are content-relative with '/' separators; a name that is absolute or steps
@@ -50,6 +52,11 @@ class ResourceStore {
   // The file behind `name` when it is there and inside the folder, else
   // nullptr. Kept: asking again costs a lookup in memory.
   const FoundFile* find(std::string_view name) const;
+  // Shares the names found and the files read whole with the other stores
+  // of `share` (the runtimes of a walk, hundreds over one folder): each is
+  // looked up and read once, by the first store that asks. The folder must
+  // not change while they share it. Null: nothing shared.
+  void share(std::shared_ptr<ContentShare> share) { share_ = std::move(share); }
   bool exists(std::string_view name) const;
   // The file `name` opened for reading beneath the content folder, without
   // blocking (a pipe in its place cannot hang the reader): a descriptor the
@@ -118,6 +125,9 @@ class ResourceStore {
   // A folder of the content opened beneath it, kept; -1 when it cannot be.
   int folderFd(std::string_view folder) const;
   void closeRoot();
+  // readBytes() from the file itself.
+  std::optional<std::string> readOwnBytes(std::string_view name, std::string& error,
+                                          size_t limit) const;
   // find(), telling also whether the name is missing from a folder that is
   // inside.
   const FoundFile* lookUp(std::string_view name, bool& missing) const;
@@ -137,6 +147,32 @@ class ResourceStore {
   // Names found beneath the folder, by name.
   mutable std::unordered_map<std::string, FoundFile, NameHash, std::equal_to<>> found_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const Asset>> cache_;
+  std::shared_ptr<ContentShare> share_;
+};
+
+// What the stores of one content folder share (see ResourceStore::share);
+// safe to use from stores on many threads.
+class ContentShare {
+ public:
+  explicit ContentShare(std::filesystem::path root) : root_(std::move(root)) {}
+
+ private:
+  friend class ResourceStore;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  const std::filesystem::path root_;
+  std::mutex lock_;
+  std::unordered_map<std::string, ResourceStore::FoundFile, NameHash, std::equal_to<>> found_;
+  // Names missing from a folder that is there.
+  std::unordered_map<std::string, bool, NameHash, std::equal_to<>> missing_;
+  // A file's first bytes as read, and whether they are all of it.
+  struct Read {
+    std::shared_ptr<const std::string> bytes;
+    bool whole = false;
+  };
+  std::unordered_map<std::string, Read, NameHash, std::equal_to<>> bytes_;
 };
 
 }  // namespace nuko
