@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -161,7 +162,17 @@ const CachedTexture* PictureCache::scaled(const CachedTexture& picture, const SD
   copy.used = true;
   // Asked two frames running: the size holds still, and the copy pays.
   if (first) return nullptr;
-  if (!copy.texture.texture) copy.texture = makeScaled(picture, part, width, height);
+  if (!copy.texture.texture) {
+    // The copies together hold at most twice the window's pixels: the
+    // background and the larger pictures drawn first.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetRendererOutputSize(&renderer_, &windowWidth, &windowHeight);
+    if (scaledPixels_ + static_cast<int64_t>(width) * height >
+        2 * static_cast<int64_t>(windowWidth) * windowHeight) {
+      return nullptr;
+    }
+    copy.texture = makeScaled(picture, part, width, height);
+  }
   return copy.texture.texture ? &copy.texture : nullptr;
 }
 
@@ -171,7 +182,6 @@ CachedTexture PictureCache::makeScaled(const CachedTexture& picture, const SDL_R
                                      width, height);
   if (!t) return {};
   SDL_Texture* before = SDL_GetRenderTarget(&renderer_);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   // Scaled as the renderer scales it when drawing (linear), the pixels
   // written as they are, alpha and all.
   bool made = SDL_SetRenderTarget(&renderer_, t) == 0;
@@ -183,9 +193,7 @@ CachedTexture PictureCache::makeScaled(const CachedTexture& picture, const SDL_R
     SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture.texture, 255);
-    made = SDL_RenderCopy(&renderer_, picture.texture, &part, nullptr) == 0 &&
-           SDL_RenderReadPixels(&renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                width * 4) == 0;
+    made = SDL_RenderCopy(&renderer_, picture.texture, &part, nullptr) == 0;
     SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
   }
@@ -196,8 +204,21 @@ CachedTexture PictureCache::makeScaled(const CachedTexture& picture, const SDL_R
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   CachedTexture copy{t, width, height};
-  std::tie(copy.opaqueFrom, copy.opaqueTo) = opaqueRows(pixels.data(), width, height);
+  // A row of the copy is opaque where the rows of the picture it is mixed
+  // from are (a row either side, to be sure of the filter's reach).
+  const double step = static_cast<double>(part.h) / height;
+  auto within = [&](int y) {
+    const int from = part.y + static_cast<int>(std::floor((y + 0.5) * step - 0.5)) - 1;
+    return from >= picture.opaqueFrom && from + 3 <= picture.opaqueTo;
+  };
+  int from = 0;
+  while (from < height && !within(from)) ++from;
+  int to = from;
+  while (to < height && within(to)) ++to;
+  copy.opaqueFrom = from;
+  copy.opaqueTo = to;
   copy.still = true;
+  scaledPixels_ += static_cast<int64_t>(width) * height;
   return copy;
 }
 
@@ -230,7 +251,10 @@ const CachedTexture& PictureCache::video(VideoStreamId stream, const VideoPictur
 void PictureCache::endFrame() {
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (!it->second.used) {
-      if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+      if (CachedTexture& t = it->second.texture; t.texture) {
+        SDL_DestroyTexture(t.texture);
+        scaledPixels_ -= static_cast<int64_t>(t.width) * t.height;
+      }
       it = scaled_.erase(it);
     } else {
       it->second.used = false;

@@ -105,6 +105,7 @@ class PictureCache {
   std::unordered_map<std::string, AlphaMask> masks_;
   std::unordered_map<VideoStreamId, VideoTexture> videos_;
   std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
+  int64_t scaledPixels_ = 0;  // of the copies in scaled_
 };
 
 }  // namespace nuko
