@@ -217,12 +217,13 @@ std::optional<std::string> ResourceStore::readBytes(std::string_view name, std::
   }
   auto data = readOwnBytes(name, error, limit);
   if (share && data) {
+    auto copy = std::make_shared<const std::string>(*data);
     std::lock_guard<std::mutex> guard(share->lock_);
     ContentShare::Read& kept = share->bytes_[std::string(name)];
     // The longest read is kept: a file's head, or the whole file.
-    if (!kept.bytes || data->size() > kept.bytes->size()) {
-      kept.bytes = std::make_shared<const std::string>(*data);
-      kept.whole = data->size() < limit;
+    if (!kept.bytes || copy->size() > kept.bytes->size()) {
+      kept.bytes = std::move(copy);
+      kept.whole = kept.bytes->size() < limit;
     }
   }
   return data;
