@@ -71,6 +71,16 @@ TEST(ShotsTest, EachPlantedFaultIsFoundAndNothingElse) {
       // A button drawn as nothing but its label still takes presses there.
       {19, "control-undrawn-outside", 540, 960, {kControlOutside}},
       {9, "control-small", 540, 960, {kControlSmall}},
+      // What a mask cuts off, drawn or not, is neither seen nor touched.
+      {20, "control-masked", 540, 960, {}},
+      // A panel over the screen hides the controls, the character and the
+      // texts under it; a veil a child sees through does not.
+      {21, "control-under-panel", 540, 960, {}},
+      {22, "control-under-veil", 540, 960, {kControlNoTouch}},
+      // A small cover doing what its frame does is part of the frame's target;
+      // one that does something else is a control of its own.
+      {23, "control-part-of-frame", 540, 960, {}},
+      {24, "control-small-on-frame", 540, 960, {kControlSmall}},
       {10, "control-covered", 540, 960, {kControlCovered}},
       {11, "control-no-touch", 540, 960, {kControlNoTouch}},
       // A picture drawn out of its shape is no finding where its scene lets it
