@@ -122,10 +122,10 @@ TEST(ShotsTest, APanelThatOpensUnseenIsNoChange) {
 namespace nuko::test {
 namespace {
 
-// Before the layout that fills the screen, the demo has the faults below;
-// once it lands the demo is clean: then this becomes true, and every
-// finding fails the test.
-constexpr bool kDemoIsClean = false;
+// The demo is clean: every finding fails the test. (Before the layout that
+// fills the screen it had the faults listed below; with this false the test
+// checks only that none of them is found.)
+constexpr bool kDemoIsClean = true;
 
 // The demo's routes that show every screen the faults were seen on: the
 // main screen and the grown-ups' corner, story 2 (its video and play tiles),
