@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -158,6 +159,22 @@ struct DemoRun {
     results = shootAll(NUKO_CONTENT_DIR, jobs, "", threads, nullptr);
   }
 
+  // "language|shape|screen|picture" of every screen, in order, the picture
+  // as a hash of its small copy.
+  std::vector<std::string> screens() const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      for (const ShotScreen& s : results[i].screens) {
+        const auto& rgb = s.thumbnail.rgb;
+        const std::string bytes(reinterpret_cast<const char*>(rgb.data()),
+                                rgb.size() * sizeof(rgb[0]));
+        out.push_back(fmt::format("{}|{}|{}|{:x}", jobs[i].language, jobs[i].shape.name(), s.name,
+                                  std::hash<std::string>{}(bytes)));
+      }
+    }
+    return out;
+  }
+
   // "kind|screen|language|shape|node" of every finding, in order.
   std::vector<std::string> rows() const {
     std::vector<std::string> out;
@@ -240,7 +257,8 @@ TEST(ShotsTest, TheFindingsDoNotDependOnTheNumberOfThreads) {
   const std::vector<ShotShape> shapes{{960, 540}};
   DemoRun one(shapes, 1, {"en", "ko"});
   DemoRun four(shapes, 4, {"en", "ko"});
-  EXPECT_FALSE(one.rows().empty());
+  EXPECT_FALSE(one.screens().empty());
+  EXPECT_EQ(one.screens(), four.screens());
   EXPECT_EQ(one.rows(), four.rows());
 }
 
