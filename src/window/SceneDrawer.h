@@ -19,7 +19,7 @@ class TextLabel;
 // One thing a draw put on the window, kept for the tools that check what a
 // screen shows (`nuko shots`).
 struct DrawnItem {
-  enum class Kind { Picture, Tiled, Video, Text };
+  enum class Kind { Picture, Tiled, Video, Text, Colour };
   SceneNode* node = nullptr;
   Kind kind = Kind::Picture;
   // The node's rectangle on the window, corners as DesignQuad has them, and
@@ -32,6 +32,8 @@ struct DrawnItem {
   Vec2 source;
   std::string picture;
   Rect sourceRect;
+  // A plain colour's opacity as drawn (its group alphas in), 0..1.
+  float opacity = 1;
   // A text: each line's letters, from the capitals' top to the baseline
   // (window pixels); how many lines its rectangle holds at its font; and
   // the capitals' height on the window.
@@ -101,6 +103,9 @@ class SceneDrawer {
   void drawTexture(const CachedTexture& t, const DesignQuad& q, float u0, float v0, float u1,
                    float v1, SDL_Color color);
   void drawTiled(const CachedTexture& t, const DesignQuad& q, Rect uv, SDL_Color color);
+  // Copies part `src` of a texture to `dst`, upright and unmirrored.
+  void copyUnturned(const CachedTexture& t, const SDL_Rect& src, const SDL_FRect& dst,
+                    SDL_Color color);
 
   SDL_Renderer& renderer_;
   Runtime& runtime_;
@@ -111,6 +116,9 @@ class SceneDrawer {
   // The clipping rectangle set on the renderer now, if any.
   bool clipped_ = false;
   SDL_Rect clip_{};
+  // Whether still pictures are drawn from copies scaled once (see
+  // PictureCache::scaled).
+  bool scaleOnce_ = false;
 };
 
 }  // namespace nuko

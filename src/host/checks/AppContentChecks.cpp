@@ -173,9 +173,15 @@ void checkVoices(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRepo
     for (const auto& l : *table->Languages) codes.push_back(l.languageId);
   }
   std::set<std::pair<const TrSoundsData*, std::string>> seen;
+  std::set<const TrSoundsData*> banks;
   eachComponent(scenes, [&](const CheckedScene& s, SceneNode& n, Component& c) {
     auto* voice = dynamic_cast<UITrSound*>(&c);
     if (!voice || !voice->soundData) return;
+    if (banks.insert(voice->soundData.get()).second) {
+      // A run looks up the clips of its own language only: the check looks
+      // up every language's, so that a clip missing in any is reported.
+      for (const Narration& nar : voice->soundData->voicesCollection) voice->soundData->lines(nar);
+    }
     for (const std::string& id : voice->soundId) {
       if (!seen.insert({voice->soundData.get(), id}).second) continue;
       std::vector<std::string> missing;

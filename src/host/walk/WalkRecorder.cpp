@@ -304,10 +304,11 @@ void WalkRecorder::readSubtitle(Visit& visit) {
 void WalkRecorder::update(Runtime& rt) {
   if (!inStory_) return;
   const double now = rt.clock().unscaledTime();
-  MovieCameraAnimation* camera = rt.findFirst<MovieCameraAnimation>();
+  frames_.update(rt);
+  MovieCameraAnimation* camera = frames_.camera();
   if (camera) {
-    for (FrameDefinition* f : rt.findAll<FrameDefinition>()) {
-      if (f->frameIndex != camera->currentFramePosition || !f->isCurrent()) continue;
+    for (FrameDefinition* f : frames_.activeAt(camera->currentFramePosition)) {
+      if (!f->isCurrent()) continue;
       const std::string path = f->node().path();
       if (!visit_ || visit_->node != path || visit_->frame != f->frameIndex) {
         Visit v;
