@@ -47,6 +47,47 @@ bool contentNameRefused(std::string_view name, std::string& error) {
   return false;
 }
 
+// Where the kernel has no openat2 (before Linux 5.6, or under qemu-user):
+// `name` opened one part at a time beneath `dir`, following no link at all
+// (ELOOP for one, which the callers leave to their check by paths).
+int openBeneathStepwise(int dir, std::string_view name, uint64_t flags) {
+  std::vector<std::string> parts;
+  for (size_t from = 0; from <= name.size();) {
+    size_t to = std::min(name.find('/', from), name.size());
+    std::string part(name.substr(from, to - from));
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    from = to + 1;
+  }
+  if (parts.empty()) return ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  int at = dir;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    const int fd =
+        last ? ::openat(at, parts[i].c_str(), static_cast<int>(flags) | O_NOFOLLOW | O_CLOEXEC)
+             : ::openat(at, parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int saved = errno;
+    struct stat st {};
+    if (fd < 0 && saved == ENOTDIR &&
+        ::fstatat(at, parts[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+      saved = ELOOP;
+    }
+    // O_PATH with O_NOFOLLOW opens a link itself.
+    if (fd >= 0 && last && ::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode)) {
+      ::close(fd);
+      if (at != dir) ::close(at);
+      errno = ELOOP;
+      return -1;
+    }
+    if (at != dir) ::close(at);
+    if (fd < 0) {
+      errno = saved;
+      return -1;
+    }
+    at = fd;
+  }
+  return at;
+}
+
 // Opens `name` beneath the folder `dir`: the kernel refuses absolute links,
 // links that climb out and /proc's magic links (errno EXDEV or ELOOP).
 int openBeneath(int dir, std::string_view name, uint64_t flags) {
@@ -58,6 +99,7 @@ int openBeneath(int dir, std::string_view name, uint64_t flags) {
   do {
     fd = ::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENOSYS) return openBeneathStepwise(dir, name, flags);
   return static_cast<int>(fd);
 }
 
