@@ -21,6 +21,7 @@ STRIP = "Story/StoryRoot/Strip"
 NUKO = "Story/Nuko"
 SUBTITLE = "Story/Text/Subtitle"
 PROMPTS = "Story/StoryRoot/Prompts"
+INTERFACE = "Story/Interface"
 
 
 def call(target, kind, method, arg=None):
@@ -33,6 +34,15 @@ def call(target, kind, method, arg=None):
 CAMERA_NEXT = call(STRIP, "MovieCameraAnimation", "GotoNext")
 
 
+def watch(decision):
+    """Every touch starts the 30 seconds of the inactivity reminder again, in
+    the form of the frame that is current after it (a decision frame's own)."""
+    return call(INTERFACE, "InterfaceSounds", "StartInteractivityWatch", decision)
+
+
+STOP_WATCH = call(INTERFACE, "InterfaceSounds", "StopInteractivityWatch")
+
+
 def subtitle(text_id):
     return {"kind": "TrString", "TextToWrite": SUBTITLE,
             "strings": [{"OriginalText": ORIGINAL[text_id], "stringId": text_id}]}
@@ -43,7 +53,7 @@ def narration(bank, text_id):
 
 
 def frame(path, text_id, index, bank, decision=False, video=None, press=None,
-          last=False, after="Next", children=()):
+          last=False, after="Next", children=(), then_decision=False):
     """One frame node at `path` (its parent's path plus its name).
 
     The frame's body is its button. While the frame waits (not current) its
@@ -51,10 +61,16 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
     frame's own `FramePressed` (which moves the story on); once the frame is
     current the veil is gone and a press reaches the body: `FramePressed`
     again (replays a video), or `press` on the frames that end a story or a
-    branch.
+    branch. `then_decision` tells whether the frame current after `press`
+    is a decision frame; a press that ends the story stops the reminders.
     """
     name = path.rsplit("/", 1)[1]
-    body_press = press or [call(path, "FrameDefinition", "FramePressed")]
+    if press is None:
+        body_press = [call(path, "FrameDefinition", "FramePressed"), watch(decision)]
+    elif press is END:
+        body_press = press + [STOP_WATCH]
+    else:
+        body_press = press + [watch(then_decision)]
     end_prompt = PROMPTS + "/End"
     definition = {
         "kind": "FrameDefinition",
@@ -94,13 +110,15 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
     kids.append({"name": "Replay", "components": [
         {"kind": "UiRect", "sizeDelta": [384, 256]},
         {"kind": "ImageView", "sprite": "pictures/play"},
-        {"kind": "ButtonControl", "onClick": [call(path, "FrameDefinition", "FramePressed")]}]})
+        {"kind": "ButtonControl", "onClick": [call(path, "FrameDefinition", "FramePressed"),
+                                              watch(decision)]}]})
     return {"name": name, "components": components, "children": kids}
 
 
-def choice(path, text_id, bank, x, clicked, pre_audio=()):
+def choice(path, text_id, bank, x, clicked, pre_audio=(), then_decision=False):
     """A choice picture on a decision frame: a touch reads it out, then
-    `clicked` opens its branch and moves the camera on."""
+    `clicked` opens its branch and moves the camera on (to a decision frame
+    if `then_decision`)."""
     name = path.rsplit("/", 1)[1]
     return {"name": name, "components": [
         {"kind": "UiRect", "anchoredPosition": [x, -70], "sizeDelta": [128, 128]},
@@ -110,7 +128,7 @@ def choice(path, text_id, bank, x, clicked, pre_audio=()):
         narration(bank, text_id),
         subtitle(text_id),
         {"kind": "SelectionClickedQuad", "pre_audio": list(pre_audio),
-         "clicked": list(clicked) + [CAMERA_NEXT]}]}
+         "clicked": list(clicked) + [CAMERA_NEXT, watch(then_decision)]}]}
 
 
 def branch(name, frames, active=False):
@@ -136,6 +154,17 @@ def label(name, text_id, pos):
         {"kind": "UiRect", "anchoredPosition": pos, "sizeDelta": [300, 40]},
         {"kind": "TextLabel"},
         {"kind": "TrText", "stringId": text_id}]}
+
+
+def interface_prompts():
+    """The interface voice prompts of the node template, on a node of the
+    scene, so that their timed reminders end with the story."""
+    with open(os.path.join(CONTENT, "resources", "AudioSystem.json"), encoding="utf-8") as f:
+        components = json.load(f)["template"]["components"]
+    for c in components:
+        if c["kind"] == "InterfaceSounds":
+            c["audioSrc"] = INTERFACE
+    return components
 
 
 def scene(name, strip_components, strip_children):
@@ -167,8 +196,8 @@ def scene(name, strip_components, strip_children):
                     prompt("Choose", "prompt_choose", 14, 20),
                     prompt("End", "prompt_end", 14, 20)]}]},
             {"name": "Text", "children": [{"name": "Subtitle", "components": [
-                {"kind": "UiRect", "anchoredPosition": [0, -260], "sizeDelta": [900, 80]},
-                {"kind": "TextLabel"}]}]},
+                {"kind": "UiRect", "anchoredPosition": [124, -260], "sizeDelta": [740, 90]},
+                {"kind": "TextLabel", "fontSize": 34}]}]},
             {"name": "Popup", "active": False, "children": [
                 label("Question", "ui_wake_question", [0, 120]),
                 image("Yes", "pictures/btn_wake_yes", [-150, -20, 160, 160], [
@@ -181,13 +210,18 @@ def scene(name, strip_components, strip_children):
                 {"kind": "UiRect", "anchoredPosition": [-380, -200], "sizeDelta": [256, 256]},
                 {"kind": "ImageView", "sprite": "pictures/nuko_sleeping"},
                 # He slides into his dreaming corner; played backward he leaves it.
+                # Once he is there the story's first frame waits for a touch:
+                # the inactivity reminders count from then.
                 {"kind": "UIPositionTween", "AutoStart": True, "From": [-620, -200],
-                 "To": [-380, -200], "Duration": 1.5},
+                 "To": [-380, -200], "Duration": 1.5, "OnCompleted": [watch(False)]},
                 {"kind": "AnimationController", "Graph": "animations/nuko_story"},
                 {"kind": "UISound", "soundData": "data/nuko_sounds", "soundIndex": [5, 6]},
                 {"kind": "NukoInGameControl", "Text": "Story/Text", "Popup": "Story/Popup",
                  "StoryRoot": "Story/StoryRoot", "NukoTween": NUKO,
                  "NightBackground": "Story/Night", "DayBackground": "Story/Day"}]},
+            # The narrator's reminders when the child has not touched anything
+            # for a while; they never speak over the story's own voices.
+            {"name": "Interface", "components": interface_prompts()},
             # The lullaby of the main screen goes on, quietly, under the story.
             {"name": "Music", "components": [
                 {"kind": "SceneMusic", "Music": "sounds/lullaby.wav", "Level": 0.4}]}]}]}
@@ -214,7 +248,8 @@ def story3():
     choices = []
     for i, letter in enumerate("abc"):
         choices.append(choice(f"{STRIP}/F1/Choice_{letter.upper()}", f"s3_choice_{letter}", bank,
-                              -140 + 140 * i, [call(STRIP, teller, "Open" + letter.upper())]))
+                              -140 + 140 * i, [call(STRIP, teller, "Open" + letter.upper())],
+                              then_decision=True))
     strip = [frame(f"{STRIP}/F0", "s3_f0", 0, bank),
              frame(f"{STRIP}/F1", "s3_f1", 1, bank, decision=True, children=choices)]
     seconds = []
@@ -263,7 +298,8 @@ def story4():
         name = "Branch_" + "ABC"[i]
         strip.append(branch(name, [
             frame(f"{STRIP}/{name}/F2", f"s4_{item}_f0", 2, bank),
-            frame(f"{STRIP}/{name}/F3", f"s4_{item}_f1", 3, bank, press=back)]))
+            frame(f"{STRIP}/{name}/F3", f"s4_{item}_f1", 3, bank, press=back,
+                  then_decision=True)]))
     strip.append(branch("Branch_Final", [
         frame(f"{STRIP}/Branch_Final/F4", "s4_final_f0", 4, bank),
         frame(f"{STRIP}/Branch_Final/F5", "s4_final_f1", 5, bank, press=END, last=True)]))

@@ -1,6 +1,7 @@
 #include "audio/InterfaceSounds.h"
 
 #include "app/SGamePackageSave.h"
+#include "audio/SSoundManager.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
@@ -77,6 +78,29 @@ void InterfaceSounds::playPrompt(int32_t index) {
   if (clip && channel) channel->playOneShot(std::move(clip));
 }
 
+bool InterfaceSounds::promptSounding() const { return audioSrc && audioSrc->isPlaying(); }
+
+void InterfaceSounds::giveWay() {
+  if (promptSounding()) audioSrc->stop();
+}
+
+bool InterfaceSounds::voiceSounding() const {
+  const SSoundManager* manager = SSoundManager::existing();
+  if (manager && manager->effectVoiceSounding()) return true;
+  for (const InterfaceSounds* other : runtime().findAll<InterfaceSounds>()) {
+    if (other != this && other->promptSounding()) return true;
+  }
+  return false;
+}
+
+void InterfaceSounds::playPromptIfQuiet(int32_t index) {
+  if (voiceSounding()) {
+    runtime().trace().emit("prompt dropped", {{"node", node().path()}, {"index", index}});
+    return;
+  }
+  playPrompt(index);
+}
+
 FrameRoutine InterfaceSounds::WaitAndPlay(int32_t index) {
   // Anything on the channel counts, one-shots started by others too.
   while (audioSrc && audioSrc->isPlaying()) co_await nextFrame();
@@ -91,7 +115,7 @@ void InterfaceSounds::Welcome() {
 }
 
 void InterfaceSounds::ChooseDream() {
-  playPrompt(kChooseDream);
+  playPromptIfQuiet(kChooseDream);
 }
 
 void InterfaceSounds::InMainDream() {
@@ -119,19 +143,19 @@ void InterfaceSounds::StopInteractivityWatch() {
 }
 
 void InterfaceSounds::InactivityGame() {
-  playPrompt(kInactivityGame);
+  playPromptIfQuiet(kInactivityGame);
 }
 
 void InterfaceSounds::InactivityDecisionGame() {
-  playPrompt(runtime().random().range(0, 2) == 0 ? kInactivityDecisionFirst
-                                                 : kInactivityDecisionSecond);
+  playPromptIfQuiet(runtime().random().range(0, 2) == 0 ? kInactivityDecisionFirst
+                                                        : kInactivityDecisionSecond);
 }
 
 void InterfaceSounds::TapNukoToDream() {
-  playPrompt(kTapNukoToDream);
+  playPromptIfQuiet(kTapNukoToDream);
 }
 void InterfaceSounds::TapNukoToWakeUp() {
-  playPrompt(kTapNukoToWakeUp);
+  playPromptIfQuiet(kTapNukoToWakeUp);
 }
 
 void InterfaceSounds::InMain() {

@@ -62,10 +62,24 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
   void InMain();
   void NotInMain();
 
+  // Whether a prompt of this component sounds.
+  bool promptSounding() const;
+  // Stops the prompts still sounding, for a voice line that begins.
+  void giveWay();
+
  private:
   // The clip at `index` of the saved language's list, or none past its end.
   ClipRef GetLocalizedAudio(int32_t index) const;
   void playPrompt(int32_t index);
+  // Plays `index` unless another voice line already sounds: a guiding
+  // prompt is never heard over another voice, and one that would be is
+  // dropped, not kept for later, since its repetition brings it back and a
+  // late one would follow the line that just spoke to the child, or what the
+  // child has done since. Its own prompts overlap on its channel as
+  // one-shots do; the scenes run one repetition at a time.
+  void playPromptIfQuiet(int32_t index);
+  // A voice line of the sound manager, or a prompt of another component.
+  bool voiceSounding() const;
   // Waits for the channel to fall silent, then plays `index`.
   FrameRoutine WaitAndPlay(int32_t index);
 

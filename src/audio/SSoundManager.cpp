@@ -46,6 +46,18 @@ SSoundManager& SSoundManager::GetInstance() {
   return *m;
 }
 
+SSoundManager* SSoundManager::existing() {
+  SSoundManager* m = instance.get();
+  return m && !m->node().destroyPending() ? m : nullptr;
+}
+
+namespace {
+void cutInterfacePrompts(Runtime& rt, const AudioClip& line) {
+  if (!isVoiceLine(line)) return;
+  for (InterfaceSounds* prompts : rt.findAll<InterfaceSounds>()) prompts->giveWay();
+}
+}  // namespace
+
 void SSoundManager::onCreated() {
   for (auto& c : m_SourceFX) c = &node().addComponent<AudioChannel>();
   m_SourceMusic = &node().addComponent<AudioChannel>();
@@ -57,6 +69,7 @@ void SSoundManager::playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop
   if (!fx) return;
   for (AudioChannel* c : m_SourceFX) {
     if (c->isPlaying()) continue;
+    cutInterfacePrompts(runtime(), *fx);
     c->setClip(std::move(fx));
     c->setLoop(isLoop);
     c->setVolume(nightLevel_);
@@ -70,6 +83,7 @@ void SSoundManager::playSoundFXSegment(std::shared_ptr<const AudioClip> fx, doub
   if (!fx) return;
   for (AudioChannel* c : m_SourceFX) {
     if (c->isPlaying()) continue;
+    cutInterfacePrompts(runtime(), *fx);
     c->setClip(std::move(fx));
     c->setLoop(false);
     c->setVolume(nightLevel_);
@@ -119,12 +133,20 @@ void SSoundManager::onFrame() {
   }
 }
 
-bool SSoundManager::voiceSounding() const {
+bool SSoundManager::effectVoiceSounding() const {
   for (const AudioChannel* c : m_SourceFX) {
     if (c->isPlaying() && c->clip() && isVoiceLine(*c->clip())) return true;
   }
-  const InterfaceSounds* prompts = InterfaceSounds::current();
-  return prompts && prompts->audioSrc && prompts->audioSrc->isPlaying();
+  return false;
+}
+
+bool SSoundManager::voiceSounding() const {
+  if (effectVoiceSounding()) return true;
+  // The placed prompts of a scene as well as the instance kept across scenes.
+  for (const InterfaceSounds* prompts : runtime().findAll<InterfaceSounds>()) {
+    if (prompts->promptSounding()) return true;
+  }
+  return false;
 }
 
 void SSoundManager::applyMusicVolume() {
