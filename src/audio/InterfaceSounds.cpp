@@ -1,5 +1,6 @@
 #include "audio/InterfaceSounds.h"
 
+#include "app/Bedtime.h"
 #include "app/SGamePackageSave.h"
 #include "audio/SSoundManager.h"
 #include "platform/scene/FieldCodec.h"
@@ -8,7 +9,9 @@
 namespace nuko {
 
 thread_local Ref<InterfaceSounds> InterfaceSounds::_instance;
-void InterfaceSounds::resetProcessState() { _instance.reset(); }
+void InterfaceSounds::resetProcessState() {
+  _instance.reset();
+}
 
 namespace {
 const Name kChooseDreamCall("ChooseDream");
@@ -75,10 +78,19 @@ InterfaceSounds::ClipRef InterfaceSounds::GetLocalizedAudio(int32_t index) const
 void InterfaceSounds::playPrompt(int32_t index) {
   ClipRef clip = GetLocalizedAudio(index);
   AudioChannel* channel = audioSrc.get();
-  if (clip && channel) channel->playOneShot(std::move(clip));
+  if (!clip || !channel) return;
+  lastPrompt_ = clip;
+  channel->playOneShot(std::move(clip));
 }
 
-bool InterfaceSounds::promptSounding() const { return audioSrc && audioSrc->isPlaying(); }
+bool InterfaceSounds::promptSounding() const {
+  return audioSrc && audioSrc->isPlaying();
+}
+
+bool InterfaceSounds::saying(const AudioClip& line) const {
+  // The same file: the same words in the same language.
+  return promptSounding() && lastPrompt_ && lastPrompt_->assetName() == line.assetName();
+}
 
 void InterfaceSounds::giveWay() {
   if (promptSounding()) audioSrc->stop();
@@ -94,6 +106,9 @@ bool InterfaceSounds::voiceSounding() const {
 }
 
 void InterfaceSounds::playPromptIfQuiet(int32_t index) {
+  // Once the evening is over nothing guides the child on.
+  Bedtime& bedtime = Bedtime::GetInstance();
+  if (bedtime.asleep() || bedtime.over(runtime().clock().unscaledTime())) return;
   if (voiceSounding()) {
     runtime().trace().emit("prompt dropped", {{"node", node().path()}, {"index", index}});
     return;

@@ -64,6 +64,8 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
 
   // Whether a prompt of this component sounds.
   bool promptSounding() const;
+  // Whether the prompt last played, still sounding, is `line`'s words.
+  bool saying(const AudioClip& line) const;
   // Stops the prompts still sounding, for a voice line that begins.
   void giveWay();
 
@@ -76,7 +78,8 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
   // dropped, not kept for later, since its repetition brings it back and a
   // late one would follow the line that just spoke to the child, or what the
   // child has done since. Its own prompts overlap on its channel as
-  // one-shots do; the scenes run one repetition at a time.
+  // one-shots do; the scenes run one repetition at a time. None is played
+  // once the evening is over (bedtime).
   void playPromptIfQuiet(int32_t index);
   // A voice line of the sound manager, or a prompt of another component.
   bool voiceSounding() const;
@@ -84,6 +87,7 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
   FrameRoutine WaitAndPlay(int32_t index);
 
   bool FirstChooseDream = true;
+  ClipRef lastPrompt_;
 
   static thread_local Ref<InterfaceSounds> _instance;
 };

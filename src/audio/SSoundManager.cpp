@@ -9,7 +9,9 @@
 namespace nuko {
 
 thread_local Ref<SSoundManager> SSoundManager::instance;
-void SSoundManager::resetProcessState() { instance.reset(); }
+void SSoundManager::resetProcessState() {
+  instance.reset();
+}
 
 void SSoundManager::describe(ClassBuilder<SSoundManager>& b) {
   b.kind("SSoundManager");
@@ -52,9 +54,17 @@ SSoundManager* SSoundManager::existing() {
 }
 
 namespace {
-void cutInterfacePrompts(Runtime& rt, const AudioClip& line) {
-  if (!isVoiceLine(line)) return;
-  for (InterfaceSounds* prompts : rt.findAll<InterfaceSounds>()) prompts->giveWay();
+// Before a voice line starts: the interface prompts still sounding stop,
+// unless one of them is saying these very words (the dreams panel's voice
+// and the prompt that repeats it), and then the line is not started again.
+bool makeWayFor(Runtime& rt, const AudioClip& line) {
+  if (!isVoiceLine(line)) return true;
+  std::vector<InterfaceSounds*> prompts = rt.findAll<InterfaceSounds>();
+  for (const InterfaceSounds* p : prompts) {
+    if (p->saying(line)) return false;
+  }
+  for (InterfaceSounds* p : prompts) p->giveWay();
+  return true;
 }
 }  // namespace
 
@@ -69,7 +79,7 @@ void SSoundManager::playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop
   if (!fx) return;
   for (AudioChannel* c : m_SourceFX) {
     if (c->isPlaying()) continue;
-    cutInterfacePrompts(runtime(), *fx);
+    if (!makeWayFor(runtime(), *fx)) return;
     c->setClip(std::move(fx));
     c->setLoop(isLoop);
     c->setVolume(nightLevel_);
@@ -83,7 +93,7 @@ void SSoundManager::playSoundFXSegment(std::shared_ptr<const AudioClip> fx, doub
   if (!fx) return;
   for (AudioChannel* c : m_SourceFX) {
     if (c->isPlaying()) continue;
-    cutInterfacePrompts(runtime(), *fx);
+    if (!makeWayFor(runtime(), *fx)) return;
     c->setClip(std::move(fx));
     c->setLoop(false);
     c->setVolume(nightLevel_);

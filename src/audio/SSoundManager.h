@@ -42,7 +42,8 @@ class SSoundManager : public ComponentOf<SSoundManager> {
 
   // On the first effect channel that is not playing; dropped when all are.
   // A voice line cuts the interface voice prompts still sounding: two voices
-  // at once are never heard, and the story's own line comes first.
+  // at once are never heard, and the story's own line comes first; one that
+  // a prompt is saying already is not started again.
   void playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop);
   // Only the part from `from` to `to` seconds, on the first effect channel
   // that is not playing; dropped when all are.

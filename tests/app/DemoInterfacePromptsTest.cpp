@@ -41,6 +41,7 @@ struct Quiet {
   double lastTouch;  // the script's last touch
   const char* node;  // where the reminders are played
   std::set<std::string> reminders;
+  bool atOnce;  // the first one is heard at once, not after 30 s
   double seconds;
 };
 
@@ -90,23 +91,46 @@ class DemoInterfacePromptsTest : public ::testing::Test {
 
 TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAndNeverOverAVoice) {
   if (!promptsBuilt()) GTEST_SKIP() << "content not built";
-  const std::set<std::string> stillThere = {"iface_still_there"};
-  const std::set<std::string> decision = {"iface_choose_what_happens", "iface_what_next"};
   const Quiet cases[] = {
       // Nuko woken again: the main screen with the dreams panel closed.
-      {"main screen", "1 tap Main/Nuko\n12 tap Main/Nuko\n", 12, "Main/Voices/Prompts", stillThere,
+      {"main screen",
+       "1 tap Main/Nuko\n12 tap Main/Nuko\n",
+       12,
+       "Main/Voices/Prompts",
+       {"iface_tap_nuko"},
+       false,
        80},
-      // The dreams panel open: "choose a dream" again and again.
-      {"dreams panel", "1 tap Main/Nuko\n", 1, "Main/Voices/Prompts", {"iface_choose_dream"}, 70},
+      // The dreams panel open: "choose a dream" at once, then again and again.
+      {"dreams panel",
+       "1 tap Main/Nuko\n",
+       1,
+       "Main/Voices/Prompts",
+       {"iface_choose_dream"},
+       true,
+       70},
       // The voice off silences the app's voices, not these reminders.
-      {"dreams panel, voice off", "0.5 toggle Main/UI/VoiceButton\n1 tap Main/Nuko\n", 1,
-       "Main/Voices/Prompts", {"iface_choose_dream"}, 70},
-      {"story frame", "1 tap Main/Nuko\n3.5 tap Main/Dreams/Clouds/Story2\n", 3.5, "Story/Interface",
-       stillThere, 80},
+      {"dreams panel, voice off",
+       "0.5 toggle Main/UI/VoiceButton\n1 tap Main/Nuko\n",
+       1,
+       "Main/Voices/Prompts",
+       {"iface_choose_dream"},
+       true,
+       70},
+      {"story frame",
+       "1 tap Main/Nuko\n3.5 tap Main/Dreams/Clouds/Story2\n",
+       3.5,
+       "Story/Interface",
+       {"iface_still_there"},
+       false,
+       80},
       {"decision frame",
        "1.177 tap Main/Nuko\n2.777 tap Main/Dreams/Clouds/Story3\n"
        "11.817 tap Story/StoryRoot/Strip/F1/Replay\n",
-       11.817, "Story/Interface", decision, 80},
+       11.817,
+       "Story/Interface",
+       {"iface_choose_what_happens", "iface_what_next"},
+       false,
+       80},
   };
   for (const Quiet& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,7 +147,7 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
     }
     EXPECT_GE(reminders, 1) << "no reminder in the half-minute after 30 quiet seconds";
     for (const Line& l : heard) {
-      if (l.node == c.node && l.clip == "iface_still_there") {
+      if (l.node == c.node && c.reminders.count(l.clip) && !c.atOnce) {
         EXPECT_GE(l.from, c.lastTouch + 30) << "a reminder before 30 quiet seconds";
       }
     }
@@ -131,8 +155,8 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
       for (size_t j = i + 1; j < heard.size(); ++j) {
         const double overlap = std::min(heard[i].to, heard[j].to) - heard[j].from;
         EXPECT_LE(overlap, 0.05) << heard[j].clip << " at " << heard[j].from << " over "
-                                 << heard[i].clip << " (" << heard[i].from << " to "
-                                 << heard[i].to << ")";
+                                 << heard[i].clip << " (" << heard[i].from << " to " << heard[i].to
+                                 << ")";
       }
     }
   }
