@@ -23,6 +23,31 @@ SUBTITLE = "Story/Text/Subtitle"
 PROMPTS = "Story/StoryRoot/Prompts"
 INTERFACE = "Story/Interface"
 
+# The story's view, in its own units: what the canvas fits into the window
+# (whole, as large as the window allows: 16:9, so a landscape tablet or
+# desktop is filled on both sides but a sliver). The Night and Day
+# backgrounds cover the rest of the window, whatever its shape.
+VIEW = [1140, 640]
+# A frame's picture at full size (the pictures are 3:2), and where the current
+# one stands in the view: left of centre, so that the next frame (half size,
+# 520 units on along the strip: the way on) stands beside it, up to the
+# view's right edge (10 units in, so it is wholly inside every window). Nuko dreams left of the picture; the subtitle runs
+# below both, the view's whole width.
+FRAME = [600, 400]
+CURRENT = [-110, 100]
+# The strip is seen through a mask: the current frame and the way on, never
+# the frame before (which stands 520 units to the left) nor the one after next.
+MASK = [-415, -105, 980, 410]  # x, y, width, height in the view
+# The frame camera puts the current frame at (310, 50) from the strip's
+# anchor; the anchor (fractions of the mask) brings it to CURRENT.
+STRIP_ANCHOR = [round((CURRENT[0] - 310 - MASK[0]) / MASK[2], 4),
+                round((CURRENT[1] - 50 - MASK[1]) / MASK[3], 4)]
+# Choices stand to the right of their decision frame's picture, where the way
+# on stands on other frames (a decision frame's next frames wait in closed
+# branches): two columns, in the frame's own units.
+CHOICE = 150
+CHOICE_X = [395, 565]
+
 
 def call(target, kind, method, arg=None):
     listener = {"target": target, "kind": kind, "method": method}
@@ -90,7 +115,7 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
         "EndFrame": end_prompt,
     }
     components = [
-        {"kind": "UiRect", "sizeDelta": [384, 256]},
+        {"kind": "UiRect", "sizeDelta": FRAME},
         {"kind": "ImageView", "sprite": "pictures/" + text_id},
         {"kind": "ButtonControl", "onClick": body_press},
         subtitle(text_id),
@@ -103,26 +128,38 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
         # The clip is 4:3 (320x240): shown at the frame's height, not
         # stretched to the frame's 3:2.
         kids.append({"name": "Video", "active": False, "components": [
-            {"kind": "UiRect", "sizeDelta": [round(256 * 4 / 3), 256]},
+            {"kind": "UiRect", "sizeDelta": [round(FRAME[1] * 4 / 3), FRAME[1]]},
             {"kind": "ImageView", "sprite": "pictures/" + text_id}]})
     components.append(definition)
     kids.extend(children)
+    # The play (waiting frames) or replay picture, over the middle of the
+    # picture; the rest of the frame is its body, which takes a press too.
     kids.append({"name": "Replay", "components": [
-        {"kind": "UiRect", "sizeDelta": [384, 256]},
+        {"kind": "UiRect", "sizeDelta": [200, 200]},
         {"kind": "ImageView", "sprite": "pictures/play"},
         {"kind": "ButtonControl", "onClick": [call(path, "FrameDefinition", "FramePressed"),
                                               watch(decision)]}]})
     return {"name": name, "components": components, "children": kids}
 
 
-def choice(path, text_id, bank, x, clicked, pre_audio=(), then_decision=False):
+def choice_places(count):
+    """Where `count` choices stand beside their frame's picture: two side by
+    side, three as two above and one below between them."""
+    if count == 2:
+        return [[CHOICE_X[0], 0], [CHOICE_X[1], 0]]
+    row = CHOICE / 2 + 20
+    return [[CHOICE_X[0], row], [CHOICE_X[1], row], [sum(CHOICE_X) / 2, -row]]
+
+
+def choice(path, text_id, bank, place, clicked, pre_audio=(), then_decision=False):
     """A choice picture on a decision frame: a touch reads it out, then
     `clicked` opens its branch and moves the camera on (to a decision frame
     if `then_decision`)."""
     name = path.rsplit("/", 1)[1]
     return {"name": name, "components": [
-        {"kind": "UiRect", "anchoredPosition": [x, -70], "sizeDelta": [128, 128]},
+        {"kind": "UiRect", "anchoredPosition": place, "sizeDelta": [CHOICE, CHOICE]},
         {"kind": "ImageView", "sprite": "pictures/" + text_id},
+        {"kind": "GroupAlpha", "alpha": 0},
         {"kind": "Collider"},
         {"kind": "ClickedQuad", "clicked": [call(path, "SelectionClickedQuad", "MouseDown")]},
         narration(bank, text_id),
@@ -149,10 +186,20 @@ def image(name, sprite, rect, extra=()):
         {"kind": "ImageView", "sprite": sprite}] + list(extra)}
 
 
-def label(name, text_id, pos):
+def background(name, sprite, alpha, extra=()):
+    """A picture over the whole window (the canvas's rectangle), cut to its
+    shape rather than stretched."""
     return {"name": name, "components": [
-        {"kind": "UiRect", "anchoredPosition": pos, "sizeDelta": [300, 40]},
-        {"kind": "TextLabel"},
+        {"kind": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"kind": "ImageView", "sprite": sprite, "aspect": "Cover"},
+        {"kind": "GroupAlpha", "alpha": alpha},
+        {"kind": "UIAlphaTween", "From": alpha, "To": 1 - alpha, "Duration": 2}] + list(extra)}
+
+
+def label(name, text_id, pos, size=(300, 40), font=40):
+    return {"name": name, "components": [
+        {"kind": "UiRect", "anchoredPosition": pos, "sizeDelta": list(size)},
+        {"kind": "TextLabel", "fontSize": font},
         {"kind": "TrText", "stringId": text_id}]}
 
 
@@ -174,46 +221,51 @@ def scene(name, strip_components, strip_children):
     popup_call = lambda method: [call(NUKO, "NukoInGameControl", method)]
     return {"scene": name, "nodes": [{
         "name": STORY,
-        "components": [{"kind": "UiRect", "sizeDelta": [1040, 640]}],
+        "components": [{"kind": "UiRect"},
+                       {"kind": "UiCanvas", "referenceSize": VIEW, "match": "Fit"}],
         "children": [
-            image("Night", "pictures/bg_night", [0, 0, 1040, 640], [
-                {"kind": "GroupAlpha", "alpha": 1},
-                {"kind": "UIAlphaTween", "From": 1, "To": 0, "Duration": 2}]),
+            background("Night", "pictures/bg_night", 1),
             # The day comes with the app's title card, in the language in use.
-            {"name": "Day", "components": [
-                {"kind": "UiRect", "sizeDelta": [1040, 640]},
-                {"kind": "ImageView", "sprite": "pictures/bg_day"},
-                {"kind": "GroupAlpha", "alpha": 0},
-                {"kind": "UIAlphaTween", "From": 0, "To": 1, "Duration": 2}],
-             "children": [{"name": "Title", "components": [
-                 {"kind": "UiRect", "anchoredPosition": [0, 150], "sizeDelta": [512, 256]},
-                 {"kind": "ImageView"}, title]}]},
-            {"name": "StoryRoot", "children": [
-                {"name": "Strip", "components": [{"kind": "UiRect"}] + strip_components,
+            dict(background("Day", "pictures/bg_day", 0), children=[{"name": "Title", "components": [
+                {"kind": "UiRect", "anchoredPosition": [0, 150], "sizeDelta": [512, 256]},
+                {"kind": "ImageView", "sprite": "pictures/title_en"}, title]}]),
+            {"name": "StoryRoot", "components": [
+                {"kind": "UiRect", "anchoredPosition": [MASK[0] + MASK[2] / 2, MASK[1] + MASK[3] / 2],
+                 "sizeDelta": MASK[2:]},
+                {"kind": "UiMask"}], "children": [
+                {"name": "Strip", "components": [
+                    {"kind": "UiRect", "anchorMin": STRIP_ANCHOR, "anchorMax": STRIP_ANCHOR}]
+                    + strip_components,
                  "children": strip_children},
                 {"name": "Prompts", "children": [
                     prompt("Next", "prompt_next", 14, 20),
                     prompt("Choose", "prompt_choose", 14, 20),
                     prompt("End", "prompt_end", 14, 20)]}]},
+            # Below the picture, beside Nuko: three lines at most in every
+            # language, letters big enough on a phone held upright.
             {"name": "Text", "children": [{"name": "Subtitle", "components": [
-                {"kind": "UiRect", "anchoredPosition": [124, -260], "sizeDelta": [740, 90]},
-                {"kind": "TextLabel", "fontSize": 34}]}]},
-            {"name": "Popup", "active": False, "children": [
-                label("Question", "ui_wake_question", [0, 120]),
-                image("Yes", "pictures/btn_wake_yes", [-150, -20, 160, 160], [
+                {"kind": "UiRect", "anchoredPosition": [0, -215], "sizeDelta": [1110, 170]},
+                {"kind": "TextLabel", "fontSize": 40}]}]},
+            # The wake-up question on its own panel, in the middle of the view.
+            {"name": "Popup", "active": False, "components": [
+                {"kind": "UiRect", "sizeDelta": [700, 480]},
+                {"kind": "ImageView", "color": [0.12, 0.13, 0.32, 0.94]}], "children": [
+                label("Question", "ui_wake_question", [0, 165], (640, 110), 44),
+                image("Yes", "pictures/btn_wake_yes", [-160, -10, 190, 190], [
                     {"kind": "ButtonControl", "onClick": popup_call("StoryInterrupt")}]),
-                image("No", "pictures/btn_wake_no", [150, -20, 160, 160], [
+                image("No", "pictures/btn_wake_no", [160, -10, 190, 190], [
                     {"kind": "ButtonControl", "onClick": popup_call("KeepSleeping")}]),
-                label("YesLabel", "ui_wake_yes", [-150, -130]),
-                label("NoLabel", "ui_wake_no", [150, -130])]},
+                label("YesLabel", "ui_wake_yes", [-160, -170], (300, 100), 36),
+                label("NoLabel", "ui_wake_no", [160, -170], (300, 100), 36)]},
             {"name": "Nuko", "components": [
-                {"kind": "UiRect", "anchoredPosition": [-380, -200], "sizeDelta": [256, 256]},
+                {"kind": "UiRect", "anchoredPosition": [-490, 10], "sizeDelta": [150, 150]},
                 {"kind": "ImageView", "sprite": "pictures/nuko_sleeping"},
-                # He slides into his dreaming corner; played backward he leaves it.
-                # Once he is there the story's first frame waits for a touch:
-                # the inactivity reminders count from then.
-                {"kind": "UIPositionTween", "AutoStart": True, "From": [-620, -200],
-                 "To": [-380, -200], "Duration": 1.5, "OnCompleted": [watch(False)]},
+                # He stays in his dreaming corner, in the view, when the
+                # wake-up plays this backward. Once the tween has run the
+                # story's first frame waits for a touch: the inactivity
+                # reminders count from then.
+                {"kind": "UIPositionTween", "AutoStart": True, "From": [-490, 10],
+                 "To": [-490, 10], "Duration": 1.5, "OnCompleted": [watch(False)]},
                 {"kind": "AnimationController", "Graph": "animations/nuko_story"},
                 {"kind": "UISound", "soundData": "data/nuko_sounds", "soundIndex": [5, 6]},
                 {"kind": "NukoInGameControl", "Text": "Story/Text", "Popup": "Story/Popup",
@@ -248,7 +300,7 @@ def story3():
     choices = []
     for i, letter in enumerate("abc"):
         choices.append(choice(f"{STRIP}/F1/Choice_{letter.upper()}", f"s3_choice_{letter}", bank,
-                              -140 + 140 * i, [call(STRIP, teller, "Open" + letter.upper())],
+                              choice_places(3)[i], [call(STRIP, teller, "Open" + letter.upper())],
                               then_decision=True))
     strip = [frame(f"{STRIP}/F0", "s3_f0", 0, bank),
              frame(f"{STRIP}/F1", "s3_f1", 1, bank, decision=True, children=choices)]
@@ -256,7 +308,7 @@ def story3():
     for letter in "abc":
         up = letter.upper()
         path = f"{STRIP}/Branch_{up}/F2"
-        picks = [choice(f"{path}/Choice_{d}", f"s3_{letter}_choice_{d}", bank, -80 + 160 * (d - 1),
+        picks = [choice(f"{path}/Choice_{d}", f"s3_{letter}_choice_{d}", bank, choice_places(2)[d - 1],
                         [call(STRIP, teller, f"Open{up}{d}")]) for d in (1, 2)]
         strip.append(branch("Branch_" + up, [frame(path, f"s3_{letter}_f0", 2, bank, decision=True,
                                                    children=picks)]))
@@ -280,13 +332,13 @@ def story4():
     for i, item in enumerate(items):
         letter = "ABC"[i]
         choices.append(choice(
-            f"{decision}/Option_{letter}", f"s4_choice_{item}", bank, -150 + 150 * i,
+            f"{decision}/Option_{letter}", f"s4_choice_{item}", bank, choice_places(3)[i],
             # The mark leaves with the choice; a taken option is hidden.
             [call(mark, "GroupAlpha", "setAlpha", 0), call(STRIP, fiesta, "Open" + letter)],
             pre_audio=[call(mark, "GroupAlpha", "setAlpha", 1),
                        call(mark, "PiratesCircleMark", "GotoAndPlay", i)]))
     choices.append({"name": "Mark", "components": [
-        {"kind": "UiRect", "anchoredPosition": [0, -70], "sizeDelta": [160, 160]},
+        {"kind": "UiRect", "anchoredPosition": choice_places(3)[0], "sizeDelta": [CHOICE + 30, CHOICE + 30]},
         {"kind": "ImageView", "sprite": "pictures/mark_circle"},
         {"kind": "GroupAlpha"},
         {"kind": "PiratesCircleMark", **{item: f"{decision}/Option_{'ABC'[i]}"

@@ -6,7 +6,8 @@ tools/install-deps.sh
 python3 tools/build-content.py >/dev/null
 # The window's tests need a display: a virtual one of our own, for this run.
 if [ -z "${DISPLAY:-}" ]; then
-  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+  # Large enough for the biggest window the tests open (1920x1080).
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp 2>/dev/null)
   xvfb_pid=$!
   read -r display_number <&3
   export DISPLAY=":$display_number"

@@ -1,6 +1,7 @@
 // The window front end: drawing the main screen with the dreams panel open
-// (software renderer, under the test command's virtual display), against
-// the 40 ms frame budget; and the peak memory of `nuko open`.
+// and a story frame (software renderer, under the test command's virtual
+// display), against the 40 ms frame budget and the story's 8 ms goal on a
+// landscape tablet; and the peak memory of `nuko open`.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -20,8 +21,13 @@ namespace nuko::bench {
 namespace {
 
 constexpr double kBudgetMs = 40;
+// A story frame on a landscape tablet (1280x800) draws and presents in this.
+constexpr double kStoryGoalMs = 8;
 
-void DrawMainScreenWithDreamsOpen(benchmark::State& state) {
+// What is on screen while the frames are timed.
+enum class Screen { MainWithDreams, StoryFrame };
+
+void DrawScreen(benchmark::State& state, Screen screen) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under a virtual one (xvfb-run)");
     return;
@@ -50,7 +56,17 @@ void DrawMainScreenWithDreamsOpen(benchmark::State& state) {
   rt->openScene(0);
   rt->runFor(3);
   if (SceneNode* nuko = rt->find("Main/Nuko")) rt->system<InputSystem>().tap(*nuko);
-  rt->runFor(4);   // lies down, the panel fades in
+  rt->runFor(4);  // lies down, the panel fades in
+  if (screen == Screen::StoryFrame) {
+    if (SceneNode* story = rt->find("Main/Dreams/Clouds/Story2")) {
+      rt->system<InputSystem>().tap(*story);
+    }
+    rt->runFor(6);  // loads, the first frame grows and plays its video
+    if (!rt->find("Story/StoryRoot/Strip/F0")) {
+      state.SkipWithError("the story did not open");
+      return;
+    }
+  }
   window->draw();  // loads the pictures and texts once
   // Drawing (flushed, so the software renderer has really set the pixels)
   // and presenting (handing them to the X server) are timed apart.
@@ -76,17 +92,23 @@ void DrawMainScreenWithDreamsOpen(benchmark::State& state) {
   state.counters["draw_ms"] = perFrame(drawing);
   state.counters["present_ms"] = perFrame(presenting);
   state.counters["budget_ratio"] = ms / kBudgetMs;
+  if (screen == Screen::StoryFrame) state.counters["story_goal_ratio"] = ms / kStoryGoalMs;
   rt.reset();
   std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(DrawMainScreenWithDreamsOpen)
+BENCHMARK_CAPTURE(DrawScreen, MainScreenWithDreamsOpen, Screen::MainWithDreams)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(DrawScreen, StoryFrame, Screen::StoryFrame)
+    ->Args({1280, 800})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Runs `nuko open` unpaced to an end time and reads its peak resident size.
-double peakMegabytesOfOpen(const std::string& script, double seconds) {
+double peakMegabytesOfOpen(const std::string& script, double seconds, const std::string& shape) {
   auto dir = std::filesystem::temp_directory_path() / "nuko-bench-open";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -94,8 +116,8 @@ double peakMegabytesOfOpen(const std::string& script, double seconds) {
   const std::string cmd = "SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software exec " +
                           std::string(NUKO_BINARY) + " open --quiet --unpaced --content " +
                           NUKO_CONTENT_DIR + " --data-dir " + (dir / "data").string() +
-                          " --input " + (dir / "input.txt").string() + " --seconds " +
-                          std::to_string(seconds) + " >/dev/null 2>&1";
+                          " --input " + (dir / "input.txt").string() + " --screen " + shape +
+                          " --seconds " + std::to_string(seconds) + " >/dev/null 2>&1";
   pid_t pid = fork();
   if (pid == 0) {
     execl("/bin/sh", "sh", "-c", cmd.c_str(), nullptr);
@@ -108,23 +130,33 @@ double peakMegabytesOfOpen(const std::string& script, double seconds) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss / 1024.0 : -1;
 }
 
-void PeakMemoryOfOpen(benchmark::State& state, const std::string& script, double seconds) {
+void PeakMemoryOfOpen(benchmark::State& state, const std::string& script, double seconds,
+                      const std::string& shape) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under a virtual one (xvfb-run)");
     return;
   }
   double peak = 0;
-  for (auto _ : state) peak = std::max(peak, peakMegabytesOfOpen(script, seconds));
+  for (auto _ : state) peak = std::max(peak, peakMegabytesOfOpen(script, seconds, shape));
   if (peak < 0) state.SkipWithError("nuko open failed");
   state.counters["peak_MB"] = peak;
   state.counters["goal_ratio"] = peak / 150.0;
 }
-BENCHMARK_CAPTURE(PeakMemoryOfOpen, MainScreenWithDreams, std::string("3 tap Main/Nuko\n"), 8.0)
+BENCHMARK_CAPTURE(PeakMemoryOfOpen, MainScreenWithDreams, std::string("3 tap Main/Nuko\n"), 8.0,
+                  std::string("540x960"))
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(PeakMemoryOfOpen, Story2,
-                  std::string("3 tap Main/Nuko\n8 tap Main/Dreams/Clouds/Story2\n"), 20.0)
+const std::string kStoryScript = "3 tap Main/Nuko\n8 tap Main/Dreams/Clouds/Story2\n";
+BENCHMARK_CAPTURE(PeakMemoryOfOpen, Story2Upright, kStoryScript, 20.0, std::string("540x960"))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(PeakMemoryOfOpen, Story2Tablet, kStoryScript, 20.0, std::string("1280x800"))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(PeakMemoryOfOpen, Story2Desktop, kStoryScript, 20.0, std::string("1920x1080"))
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -2,11 +2,11 @@
 
 #include "app/Bedtime.h"
 #include "localization/Translation.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {
-
 
 void BedtimePanel::describe(ClassBuilder<BedtimePanel>& b) {
   b.kind("BedtimePanel");
@@ -27,6 +27,13 @@ void BedtimePanel::Open() {
 void BedtimePanel::Close() {
   node().setActive(false);
   runtime().trace().emit("bedtime", {{"phase", "settings"}, {"open", false}});
+}
+
+void BedtimePanel::onFrame() {
+  auto& input = runtime().system<InputSystem>();
+  if (!input.backKeyPressed()) return;
+  input.takeBackKey();
+  Close();
 }
 
 void BedtimePanel::NextLimit() {

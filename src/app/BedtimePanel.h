@@ -23,6 +23,9 @@ class BedtimePanel : public ComponentOf<BedtimePanel> {
   void NextLimit();
   void ToggleReadAlong();
 
+  // The back key closes the open panel, and only that.
+  void onFrame() override;
+
  private:
   void refresh();
 };

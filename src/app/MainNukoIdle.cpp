@@ -31,8 +31,20 @@ void MainNukoIdle::describe(ClassBuilder<MainNukoIdle>& b) {
 }
 
 void MainNukoIdle::onFirstFrame() {
-  _animator = node().getComponent<AnimationController>();
-  _sounds = node().getComponent<UISound>();
+  animator();
+  sounds();
+}
+
+// Looked up on first use too: a tap can land in the frame the main screen
+// opens, before this component's first frame.
+AnimationController& MainNukoIdle::animator() {
+  if (!_animator) _animator = node().getComponent<AnimationController>();
+  return *_animator;
+}
+
+UISound& MainNukoIdle::sounds() {
+  if (!_sounds) _sounds = node().getComponent<UISound>();
+  return *_sounds;
 }
 
 void MainNukoIdle::onFrame() {
@@ -57,7 +69,7 @@ void MainNukoIdle::ToogleLie() {
 
 void MainNukoIdle::LieDown() {
   ActionBtn->setInteractable(false);
-  _animator->play("LieDown");
+  animator().play("LieDown");
 }
 
 void MainNukoIdle::LieDownEnd() {
@@ -67,7 +79,7 @@ void MainNukoIdle::LieDownEnd() {
 
 void MainNukoIdle::WakeUp() {
   ActionBtn->setInteractable(false);
-  _animator->play("MainWakeUp");
+  animator().play("MainWakeUp");
 }
 
 void MainNukoIdle::WakeUpStart() {
@@ -87,7 +99,7 @@ void MainNukoIdle::EyeRubEnd() {
 
 void MainNukoIdle::ChangeAnimation() {
   // Both ends are included: 3 comes only from a draw of exactly 3.
-  _animator->setFloat("Idle", std::floor(runtime().random().range(0.0f, 3.0f)));
+  animator().setFloat("Idle", std::floor(runtime().random().range(0.0f, 3.0f)));
 }
 
 void MainNukoIdle::Blink() {
@@ -101,7 +113,7 @@ void MainNukoIdle::Rub() {
 }
 
 void MainNukoIdle::playSound(int32_t position) {
-  _sounds->Play(position);
+  sounds().Play(position);
 }
 
 }  // namespace nuko

@@ -52,6 +52,9 @@ class MainNukoIdle : public ComponentOf<MainNukoIdle> {
 
  private:
   void playSound(int32_t position);
+  // The node's own (the kind needs both).
+  AnimationController& animator();
+  UISound& sounds();
 
   Ref<AnimationController> _animator;
   Ref<UISound> _sounds;

@@ -1,6 +1,7 @@
 #include "app/MainUI.h"
 
 #include "app/Bedtime.h"
+#include "app/BedtimePanel.h"
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
 #include "app/SSaveLoad.h"
@@ -8,6 +9,7 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/GroupAlpha.h"
+#include "services/CheckParental.h"
 
 namespace nuko {
 
@@ -52,9 +54,15 @@ void MainUI::setDreamsTouchable(bool on) {
   }
 }
 
+bool MainUI::grownUpsPanelOpen() {
+  return runtime().findFirst<CheckParental>() || runtime().findFirst<BedtimePanel>();
+}
+
 void MainUI::onFrame() {
-  // Tested every frame on its own; the character has his own rule.
-  if (backKeyPressed() && !IsDreaming) runtime().quit();
+  // Tested every frame on its own; the character has his own rule. A
+  // grown-ups' panel on top answers the key itself (it closes), one layer at
+  // a time, so the app never ends from under it.
+  if (backKeyPressed() && !IsDreaming && !grownUpsPanelOpen()) runtime().quit();
 }
 
 void MainUI::ToggleDreams() {

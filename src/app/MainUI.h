@@ -38,6 +38,8 @@ class MainUI : public ComponentOf<MainUI> {
   bool isDreaming() const { return IsDreaming; }
 
  private:
+  // The grown-ups' gate or the bedtime panel stands open over the screen.
+  bool grownUpsPanelOpen();
   void setDreamsTouchable(bool on);
 
   bool IsDreaming = false;

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "platform/input/InputSystem.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {
-
 
 void CheckParental::describe(ClassBuilder<CheckParental>& b) {
   b.kind("CheckParental");
@@ -22,6 +22,14 @@ void CheckParental::describe(ClassBuilder<CheckParental>& b) {
 void CheckParental::show() {
   node().setActive(true);
   setResult();
+}
+
+void CheckParental::onFrame() {
+  auto& input = runtime().system<InputSystem>();
+  if (!input.backKeyPressed()) return;
+  input.takeBackKey();
+  node().setActive(false);
+  runtime().trace().emit("gate", {{"closed", "back"}});
 }
 
 int32_t CheckParental::drawWrongAnswer() {

@@ -34,6 +34,9 @@ class CheckParental : public ComponentOf<CheckParental> {
   // Closes the panel, then raises the event for a right or wrong answer.
   void checkParentalAnswer(int32_t index);
 
+  // The back key closes the open panel, and only that.
+  void onFrame() override;
+
  private:
   // A wrong answer: never the right one, never 0.
   int32_t drawWrongAnswer();

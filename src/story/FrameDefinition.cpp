@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/Bedtime.h"
 #include "app/SGamePackageSave.h"
 #include "audio/SSoundManager.h"
@@ -82,6 +84,13 @@ void FrameDefinition::onCreated() {
 void FrameDefinition::onActivated() {
   MovieCameraAnimation::OnCurrentFrameChange.join(
       currentFrameChangeDelegate::of<&FrameDefinition::CurrentFrameChanged>(*this));
+  // Back with its story (the child chose to keep dreaming): a waiting frame
+  // wears its play cover again, as it did before, so a press on it is the
+  // way on and never the body's own press.
+  if (!isActiveFrame && hasWaited_ && Replay) {
+    Replay->setOverrideSprite(PlaySprite);
+    setReplayShown(true);
+  }
 }
 
 void FrameDefinition::onDeactivated() {
@@ -128,6 +137,7 @@ void FrameDefinition::CurrentFrameChanged(int32_t currentFrame) {
   }
   isActiveFrame = current;
   if (!current) {
+    hasWaited_ = true;
     Replay->setOverrideSprite(PlaySprite);
     setReplayShown(true);
   }
@@ -261,6 +271,17 @@ void FrameDefinition::WordTapped(int32_t index) {
 }
 
 void FrameDefinition::ShowReplay() {
+  // Not over the picture while it is read: the arrow waits for the end of
+  // the narration.
+  if (isActiveFrame && NarratorAudio) {
+    if (const auto& clip = NarratorAudio->playedClip()) {
+      if (AudioChannel* channel = SSoundManager::GetInstance().channelOf(*clip)) {
+        const double left = clip->length() - channel->time().value_or(0);
+        timedCall("ShowReplay", std::max(left, 0.1));
+        return;
+      }
+    }
+  }
   Replay->setOverrideSprite(ReplaySprite);
   setReplayShown(true);
 }

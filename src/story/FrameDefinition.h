@@ -91,6 +91,9 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   SameNodePart<UITrSound> NarratorAudio{*this};
   Ref<VideoPlayback> movie_clip;
   bool isActiveFrame = false;
+  // It has waited with its play cover since the story began (not just
+  // created), so an activation puts the cover back.
+  bool hasWaited_ = false;
   float timeTakenDuringLerp = 1;
   bool _isLerping = false;
   Vec3 _startScale;

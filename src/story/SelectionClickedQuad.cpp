@@ -8,6 +8,7 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/ui/GroupAlpha.h"
 #include "story/FrameDefinition.h"
 
 namespace nuko {
@@ -43,12 +44,43 @@ bool SelectionClickedQuad::frameChoiceWaits() const {
   return false;
 }
 
+const FrameDefinition* SelectionClickedQuad::frame() const {
+  for (const SceneNode* n = node().parent(); n; n = n->parent()) {
+    if (auto* f = n->getComponent<FrameDefinition>()) return f;
+  }
+  return nullptr;
+}
+
+// Shown with its frame only: a frame that is not current (the one before,
+// half-size beside the current one) shows none of its choices.
+void SelectionClickedQuad::onFrame() {
+  const FrameDefinition* f = frame();
+  auto* group = node().getComponent<GroupAlpha>();
+  if (!f || !group) return;
+  const float want = f->isCurrent() ? 1.0f : 0.0f;
+  if (group->alpha() != want) group->setAlpha(want);
+}
+
+void SelectionClickedQuad::setChosen(bool chosen) {
+  const float s = chosen ? kChosenScale : 1.0f;
+  node().setLocalScale({s, s, 1});
+}
+
 void SelectionClickedQuad::onDeactivated() {
   // Its routine stops with it: the frame takes touches again.
+  if (waiting_) setChosen(false);
   waiting_ = false;
 }
 
 void SelectionClickedQuad::MouseDown() {
+  // A frame the story has left (or not reached) offers no choice: its
+  // branch is not the one being told.
+  if (const FrameDefinition* f = frame(); f && !f->isCurrent()) {
+    runtime().log().info(fmt::format(
+        "SelectionClickedQuad.MouseDown on \"{}\": its frame is not the current one; ignored",
+        node().path()));
+    return;
+  }
   // One choice at a time: a second touch while one is read out would follow
   // two branches and move the strip past the frames it shows.
   if (frameChoiceWaits()) {
@@ -69,6 +101,7 @@ void SelectionClickedQuad::MouseDown() {
   }
   pre_audio.invoke();
   waiting_ = true;
+  setChosen(true);
   startRoutine(PlayAndFollow());
 }
 
@@ -79,6 +112,7 @@ FrameRoutine SelectionClickedQuad::PlayAndFollow() {
   // The voice just started (0 when off or not found), but at least 5 s.
   co_await waitSeconds(std::max(static_cast<double>(NarratorVoice->AudioClipLength), kMinimumWait));
   waiting_ = false;
+  setChosen(false);
   clicked.invoke();
 }
 

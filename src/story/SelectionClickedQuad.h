@@ -8,10 +8,16 @@
 
 namespace nuko {
 
+class FrameDefinition;
+
 // A choice of a decision frame: a touch reads the choice out with its
 // subtitle, waits until it has been heard (at least 5 seconds), then raises
 // `clicked` so the story follows the choice. While a choice of the frame
-// waits, touches of any choice of that frame are ignored.
+// waits, touches of any choice of that frame are ignored, and so are the
+// touches of a frame that is not the current one: its choices are out of
+// sight (a GroupAlpha on the choice's node, when it has one, follows the
+// frame) and out of reach. The chosen one stands out, a little larger, while
+// it is read.
 class SelectionClickedQuad : public ComponentOf<SelectionClickedQuad> {
  public:
   static constexpr double kMinimumWait = 5;
@@ -21,7 +27,10 @@ class SelectionClickedQuad : public ComponentOf<SelectionClickedQuad> {
 
   static void describe(ClassBuilder<SelectionClickedQuad>& b);
 
+  static constexpr float kChosenScale = 1.2f;
+
   void onFirstFrame() override;
+  void onFrame() override;
   void onDeactivated() override;
   void MouseDown();
 
@@ -31,6 +40,9 @@ class SelectionClickedQuad : public ComponentOf<SelectionClickedQuad> {
  private:
   FrameRoutine PlayAndFollow();
   bool frameChoiceWaits() const;
+  // The frame the choice belongs to: the nearest above it, if any.
+  const FrameDefinition* frame() const;
+  void setChosen(bool chosen);
 
   // Those of the same node; either may be missing.
   Ref<UITrSound> NarratorVoice;

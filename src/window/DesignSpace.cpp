@@ -1,36 +1,27 @@
 #include "window/DesignSpace.h"
 
+#include "platform/scene/Runtime.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/UiRect.h"
 
 namespace nuko {
 
-Vec3 DesignSpace::rootCentre(const SceneNode& root) {
-  if (auto* r = root.getComponent<UiRect>()) {
-    Rect rect = r->rect();
-    return root.transformPoint({rect.x + rect.width / 2, rect.y + rect.height / 2, 0});
-  }
-  return root.position();
+namespace {
+Vec2 screenSize(const SceneNode& root) {
+  Runtime* rt = root.runtime() ? root.runtime() : Runtime::currentOrNull();
+  const ScreenMetrics s = rt ? rt->device().screen : ScreenMetrics{};
+  return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
-
-float DesignSpace::rootFit(const SceneNode& root) {
-  if (auto* r = root.getComponent<UiRect>()) {
-    Rect rect = r->rect();
-    if (rect.width > rect.height) return kWidth / kHeight;
-  }
-  return 1;
-}
+}  // namespace
 
 Vec2 DesignSpace::worldToDesign(const SceneNode& root, Vec3 world) {
-  Vec3 c = rootCentre(root);
-  const float s = rootFit(root);
-  return {kWidth / 2 + (world.x - c.x) * s, kHeight / 2 - (world.y - c.y) * s};
+  const Vec2 s = screenSize(root);
+  return {s.x / 2 + world.x, s.y / 2 - world.y};
 }
 
 Vec3 DesignSpace::designToWorld(const SceneNode& root, Vec2 design) {
-  Vec3 c = rootCentre(root);
-  const float s = rootFit(root);
-  return {c.x + (design.x - kWidth / 2) / s, c.y + (kHeight / 2 - design.y) / s, c.z};
+  const Vec2 s = screenSize(root);
+  return {design.x - s.x / 2, s.y / 2 - design.y, 0};
 }
 
 std::optional<Rect> DesignSpace::nodeRect(const SceneNode& node) {

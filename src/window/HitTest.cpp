@@ -10,6 +10,7 @@
 #include "platform/ui/SliderControl.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/ToggleControl.h"
+#include "platform/ui/UiMask.h"
 #include "window/DesignSpace.h"
 
 namespace nuko {
@@ -28,8 +29,8 @@ bool drawnVisible(const SceneNode& n) {
   if (!g || !g->isActiveAndEnabled() || g->color().a <= 0) return false;
   if (auto* image = dynamic_cast<const ImageView*>(g)) {
     const auto& s = image->displayedSprite();
-    return (s && !s->picture().empty()) ||
-           (n.parent() && n.parent()->getComponent<VideoPlayback>());
+    // No sprite: a plain colour, drawn as such.
+    return !s || !s->picture().empty() || (n.parent() && n.parent()->getComponent<VideoPlayback>());
   }
   if (auto* raw = dynamic_cast<const RawImageView*>(g)) return raw->texture() != nullptr;
   if (auto* label = dynamic_cast<const TextLabel*>(g)) return !label->text().empty();
@@ -59,6 +60,8 @@ SceneNode* topAt(Runtime& runtime, Vec2 design, Vec2* local) {
     root.walk([&](SceneNode& n) {
       if (!drawnVisible(n) && !takesPresses(n)) return true;
       if (!groupsAllowInput(n)) return true;
+      // What a mask cuts off is not there to touch.
+      if (!insideMasks(n, world)) return true;
       auto r = DesignSpace::nodeRect(n);
       if (!r) return true;
       Vec3 p = n.inverseTransformPoint(world);

@@ -9,8 +9,9 @@ namespace nuko {
 // there (a drawn image, raw image or text, or a control), then the control
 // on it or on its nearest ancestor that has one: a button, a toggle, a
 // slider, a PointerEventRelay or a plain Collider. What the groups above a
-// node refuse (not interactable, or faded out of sight) and what is drawn
-// invisible neither takes the press nor hides what is under it.
+// node refuse (not interactable, or faded out of sight), what a mask above it
+// cuts off and what is drawn invisible neither takes the press nor hides what
+// is under it. Points are the screen's pixels (DesignSpace).
 struct PointerHit {
   SceneNode* node = nullptr;  // the control's node; null: nothing takes it
   Vec3 world;                 // the point in the world of the node's tree

@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/RawImageView.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiMask.h"
 
 namespace nuko {
 
@@ -42,25 +43,60 @@ SceneDrawer::SceneDrawer(SDL_Renderer& renderer, Runtime& runtime)
 
 void SceneDrawer::draw(const Letterbox& box) {
   box_ = box;
+  SDL_RenderSetClipRect(&renderer_, nullptr);
   if (record_) {
     record_->items.clear();
     SDL_GetRendererOutputSize(&renderer_, &record_->width, &record_->height);
     const Vec2 a = box.toWindow({0, 0});
-    const Vec2 b = box.toWindow({DesignSpace::kWidth, DesignSpace::kHeight});
+    const Vec2 b = box.toWindow({box.screenWidth, box.screenHeight});
     record_->designArea = {a.x, a.y, b.x - a.x, b.y - a.y};
     record_->box = box;
     record_->pictures = &pictures_;
   }
   SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
   SDL_RenderClear(&renderer_);
-  for (size_t i = 0; i < runtime_.roots().size(); ++i) {
-    runtime_.roots()[i]->walk([this](SceneNode& n) {
-      drawNode(n);
-      return true;
-    });
-  }
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+  clipped_ = false;
+  for (size_t i = 0; i < runtime_.roots().size(); ++i) drawTree(*runtime_.roots()[i], nullptr);
+  SDL_RenderSetClipRect(&renderer_, nullptr);
   pictures_.endFrame();
   texts_.endFrame();
+}
+
+// A node, then its children, cut to the masks above them.
+void SceneDrawer::drawTree(SceneNode& node, const SDL_Rect* clip) {
+  if (!node.activeInHierarchy()) return;
+  SDL_Rect own;
+  if (auto* mask = node.getComponent<UiMask>(); mask && mask->isActiveAndEnabled()) {
+    const auto rect = DesignSpace::nodeRect(node);
+    if (!rect) return;
+    const DesignQuad q = DesignQuad::of(node, *rect);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vec2& c : q.corner) {
+      const Vec2 w = box_.toWindow(c);
+      x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x),
+      y1 = std::max(y1, w.y);
+    }
+    const SDL_Rect mine{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                        static_cast<int>(std::lround(x1 - x0)),
+                        static_cast<int>(std::lround(y1 - y0))};
+    if (clip) {
+      if (!SDL_IntersectRect(clip, &mine, &own)) return;
+    } else {
+      own = mine;
+    }
+    // Nothing of a node cut to an empty rectangle shows.
+    if (own.w <= 0 || own.h <= 0) return;
+    clip = &own;
+  }
+  const bool same = clip ? clipped_ && SDL_RectEquals(clip, &clip_) : !clipped_;
+  if (!same) {
+    SDL_RenderSetClipRect(&renderer_, clip);
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+  }
+  drawNode(node);
+  for (size_t i = 0; i < node.children().size(); ++i) drawTree(*node.children()[i], clip);
 }
 
 void SceneDrawer::drawNode(SceneNode& node) {
@@ -78,24 +114,38 @@ void SceneDrawer::drawNode(SceneNode& node) {
     image->clearDirty();
     if (const VideoPlayback* video = videoOf(node)) {
       if (const VideoPicture* pic = video->picture()) {
-        drawTexture(pictures_.video(video->stream(), *pic), quad, 0, 0, 1, 1, color);
-        recordItem(node, DrawnItem::Kind::Video, quad,
-                   {static_cast<float>(pic->width), static_cast<float>(pic->height)});
+        const ImagePlacement at =
+            placeImage(*rect, {static_cast<float>(pic->width), static_cast<float>(pic->height)},
+                       image->aspect());
+        const DesignQuad shown = DesignQuad::of(node, at.rect);
+        drawTexture(pictures_.video(video->stream(), *pic), shown, at.part.x, at.part.y,
+                    at.part.x + at.part.width, at.part.y + at.part.height, color);
+        recordItem(node, DrawnItem::Kind::Video, shown,
+                   {pic->width * at.part.width, pic->height * at.part.height});
         return;
       }
     }
     const auto& sprite = image->displayedSprite();
-    if (!sprite || sprite->picture().empty()) return;
+    // An image with no sprite is a plain colour (a panel, the night).
+    if (!sprite) {
+      fillQuad(quad, color);
+      return;
+    }
+    if (sprite->picture().empty()) return;
     const CachedTexture& t = pictures_.picture(sprite->picture());
     if (!t.texture) return;
-    // The sprite's rectangle of its picture, y upwards from the bottom row.
-    Rect r = sprite->rect();
+    const ImagePlacement at = image->placeIn(*rect);
+    // The shown part of the sprite's rectangle of its picture, y upwards
+    // from the bottom row.
+    const Rect r = sprite->rect();
     const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-    drawTexture(t, quad, r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h, color);
-    recordItem(node, DrawnItem::Kind::Picture, quad, {r.width, r.height});
-    if (record_) {
+    const float sx = r.x + r.width * at.part.x, sy = r.y + r.height * at.part.y;
+    const float sw = r.width * at.part.width, sh = r.height * at.part.height;
+    const DesignQuad shown = DesignQuad::of(node, at.rect);
+    drawTexture(t, shown, sx / w, sy / h, (sx + sw) / w, (sy + sh) / h, color);
+    if (recordItem(node, DrawnItem::Kind::Picture, shown, {sw, sh})) {
       record_->items.back().picture = sprite->picture();
-      record_->items.back().sourceRect = r;
+      record_->items.back().sourceRect = {sx, sy, sw, sh};
     }
   } else if (auto* raw = dynamic_cast<RawImageView*>(graphic)) {
     if (!raw->texture() || raw->texture()->picture().empty()) return;
@@ -115,9 +165,9 @@ void SceneDrawer::drawNode(SceneNode& node) {
   }
 }
 
-void SceneDrawer::recordItem(SceneNode& node, DrawnItem::Kind kind, const DesignQuad& quad,
+bool SceneDrawer::recordItem(SceneNode& node, DrawnItem::Kind kind, const DesignQuad& quad,
                              Vec2 source) {
-  if (!record_) return;
+  if (!record_) return false;
   DrawnItem item;
   item.node = &node;
   item.kind = kind;
@@ -130,8 +180,18 @@ void SceneDrawer::recordItem(SceneNode& node, DrawnItem::Kind kind, const Design
     x1 = std::max(x1, item.corner[i].x);
     y1 = std::max(y1, item.corner[i].y);
   }
+  // What a mask cuts off is neither seen nor touched: only the part inside
+  // the clipping rectangle is kept, and nothing when none is left.
+  if (clipped_) {
+    x0 = std::max(x0, static_cast<float>(clip_.x));
+    y0 = std::max(y0, static_cast<float>(clip_.y));
+    x1 = std::min(x1, static_cast<float>(clip_.x + clip_.w));
+    y1 = std::min(y1, static_cast<float>(clip_.y + clip_.h));
+    if (x1 <= x0 || y1 <= y0) return false;
+  }
   item.bounds = {x0, y0, x1 - x0, y1 - y0};
   record_->items.push_back(std::move(item));
+  return true;
 }
 
 // A text's lines as the drawer set them: each line's letters carried to the
@@ -139,17 +199,20 @@ void SceneDrawer::recordItem(SceneNode& node, DrawnItem::Kind kind, const Design
 // a rectangle as high as the letters is a one-line box).
 void SceneDrawer::recordText(SceneNode& node, const TextLabel& label, Rect rect,
                              const DesignQuad& quad, const TextPlace& at) {
-  recordItem(node, DrawnItem::Kind::Text, quad, {at.box.width, at.box.height});
+  if (!recordItem(node, DrawnItem::Kind::Text, quad, {at.box.width, at.box.height})) return;
   DrawnItem& item = record_->items.back();
+  // The font's measures are texture pixels: at.unit of them to a unit of
+  // the node's space.
   const TextMetrics m = texts_.metrics(label.text(), at.style);
-  const float skip = static_cast<float>(std::max(1, m.lineSkip));
+  const float u = at.unit;
+  const float skip = static_cast<float>(std::max(1, m.lineSkip)) / u;
   item.linesHeld = std::max(
-      1, 1 + static_cast<int>(std::floor((rect.height - static_cast<float>(m.height)) / skip)));
+      1, 1 + static_cast<int>(std::floor((rect.height - static_cast<float>(m.height) / u) / skip)));
   const float top = at.box.y + at.box.height;  // texture rows run down from here
   for (const TextLine& line : texts_.lines(label.text(), at.style)) {
-    const float baseline = top - static_cast<float>(line.y + m.ascent);
-    const Rect letters{at.box.x + static_cast<float>(line.x), baseline,
-                       static_cast<float>(line.width), static_cast<float>(m.capHeight)};
+    const float baseline = top - static_cast<float>(line.y + m.ascent) / u;
+    const Rect letters{at.box.x + static_cast<float>(line.x) / u, baseline,
+                       static_cast<float>(line.width) / u, static_cast<float>(m.capHeight) / u};
     const DesignQuad q = DesignQuad::of(node, letters);
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Vec2& c : q.corner) {
@@ -165,16 +228,28 @@ void SceneDrawer::recordText(SceneNode& node, const TextLabel& label, Rect rect,
   }
 }
 
+// Window pixels per unit of a node's space, in steps of a quarter octave: a
+// text is set at the size it is seen (sharp on a large window), and a node
+// growing or shrinking sets it again only a few times.
+float SceneDrawer::pixelsPerUnit(const SceneNode& node) const {
+  const Vec2 o = box_.toWindow(DesignQuad::of(node, {0, 0, 1, 1}).corner[0]);
+  const Vec2 x = box_.toWindow(DesignQuad::of(node, {0, 0, 1, 1}).corner[1]);
+  const float k = std::hypot(x.x - o.x, x.y - o.y);
+  if (!(k > 1e-3f) || !std::isfinite(k)) return 1;
+  return std::exp2(std::round(std::log2(k) * 4) / 4);
+}
+
 SceneDrawer::TextPlace SceneDrawer::place(const TextLabel& label, Rect rect) {
   TextPlace at;
-  at.style.size = std::max(1, static_cast<int>(std::lround(label.fontSize())));
-  at.style.wrapWidth = label.wrap() ? std::max(1, static_cast<int>(rect.width)) : 0;
+  at.unit = pixelsPerUnit(label.node());
+  at.style.size = std::max(1, static_cast<int>(std::lround(label.fontSize() * at.unit)));
+  at.style.wrapWidth = label.wrap() ? std::max(1, static_cast<int>(rect.width * at.unit)) : 0;
   at.style.align = ttfAlign(label.alignment());
   at.texture = &texts_.text(label.text(), at.style);
   // The text's box inside the rectangle: aligned across, centred up and
   // down (it may stand out of a rectangle too small for it).
-  const float tw = static_cast<float>(at.texture->width),
-              th = static_cast<float>(at.texture->height);
+  const float tw = static_cast<float>(at.texture->width) / at.unit,
+              th = static_cast<float>(at.texture->height) / at.unit;
   float x0 = rect.x + (rect.width - tw) / 2;
   if (at.style.align == TTF_WRAPPED_ALIGN_LEFT) x0 = rect.x;
   if (at.style.align == TTF_WRAPPED_ALIGN_RIGHT) x0 = rect.x + rect.width - tw;
@@ -200,16 +275,15 @@ void SceneDrawer::drawHighlight(SceneNode& node, const TextLabel& label, const T
     if (!piece.texture) continue;
     // Placed by where the piece ends: a run measured up to a space would
     // not count the space's full advance.
+    // (Texture pixels, at.unit to a unit of the node.)
+    const float pw = static_cast<float>(piece.width) / at.unit,
+                ph = static_cast<float>(piece.height) / at.unit;
     const float x =
         at.box.x +
-        static_cast<float>(line.x + texts_.measure(text, pieceStyle, line.begin, e) - piece.width);
-    // Texture rows run down from the top; design y runs up.
-    const float y =
-        at.box.y + at.box.height - static_cast<float>(line.y) - static_cast<float>(piece.height);
-    drawTexture(piece,
-                DesignQuad::of(node, {x, y, static_cast<float>(piece.width),
-                                      static_cast<float>(piece.height)}),
-                0, 0, 1, 1, warm);
+        static_cast<float>(line.x + texts_.measure(text, pieceStyle, line.begin, e)) / at.unit - pw;
+    // Texture rows run down from the top; the node's y runs up.
+    const float y = at.box.y + at.box.height - static_cast<float>(line.y) / at.unit - ph;
+    drawTexture(piece, DesignQuad::of(node, {x, y, pw, ph}), 0, 0, 1, 1, warm);
   }
 }
 
@@ -220,8 +294,9 @@ int SceneDrawer::byteAt(const TextLabel& label, Vec2 local) {
   const TextPlace at = place(label, *rect);
   if (!at.texture->texture) return -1;
   // Texture rows run down from the top of the box.
-  return texts_.byteAt(label.text(), at.style,
-                       {local.x - at.box.x, at.box.y + at.box.height - local.y});
+  return texts_.byteAt(
+      label.text(), at.style,
+      {(local.x - at.box.x) * at.unit, (at.box.y + at.box.height - local.y) * at.unit});
 }
 
 // u, v: fractions of the texture, v upwards from its bottom row.
@@ -264,6 +339,18 @@ void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float
   }
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(&renderer_, t.texture, v, 4, indices, 6);
+}
+
+void SceneDrawer::fillQuad(const DesignQuad& q, SDL_Color color) {
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = box_.toWindow(q.corner[i]);
+    v[i].position = {p.x, p.y};
+    v[i].color = color;
+    v[i].tex_coord = {0, 0};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(&renderer_, nullptr, v, 4, indices, 6);
 }
 
 // A UV rectangle past 0..1 repeats the texture: one piece per tile it spans.

@@ -53,18 +53,21 @@ struct DrawRecord {
 };
 
 // Draws every shown widget of the world in scene order (roots in order, a
-// node before its children, earlier siblings first): images with their
-// sprite's rectangle of the picture, raw images through their UV rectangle
-// (repeating), texts, and the video picture of a VideoPlayback in the image
-// of its node's children. A text's lit range (read-along) is drawn over it
-// in a warm amber, piece by piece along the lines the text is set in. Colours are the widgets' own,
-// multiplied by the group alphas above them; positions, rotations and scales are the nodes'
-// transforms as they stand.
+// node before its children, earlier siblings first), each cut to the masks
+// (UiMask) above it: images with their sprite's rectangle of the picture
+// placed by their aspect rule (a plain colour when they have no sprite), raw
+// images through their UV rectangle (repeating), texts (set at the size they
+// are seen in the window), and the video picture of a VideoPlayback in the
+// image of its node's children. A text's lit range (read-along) is drawn
+// over it in a warm amber, piece by piece along the lines the text is set
+// in. Colours are the widgets' own, multiplied by the group alphas above
+// them; positions, rotations and scales are the nodes' transforms as they
+// stand.
 class SceneDrawer {
  public:
   SceneDrawer(SDL_Renderer& renderer, Runtime& runtime);
 
-  // Clears the window (the letterbox bars stay black) and draws the world.
+  // Clears the window and draws the world.
   void draw(const Letterbox& box);
 
   // The byte of a label's text under a point of its node's own space, as
@@ -83,12 +86,17 @@ class SceneDrawer {
     TextStyle style;
     Rect box;  // the texture's box in the node's space
     const CachedTexture* texture = nullptr;
+    float unit = 1;  // texture pixels per unit of the node's space
   };
+  float pixelsPerUnit(const SceneNode& node) const;
   TextPlace place(const TextLabel& label, Rect rect);
+  void drawTree(SceneNode& node, const SDL_Rect* clip);
   void drawNode(SceneNode& node);
-  void recordItem(SceneNode& node, DrawnItem::Kind kind, const DesignQuad& quad, Vec2 source);
+  // False when nothing is recorded: no record is kept, or a mask cut it all off.
+  bool recordItem(SceneNode& node, DrawnItem::Kind kind, const DesignQuad& quad, Vec2 source);
   void recordText(SceneNode& node, const TextLabel& label, Rect rect, const DesignQuad& quad,
                   const TextPlace& at);
+  void fillQuad(const DesignQuad& q, SDL_Color color);
   void drawHighlight(SceneNode& node, const TextLabel& label, const TextPlace& at, float alpha);
   void drawTexture(const CachedTexture& t, const DesignQuad& q, float u0, float v0, float u1,
                    float v1, SDL_Color color);
@@ -100,6 +108,9 @@ class SceneDrawer {
   TextCache texts_;
   Letterbox box_;
   DrawRecord* record_ = nullptr;
+  // The clipping rectangle set on the renderer now, if any.
+  bool clipped_ = false;
+  SDL_Rect clip_{};
 };
 
 }  // namespace nuko

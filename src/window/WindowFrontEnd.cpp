@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/input/InputSystem.h"
+#include "platform/ui/UiCanvas.h"
 #include "window/Letterbox.h"
 #include "window/MediaDevices.h"
 #include "window/WindowSnapshot.h"
@@ -30,6 +31,10 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   // The tap that brings the window to the front is a tap too: a child does
   // not tap twice.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The software renderer writes the window's own pixels: without this SDL
+  // would present them through a hidden OpenGL renderer, loading the
+  // system's whole GL stack (tens of megabytes) to copy one picture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* asked = std::getenv("SDL_VIDEODRIVER");
 #ifdef __linux__
   // Without a display SDL would fall back on drawing off screen, where no
@@ -89,6 +94,7 @@ WindowFrontEnd::~WindowFrontEnd() {
 
 void WindowFrontEnd::attach(Runtime& runtime) {
   runtime_ = &runtime;
+  followWindow();
   // What the child hears and the video pictures come from the devices.
   useDeviceMedia(runtime);
   drawer_ = std::make_unique<SceneDrawer>(*renderer_, runtime);
@@ -106,7 +112,7 @@ void WindowFrontEnd::handleEvents() {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const Letterbox box = Letterbox::fit(w, h);
+  const Letterbox box = Letterbox::fit(runtime_->device().screen, w, h);
   // Mouse events come in window points; the renderer may have more pixels.
   auto design = [&](int x, int y) {
     const float sx = ww > 0 ? static_cast<float>(w) / ww : 1;
@@ -130,7 +136,7 @@ void WindowFrontEnd::handleEvents() {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           Vec2 d = design(e.button.x, e.button.y);
-          if (Letterbox::onScreen(d)) queue_->push(PointerQueue::Kind::Press, d);
+          if (box.onScreen(d)) queue_->push(PointerQueue::Kind::Press, d);
         }
         break;
       case SDL_MOUSEMOTION:
@@ -174,10 +180,27 @@ void WindowFrontEnd::pace() {
   runtime_->runFrame(duration_cast<nanoseconds>(delta).count());
 }
 
+void WindowFrontEnd::followWindow() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  ScreenMetrics screen = runtime_->device().screen;
+  screen.width = w;
+  screen.height = h;
+  float dpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  // Many desktops report none (or a made-up 96); the density stays as it
+  // was given then.
+  if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    screen.dpi = dpi;
+  }
+  applyScreen(*runtime_, screen);
+}
+
 void WindowFrontEnd::draw() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  drawer_->draw(Letterbox::fit(w, h));
+  drawer_->draw(Letterbox::fit(runtime_->device().screen, w, h));
 }
 
 bool WindowFrontEnd::saveShots() {
@@ -208,6 +231,9 @@ bool WindowFrontEnd::step() {
     runtime_->quit();
     return false;
   }
+  // A resize, a turn or full screen is the runtime's new screen; the
+  // layout follows in this frame.
+  followWindow();
   pace();
   runtime_->trace().flush();
   draw();

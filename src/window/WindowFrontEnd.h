@@ -20,8 +20,9 @@ struct WindowShot {
 };
 
 struct WindowOptions {
-  int width = 540;
-  int height = 960;
+  // A landscape window of the stories' own 16:9 shape (docs/window.md).
+  int width = 1280;
+  int height = 720;
   bool fullscreen = false;
   std::string title = "Nuko";
   std::vector<WindowShot> shots;
@@ -73,6 +74,8 @@ class WindowFrontEnd {
  private:
   WindowFrontEnd(WindowOptions options, SDL_Window* window, SDL_Renderer* renderer);
   void handleEvents();
+  // Gives the runtime the window's size (and density) as its screen.
+  void followWindow();
   void pace();
   bool saveShots();
   void traceWindow();

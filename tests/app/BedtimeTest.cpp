@@ -128,6 +128,24 @@ TEST_F(ParentsTest, TheGateOpensTheBedtimeSettingsOnARightAnswerOnly) {
   EXPECT_FALSE(shown("Main/BedtimeSettings"));
 }
 
+TEST_F(ParentsTest, TheBackKeyClosesTheGateAndThePanelOneLayerAtATimeAndNeverEndsTheApp) {
+  act("tap Main/UI/ParentsButton");
+  ASSERT_TRUE(shown("Main/Parental"));
+  act("back");
+  EXPECT_FALSE(shown("Main/Parental"));
+  EXPECT_FALSE(rt->quitRequested()) << "the gate closed; the app goes on";
+
+  act("tap Main/UI/ParentsButton");
+  act("tap Main/Parental/Answer" + std::to_string(gate().buttonOKIndex));
+  ASSERT_TRUE(shown("Main/BedtimeSettings"));
+  act("back");
+  EXPECT_FALSE(shown("Main/BedtimeSettings"));
+  EXPECT_FALSE(rt->quitRequested());
+  // With nothing over the main screen the back key ends the app, as before.
+  act("back");
+  EXPECT_TRUE(rt->quitRequested());
+}
+
 // `nuko play` with the real content, asserted on its trace.
 struct Played {
   int exitCode = -1;
@@ -160,6 +178,7 @@ Played play(const std::string& args, const std::string& input = {}) {
   p.out = dir.read("out.txt");
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) p.trace.push_back(json::parse(line));
+  if (p.trace.empty()) ADD_FAILURE() << "nuko play wrote no trace:\n" << p.out;
   // The run limits are for the run: nothing was written for them.
   EXPECT_FALSE(dir.exists("Bedtime.json"));
   return p;
@@ -208,7 +227,9 @@ void expectNightFell(const Played& p) {
   for (auto& r : p.of("scene")) {
     if (r["t"].get<double>() > fell) ADD_FAILURE() << "a scene opened after bedtime: " << r;
   }
-  EXPECT_EQ(p.of("scene").back()["index"], 1);
+  auto shown = p.of("scene");
+  ASSERT_FALSE(shown.empty()) << "no scene in the trace";
+  EXPECT_EQ(shown.back()["index"], 1);
 }
 
 TEST(BedtimePlayTest, AfterTwoStoriesTheSecondPlaysToItsEndAndTheNightFalls) {

@@ -49,6 +49,26 @@ class DemoMainScreenTest : public WorldTest {
   }
 };
 
+// A real finger can be faster than the components of a screen that just
+// opened: a tap in the very frame the main screen came up lays Nuko down.
+TEST(DemoMainScreenOpeningTest, ATapInTheFrameTheMainScreenOpensLaysNukoDown) {
+  TempDir data;
+  RuntimeOptions o;
+  o.contentDir = NUKO_CONTENT_DIR;
+  o.device.dataDir = data.path();
+  o.device.language = DeviceLanguage::English;
+  Runtime rt(o);
+  ASSERT_TRUE(rt.openScene(0));
+  while (rt.activeSceneIndex() != 1 && rt.clock().unscaledTime() < 5) rt.runFrame();
+  ASSERT_EQ(rt.activeSceneIndex(), 1);
+  SceneNode* nuko = rt.find("Main/Nuko");
+  ASSERT_NE(nuko, nullptr);
+  ASSERT_TRUE(rt.system<InputSystem>().tap(*nuko));
+  rt.runFor(1);
+  EXPECT_TRUE(nuko->getComponent<MainNukoIdle>()->isLieDown());
+  EXPECT_EQ(nuko->getComponent<AnimationController>()->currentState(), Name("LieDown"));
+}
+
 TEST_F(DemoMainScreenTest, TheChildOpensTheDreamsChangesTheLanguageAndPicksAStory) {
   // The opening: English, the voice on, Nuko idling, the panel closed.
   EXPECT_EQ(get<CycleButton>("Main/UI/LanguageButton").CurrentIndex, 1);

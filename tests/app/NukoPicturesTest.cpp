@@ -47,8 +47,10 @@ TEST_F(NukoPicturesTest, AtAStoryEndHeWakesAndOpensHisEyesForHisYooHoo) {
   size_t from = rt->trace().records().size();
   get<NukoInGameControl>("Story/Nuko").StoryEnd();
   rt->runFor(1.3);
-  EXPECT_EQ(shownBy("Story/Nuko", from),
+  // Asleep on his picture all through the story, he wakes through it.
+  EXPECT_EQ(shownBy("Story/Nuko"),
             (std::vector<std::string>{"nuko_sleeping", "nuko_waking", "nuko_awake"}));
+  EXPECT_EQ(shownBy("Story/Nuko", from), (std::vector<std::string>{"nuko_waking", "nuko_awake"}));
   ASSERT_EQ(timesStarted("yuhu"), 1u);
   // His eyes are open by the time he calls out.
   double awake = -1, yuhu = -1;

@@ -10,11 +10,15 @@
 #include "localization/Translation.h"
 #include "platform/device/DeviceLanguage.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/GroupAlpha.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "story/FiestaStory.h"
 #include "story/FrameDefinition.h"
 #include "story/MovieCameraAnimation.h"
+#include "story/SelectionClickedQuad.h"
+#include "support/TestContent.h"
 #include "support/World.h"
 
 namespace nuko::test {
@@ -147,6 +151,57 @@ TEST_F(DemoStoriesTest, StoryThreeFollowsTheRainbowPathDownToItsSecondChoice) {
   EXPECT_EQ(heardSince(before, "prompt_choose"), 0u);
   EXPECT_EQ(heardSince(before, "prompt_end"), 1u);
   endStory("Branch_B2/F3");
+}
+
+TEST_F(DemoStoriesTest, AChoiceOfAFrameTheStoryHasLeftIsHiddenAndTakesNoTouch) {
+  launch(DeviceLanguage::English);
+  openStory(3);
+  rt->runFor(3);
+  goOnTo("F1", 1, "s3_f1");
+  auto alpha = [&](const std::string& path) {
+    return rt->find(std::string(kStrip) + "/" + path)->getComponent<GroupAlpha>()->alpha();
+  };
+  EXPECT_EQ(alpha("F1/Choice_A"), 1);
+  choose("F1/Choice_B", "s3_choice_b", 2);
+  // The frame before, half-size beside the current one, shows no choice.
+  EXPECT_EQ(alpha("F1/Choice_A"), 0);
+  size_t before = soundsSoFar();
+  rt->find(std::string(kStrip) + "/F1/Choice_A")->getComponent<SelectionClickedQuad>()->MouseDown();
+  rt->runFor(14);
+  EXPECT_EQ(heardSince(before, "s3_choice_a"), 0u);
+  EXPECT_FALSE(rt->find(std::string(kStrip) + "/Branch_A")->activeSelf()) << "no second branch";
+  EXPECT_EQ(current(), 2);
+  EXPECT_TRUE(frame("Branch_B/F2").isCurrent());
+}
+
+TEST_F(DemoStoriesTest, AfterKeepDreamingTheWaitingFramesWearTheirPlayCoversAndNukoWakesUpAwake) {
+  launch(DeviceLanguage::English);
+  openStory(2);
+  rt->runFor(3);
+  auto cover = [&](int n) {
+    return rt->find(std::string(kStrip) + "/F" + std::to_string(n) + "/Replay");
+  };
+  ASSERT_TRUE(cover(1)->activeSelf());
+  rt->system<InputSystem>().pressBack();
+  rt->runFrame();
+  ASSERT_TRUE(rt->find("Story/Popup")->activeSelf());
+  tap("Story/Popup/No");
+  ASSERT_TRUE(rt->find("Story/StoryRoot")->activeSelf());
+  for (int n = 1; n < 7; ++n) EXPECT_TRUE(cover(n)->activeInHierarchy()) << n;
+  // The cover of the last frame moves the story on; it does not end it.
+  tap(std::string(kStrip) + "/F6/Replay");
+  rt->runFor(1.2);
+  EXPECT_EQ(current(), 1);
+  EXPECT_TRUE(rt->find("Story/StoryRoot")->activeSelf());
+
+  // The wake-up: Nuko opens his eyes and stays where he dreamt.
+  SceneNode& nuko = *rt->find("Story/Nuko");
+  const Vec3 dreaming = nuko.localPosition();
+  rt->findFirst<NukoInGameControl>()->StoryEnd();
+  rt->runFor(2);
+  EXPECT_EQ(nuko.getComponent<ImageView>()->displayedSprite()->name(), "nuko_awake");
+  EXPECT_NEAR(nuko.localPosition().x, dreaming.x, 1e-3f);
+  EXPECT_NEAR(nuko.localPosition().y, dreaming.y, 1e-3f);
 }
 
 TEST_F(DemoStoriesTest, StoryFourTakesAllThreeOptionsThenSailsIntoTheFinalBranch) {

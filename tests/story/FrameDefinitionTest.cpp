@@ -73,7 +73,8 @@ TEST_F(FrameTest, StoryStartMakesFrameZeroCurrentAndOffersPlayOnEveryOtherFrame)
   EXPECT_EQ(s.get<TextLabel>("Subtitle").text(), "s_f0");
 }
 
-TEST_F(FrameTest, FrameZeroPlaysAgainOnTheEventWithTwoShowReplaysAndNarratesOneSecondLater) {
+TEST_F(FrameTest,
+       FrameZeroPlaysAgainOnTheEventNarratesOneSecondLaterAndShowsReplayOnceTheNarrationEnds) {
   open();
   s.runtime().runFrame();  // the event with 0 at 0.04
   double event = now();
@@ -89,14 +90,13 @@ TEST_F(FrameTest, FrameZeroPlaysAgainOnTheEventWithTwoShowReplaysAndNarratesOneS
   EXPECT_EQ(sounds[0].clip, "n_F0");
   EXPECT_NEAR(sounds[0].t, event + 1.0, 1e-9) << "the first fixed step one second after the event";
 
-  // The ShowReplay of creation, at 3 s, while the replayed video still runs.
+  // The ShowReplay of creation comes at 3 s, while the replayed video still
+  // runs and the narration (2 s from 1.04 s) is still read: the arrow waits
+  // for the narration's end, never over the picture while it is read.
   s.runtime().runFor(3.0 - now());
   ASSERT_NEAR(now(), 3.0, 1e-9);
-  EXPECT_TRUE(replay("F0").activeSelf());
-  EXPECT_EQ(replaySprite("F0"), "replay");
-  replay("F0").setActive(false);
-  // The second, scheduled by the event, 0.04 s later.
-  s.runtime().runFrame();
+  EXPECT_FALSE(replay("F0").activeSelf());
+  s.runtime().runFor(0.2);
   EXPECT_TRUE(replay("F0").activeSelf());
   EXPECT_EQ(replaySprite("F0"), "replay");
 }

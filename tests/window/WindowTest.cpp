@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
 
@@ -94,12 +96,12 @@ bool ink(int r, int g, int b) {
   return r > 215 && g > 215 && b > 215;
 }
 
-// The 1080x1920 design in a 540x960 window: half size.
+// The main screen's 1080x1920 canvas in a 540x960 window: half size.
 struct Box {
   int x0, y0, x1, y1;
 };
-constexpr Box kNuko{130, 532, 410, 812};  // 560x560 around (540, 1344)
-constexpr Box kTitle{45, 90, 495, 170};   // 900x160 around (540, 260)
+constexpr Box kNuko{140, 580, 400, 840};  // 520x520 around (540, 1420)
+constexpr Box kTitle{45, 130, 495, 210};  // 900x160 from 260 units down
 constexpr int kButtonsTop = 110;          // below the top corners' 160-unit buttons
 constexpr int kButtonsBottom = 870;       // above the grown-ups' 128-unit button
 
@@ -110,8 +112,8 @@ TEST(WindowTest, TheMainScreenShowsNukoAndTheTitleInEveryScript) {
   for (const char* language : {"English", "Japanese"}) {
     SCOPED_TRACE(language);
     auto shot = dir.path() / (std::string(language) + ".png");
-    ASSERT_EQ(run(openCommand(dir, std::string("--unpaced --language ") + language +
-                                       " --screenshot " + shot.string() + " --at 3")),
+    ASSERT_EQ(run(openCommand(dir, std::string("--unpaced --screen 540x960 --language ") +
+                                       language + " --screenshot " + shot.string() + " --at 3")),
               0);
     Picture p(shot);
     ASSERT_TRUE(p.ok());
@@ -131,7 +133,7 @@ TEST(WindowTest, TheMainScreenShowsNukoAndTheTitleInEveryScript) {
   EXPECT_GT(titleInk["Japanese"], titleInk["English"] / 3);
 }
 
-TEST(WindowTest, ALandscapeWindowKeepsTheWholeDesignBetweenBars) {
+TEST(WindowTest, ALandscapeWindowIsFilledEdgeToEdgeWithNukoInTheMiddle) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
   auto shot = dir.path() / "landscape.png";
@@ -141,13 +143,14 @@ TEST(WindowTest, ALandscapeWindowKeepsTheWholeDesignBetweenBars) {
   Picture p(shot);
   ASSERT_TRUE(p.ok());
   ASSERT_EQ(p.width(), 960);
-  // 1080x1920 at 540/1920 is 303.75 pixels wide, centred: 328 to 632.
-  auto black = [](int r, int g, int b) { return r + g + b == 0; };
-  EXPECT_EQ(p.count(0, 0, 326, 540, black), 326 * 540);
-  EXPECT_EQ(p.count(634, 0, 960, 540, black), 326 * 540);
-  EXPECT_LT(p.count(330, 0, 630, 540, black), 300 * 540 / 100);
-  // Nuko, scaled down, still stands in his rectangle: x 401..559, y 299..457.
-  EXPECT_GT(p.count(401, 299, 559, 457, fur), 158 * 158 / 8);
+  // No bars: the night sky covers the whole window.
+  auto black = [](int r, int g, int b) { return r + g + b < 30; };
+  EXPECT_LT(p.count(0, 0, 960, 540, black), 960 * 540 / 200);
+  // The canvas matches its shorter side: 1080 units on 540 pixels, Nuko's
+  // 520 units around 26 % of the height, in the middle across.
+  EXPECT_GT(p.count(350, 270, 610, 530, fur), 260 * 260 / 8);
+  EXPECT_LT(p.count(0, 0, 300, 540, fur) + p.count(660, 0, 960, 540, fur), 260 * 260 / 20)
+      << "his fur shows only in the middle";
 }
 
 // Records of the app's trace that the window tests wait for.
@@ -263,6 +266,17 @@ class OpenApp {
   return ::testing::AssertionSuccess();
 }
 
+// One click, then the record it brings: nothing is sent again.
+::testing::AssertionResult clickAndSee(OpenApp& app, const std::string& window, int x, int y,
+                                       const std::string& record) {
+  if (auto clicked = click(window, x, y); !clicked) return clicked;
+  if (auto seen = app.waitFor(record); !seen) {
+    return ::testing::AssertionFailure()
+           << "after the click at " << x << "," << y << ": " << seen.message();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(WindowTest, RealClicksLayNukoDownAndOpenAStoryInAnyWindowShape) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
@@ -272,16 +286,17 @@ TEST(WindowTest, RealClicksLayNukoDownAndOpenAStoryInAnyWindowShape) {
   const std::string window = app.window();
   ASSERT_FALSE(window.empty()) << "no visible window of the app";
   // Nuko's middle
-  ASSERT_TRUE(click(window, 270, 672));
+  ASSERT_TRUE(click(window, 270, 710));
   ASSERT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Nuko\""));
   EXPECT_TRUE(app.waitFor("\"state\":\"LieDown\""));
   // The dreams panel has risen into place when its voice asks for a dream.
   ASSERT_TRUE(app.waitFor("\"clip\":\"iface_choose_dream\""));
-  // Turned to landscape, the design shrinks between bars; the first
-  // story's button (design (200, 500)) is still where the eye finds it.
+  // Turned to landscape, the screen is laid out again: the dreams cloud at
+  // 73 % of the height, the first story's button 270 units left of its
+  // middle and 45 above, at half size.
   ASSERT_EQ(run("xdotool windowsize " + window + " 960 540"), 0);
   ASSERT_TRUE(app.waitFor("\"event\":\"window resized\",\"width\":960,\"height\":540"));
-  ASSERT_TRUE(click(window, 328 + 200 * 9 / 32, 500 * 9 / 32));
+  ASSERT_TRUE(click(window, 480 - 135, 540 - (788 + 45) / 2));
   EXPECT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Dreams/Clouds/Story2\""));
   EXPECT_TRUE(app.waitFor(kStoryReady));
 }
@@ -292,20 +307,22 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
   auto a = dir.path() / "a.png", b = dir.path() / "b.png";
   // The child opens story 2 once the dreams panel has spoken; its first
   // frame's video runs from about 6 s to 10 s.
-  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --content " +
+  ASSERT_EQ(run(kEnv + NUKO_BINARY +
+                " play --window --unpaced --quiet --story 2 --screen 540x960 --content " +
                 NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
                 " --max-seconds 9 --screenshot " + a.string() + " --at 7 --screenshot " +
                 b.string() + " --at 8"),
             1);  // given up at 9 s, before the story's end
   Picture first(a), second(b);
   ASSERT_TRUE(first.ok() && second.ok());
-  // The current frame: 384x256 around the story's (310, 50); the landscape
-  // story is fitted at 1920 wide, so 108x72 window pixels around (357, 466).
+  // The story's 1140x640 view fitted to the 540-pixel width (0.474 pixels a
+  // unit), the current frame's 533x400 video around the view's (-110, 100):
+  // 252x189 pixels around (218, 433).
   int changed = 0;
-  for (int y = 430; y < 502; ++y) {
-    for (int x = 303; x < 411; ++x) changed += first.at(x, y) != second.at(x, y);
+  for (int y = 339; y < 527; ++y) {
+    for (int x = 93; x < 343; ++x) changed += first.at(x, y) != second.at(x, y);
   }
-  EXPECT_GT(changed, 108 * 72 / 10);
+  EXPECT_GT(changed, 252 * 189 / 10);
 }
 
 // The lit word of the subtitle: warm amber, unlike the white text and the
@@ -321,18 +338,19 @@ TEST(WindowTest, TheNarratedWordOfTheSubtitleIsLitInAmber) {
   // Story 2 opens at about 6 s, once the dreams panel has spoken; its
   // narration (voice on) starts about a second later and reaches "soft" by
   // 10.5 s.
-  ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --language en " +
+  ASSERT_EQ(run(kEnv + NUKO_BINARY +
+                " play --window --unpaced --quiet --story 2 --screen 540x960 --language en " +
                 "--voice on --content " + NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
                 " --max-seconds 11 --screenshot " + before.string() + " --at 6.5 --screenshot " +
                 during.string() + " --at 10.5"),
             1);
   Picture unlit(before), lit(during);
   ASSERT_TRUE(unlit.ok() && lit.ok());
-  // The subtitle: two lines at the foot of the frame, window y 540..566.
-  EXPECT_EQ(unlit.count(196, 536, 417, 570, amber), 0);
-  EXPECT_GT(lit.count(196, 536, 417, 570, amber), 15);
+  // The subtitle: two lines below the picture, its box at window y 541..622.
+  EXPECT_EQ(unlit.count(0, 541, 540, 622, amber), 0);
+  EXPECT_GT(lit.count(0, 541, 540, 622, amber), 15);
   // Nowhere else: the light stays on the subtitle.
-  EXPECT_LT(lit.count(0, 570, 540, 960, amber), 10);
+  EXPECT_LT(lit.count(0, 625, 540, 960, amber), 10);
 }
 
 TEST(WindowTest, ARealClickOnAWordOfTheSubtitleTapsThatWord) {
@@ -345,11 +363,11 @@ TEST(WindowTest, ARealClickOnAWordOfTheSubtitleTapsThatWord) {
   ASSERT_TRUE(app.waitFor(kStoryReady));
   const std::string window = app.window();
   ASSERT_FALSE(window.empty()) << "no visible window of the app";
-  // Words on both lines of "The moon comes up, round and soft. By / the
-  // pond, a little boat is waiting.", at their window pixels.
+  // Words on both lines of "The moon comes up, round and soft. By the pond,
+  // a / little boat is waiting.", at their window pixels.
   struct Case {
     int x, y, index;
-  } cases[] = {{241, 547, 1}, {259, 559, 9}};
+  } cases[] = {{84, 570, 1}, {249, 593, 12}};
   for (const Case& c : cases) {
     ASSERT_TRUE(click(window, c.x, c.y));
     EXPECT_TRUE(app.waitFor("\"event\":\"word tap\",\"node\":\"Story/Text/Subtitle\",\"index\":" +
@@ -367,9 +385,10 @@ TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
   ASSERT_TRUE(app.waitFor(kStoryReady));
   const std::string window = app.window();
   ASSERT_FALSE(window.empty()) << "no visible window of the app";
-  // The half-size next frame stands at the story's (830, 50): window (503, 466).
-  // Clicked twice at once: the second comes while the strip glides.
-  ASSERT_TRUE(click(window, 503, 466, 2));
+  // The half-size next frame stands 520 units right of the current one, at
+  // the view's (410, 100): window (464, 433). Clicked twice at once: the
+  // second comes while the strip glides.
+  ASSERT_TRUE(click(window, 464, 433, 2));
   const std::string onTheStrip = "\"event\":\"tap\",\"node\":\"Story/StoryRoot/Strip/F";
   ASSERT_TRUE(app.waitFor(onTheStrip, 2));
   ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1"));
@@ -444,16 +463,220 @@ TEST(WindowTest, TheRandomChildPlaysInTheWindowHeldToItsRules) {
   if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
   TempDir dir;
   auto shot = dir.path() / "monkey.png";
-  std::string said = output(kEnv + NUKO_BINARY + " play --window --unpaced --monkey --seed 3 " +
-                            "--seconds 8 --content " + NUKO_CONTENT_DIR + " --data-dir " +
-                            dir.path().string() + " --screenshot " + shot.string() +
-                            " --at 6 2>&1; echo status $?");
+  std::string said =
+      output(kEnv + NUKO_BINARY + " play --window --unpaced --monkey --seed 3 " +
+             "--seconds 8 --content " + NUKO_CONTENT_DIR + " --data-dir " + dir.path().string() +
+             " --screenshot " + shot.string() + " --at 6 2>&1; echo status $?");
   EXPECT_NE(said.find("monkey: every rule held"), std::string::npos) << said;
   EXPECT_NE(said.find("status 0\n"), std::string::npos) << said;
   // The window showed the app the child played.
   Picture p(shot);
   ASSERT_TRUE(p.ok()) << said;
   EXPECT_GT(p.distinctColours(), 20);
+}
+
+// The last text the trace shows for each label.
+std::map<std::string, std::string> lastTexts(const std::string& trace) {
+  std::map<std::string, std::string> out;
+  size_t from = 0;
+  while (from < trace.size()) {
+    size_t end = trace.find('\n', from);
+    if (end == std::string::npos) break;
+    auto j = nlohmann::json::parse(trace.substr(from, end - from), nullptr, false);
+    if (!j.is_discarded() && j.value("event", "") == "text") out[j["node"]] = j["text"];
+    from = end + 1;
+  }
+  return out;
+}
+
+void pressBack(const std::string& window) {
+  ASSERT_EQ(run("xdotool windowraise " + window + " windowfocus --sync " + window + " key Escape"),
+            0);
+}
+
+// A window shape a child holds, and the story's view in it: 1140x640 units
+// fitted whole, centred; `at` is a point of the view (units, y upwards from
+// its middle) in window pixels.
+struct Shape {
+  int width, height;
+  float scale() const { return std::min(width / 1140.0f, height / 640.0f); }
+  int x(float units) const { return static_cast<int>(width / 2.0f + units * scale()); }
+  int y(float units) const { return static_cast<int>(height / 2.0f - units * scale()); }
+  std::string arg() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const Shape kShapes[] = {{540, 960}, {1280, 800}, {1920, 1080}};
+
+TEST(WindowTest, AStoryFrameFillsTheWindowInEveryShape) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.arg());
+    TempDir dir;
+    auto a = dir.path() / "a.png", b = dir.path() / "b.png";
+    ASSERT_EQ(run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen " +
+                  shape.arg() + " --content " + NUKO_CONTENT_DIR + " --data-dir " +
+                  dir.path().string() + " --max-seconds 9 --screenshot " + a.string() +
+                  " --at 7 --screenshot " + b.string() + " --at 8"),
+              1);
+    Picture first(a), second(b);
+    ASSERT_TRUE(first.ok() && second.ok());
+    ASSERT_EQ(first.width(), shape.width);
+    // The view fills the window on its limiting side.
+    const float k = shape.scale();
+    EXPECT_GE(std::max(1140 * k / shape.width, 640 * k / shape.height), 0.95f);
+    // The current frame's picture: 600 units wide around the view's
+    // (-110, 100), at least half the window's width on a landscape window.
+    if (shape.width > shape.height) {
+      EXPECT_GE(600 * k, shape.width / 2.0f);
+    }
+    // Its video (533x400 units) moves there, and only there.
+    const Box video{shape.x(-376), shape.y(300), shape.x(156), shape.y(-100)};
+    int inside = 0;
+    for (int y = video.y0 + 2; y < video.y1 - 2; ++y) {
+      for (int x = video.x0 + 2; x < video.x1 - 2; ++x) inside += first.at(x, y) != second.at(x, y);
+    }
+    const int area = (video.x1 - video.x0) * (video.y1 - video.y0);
+    EXPECT_GT(inside, area / 10);
+    // Nothing is black: the night covers what the view leaves over.
+    auto black = [](int r, int g, int bl) { return r + g + bl < 30; };
+    EXPECT_LT(first.count(0, 0, shape.width, shape.height, black),
+              shape.width * shape.height / 200);
+  }
+}
+
+TEST(WindowTest, RealClicksOnTheWayOnAndOnTheWakeUpQuestionInEveryShape) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.arg());
+    TempDir dir;
+    std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story2\n";
+    OpenApp app(dir, "--screen " + shape.arg() + " --input " + (dir.path() / "taps.txt").string());
+    ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":0"));
+    const std::string window = app.window();
+    ASSERT_FALSE(window.empty());
+    // The way on: the next frame, half size, 520 units right of the current.
+    ASSERT_TRUE(
+        clickAndSee(app, window, shape.x(410), shape.y(100), "\"event\":\"frame\",\"frame\":1"));
+    // The back key asks; "No, keep dreaming" on its panel brings the story back.
+    pressBack(window);
+    ASSERT_TRUE(app.waitFor("\"event\":\"shown\",\"node\":\"Story/Popup\""));
+    EXPECT_TRUE(clickAndSee(app, window, shape.x(160), shape.y(-10),
+                            "\"event\":\"tap\",\"node\":\"Story/Popup/No\""));
+    ASSERT_TRUE(app.waitFor("\"event\":\"shown\",\"node\":\"Story/StoryRoot\""));
+    // The story goes on where it was: the frame speaks again.
+    ASSERT_TRUE(app.waitFor("\"clip\":\"s2_f1\"", 2));
+    // And the way on still leads on.
+    EXPECT_TRUE(
+        clickAndSee(app, window, shape.x(410), shape.y(100), "\"event\":\"frame\",\"frame\":2"));
+  }
+}
+
+TEST(WindowTest, ARealClickOnAChoiceReadsItAndOpensItsBranch) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  const Shape shape{1280, 800};
+  TempDir dir;
+  std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story3\n"
+                                         << "6 tap Story/StoryRoot/Strip/F1/Replay\n";
+  OpenApp app(dir, "--screen " + shape.arg() + " --input " + (dir.path() / "taps.txt").string());
+  ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1"));
+  // Grown to full size (the decision prompt's voice follows its narration).
+  ASSERT_TRUE(app.waitFor("\"clip\":\"s3_f1\""));
+  const std::string window = app.window();
+  ASSERT_FALSE(window.empty());
+  // Choice B: the right one of the two above, beside the picture, at the
+  // frame's (565, 95).
+  ASSERT_TRUE(click(window, shape.x(-110 + 565), shape.y(100 + 95)));
+  EXPECT_TRUE(app.waitFor("\"clip\":\"s3_choice_b\""));
+  EXPECT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2"));
+  EXPECT_TRUE(app.waitFor("\"node\":\"Story/StoryRoot/Strip/Branch_B\""));
+}
+
+TEST(WindowTest, AParentReachesTheRightAnswerOfEveryDrawAndTheBackKeyClosesOneLayerAtATime) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  OpenApp app(dir, "--screen 1280x800");
+  ASSERT_TRUE(app.waitFor(kMainReady));
+  const std::string window = app.window();
+  ASSERT_FALSE(window.empty());
+  // The 1080-unit canvas on 800 pixels; the grown-ups' button in the
+  // bottom-right corner, the answers 260 units apart, 120 below the middle.
+  const float k = 800.0f / 1080;
+  const int gateX = static_cast<int>(1280 - 104 * k), gateY = static_cast<int>(800 - 104 * k);
+  const std::string shown = "\"event\":\"shown\",\"node\":\"Main/Parental\"";
+  const std::string opened = "\"phase\":\"settings\",\"open\":true";
+  const std::string closed = "\"phase\":\"settings\",\"open\":false";
+  // The back key on the gate closes it, and the app goes on.
+  ASSERT_TRUE(clickAndSee(app, window, gateX, gateY, shown));
+  pressBack(window);
+  ASSERT_TRUE(app.waitFor("\"event\":\"gate\",\"closed\":\"back\""));
+  for (size_t draw = 1; draw <= 20; ++draw) {
+    SCOPED_TRACE(draw);
+    ASSERT_TRUE(click(window, gateX, gateY));
+    ASSERT_TRUE(app.waitFor(shown, draw + 1));
+    auto texts = lastTexts(app.trace());
+    int a = 0, b = 0;
+    char op = 0;
+    ASSERT_EQ(std::sscanf(texts["Main/Parental/Question"].c_str(), "%d %c %d", &a, &op, &b), 3);
+    const std::string right = std::to_string(op == '+' ? a + b : a - b);
+    int index = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (texts["Main/Parental/Answer" + std::to_string(i) + "/Label"] == right) index = i;
+    }
+    ASSERT_GE(index, 0) << "the right answer is on a button";
+    ASSERT_TRUE(click(window, static_cast<int>(640 + (-260 + 260 * index) * k),
+                      static_cast<int>(400 + 120 * k)));
+    ASSERT_TRUE(app.waitFor(opened, draw));
+    // The back key on the bedtime panel closes it (and only it).
+    pressBack(window);
+    ASSERT_TRUE(app.waitFor(closed, draw));
+  }
+  // Never ended: the gate still opens.
+  ASSERT_TRUE(click(window, gateX, gateY));
+  EXPECT_TRUE(app.waitFor(shown, 22));
+}
+
+TEST(WindowTest, TurnedOnItsSideMidStoryTheCurrentFrameStaysFullAndTouchable) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  std::ofstream(dir.path() / "taps.txt") << "1 tap Main/Nuko\n3 tap Main/Dreams/Clouds/Story2\n";
+  OpenApp app(dir, "--screen 540x960 --input " + (dir.path() / "taps.txt").string());
+  ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":0"));
+  const std::string window = app.window();
+  ASSERT_FALSE(window.empty());
+  // Turned on its side where the whole window stays on the display.
+  ASSERT_EQ(run("xdotool windowmove " + window + " 0 0 windowsize " + window + " 1280 800"), 0);
+  ASSERT_TRUE(app.waitFor("\"event\":\"window resized\",\"width\":1280,\"height\":800"));
+  const Shape turned{1280, 800};
+  // Clicked where the way on stands once the layout has followed.
+  EXPECT_TRUE(
+      clickAndSee(app, window, turned.x(410), turned.y(100), "\"event\":\"frame\",\"frame\":1"));
+}
+
+TEST(WindowTest, WhenTheEveningIsOverTheNightDarkensTheScreen) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  auto day = dir.path() / "before.png", night = dir.path() / "night.png";
+  // One story is the evening: back on the main screen (at about 61 s) the
+  // night falls over 30 s; the app ends once Nuko sleeps.
+  ASSERT_EQ(
+      run(kEnv + NUKO_BINARY + " play --window --unpaced --quiet --story 2 --screen 540x960 " +
+          "--bedtime-stories 1 --content " + NUKO_CONTENT_DIR + " --data-dir " +
+          dir.path().string() + " --max-seconds 150 --screenshot " + day.string() +
+          " --at 2 --screenshot " + night.string() + " --at 90"),
+      0);
+  Picture before(day), after(night);
+  ASSERT_TRUE(before.ok() && after.ok());
+  auto brightness = [](const Picture& p) {
+    double sum = 0;
+    for (int y = 0; y < p.height(); y += 2) {
+      for (int x = 0; x < p.width(); x += 2) {
+        const uint32_t c = p.at(x, y);
+        sum += ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255);
+      }
+    }
+    return sum / ((p.width() / 2) * (p.height() / 2) * 3.0);
+  };
+  EXPECT_LT(brightness(after), brightness(before) / 5)
+      << brightness(after) << " " << brightness(before);
 }
 
 TEST(WindowTest, WithoutADisplayOpenSaysSoAndEndsWithStatusTwo) {

@@ -46,13 +46,14 @@ int open(OpenOptions o) {
 HostCommand openCommand() {
   return {"open", "Open the app in a window, as a child uses it", [](CLI::App& cmd) {
             auto o = std::make_shared<OpenOptions>();
-            o->host.screen = "540x960";
+            o->host.screen = "1280x720";
             addHostOptions(cmd, o->host);
             addWindowOptions(cmd, o->window, o->host);
             cmd.get_option("--screen")
                 ->description(
-                    "Window size in pixels, WIDTHxHEIGHT (default 540x960); the app "
-                    "keeps its 1080x1920 design and fits it in with bars");
+                    "Window size in pixels, WIDTHxHEIGHT (default 1280x720, the stories' "
+                    "own shape); the app lays itself out for any shape, and again when "
+                    "the window is resized");
             cmd.add_option("--seconds", o->seconds, "End after this many seconds of app time")
                 ->check(CLI::NonNegativeNumber);
             return [o] { return open(*o); };

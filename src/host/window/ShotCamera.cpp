@@ -33,7 +33,8 @@ std::optional<ShotFinding> checkChange(const ShotPixels& before, const ShotPixel
       fmt::format("{:.2f} % of the pixels differ from the screen before", changed * 100)};
 }
 
-ShotCamera::ShotCamera(Runtime& runtime, int width, int height) : width_(width), height_(height) {
+ShotCamera::ShotCamera(Runtime& runtime, int width, int height)
+    : runtime_(runtime), width_(width), height_(height) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
@@ -54,7 +55,7 @@ ShotCamera::~ShotCamera() {
 }
 
 const DrawRecord& ShotCamera::draw() {
-  drawer_->draw(Letterbox::fit(width_, height_));
+  drawer_->draw(Letterbox::fit(runtime_.device().screen, width_, height_));
   SDL_RenderFlush(renderer_);
   return record_;
 }

@@ -55,6 +55,7 @@ class ShotCamera {
   bool save(const std::filesystem::path& file, std::string& error);
 
  private:
+  Runtime& runtime_;
   int width_;
   int height_;
   SDL_Surface* surface_ = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/GroupAlpha.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TextLabel.h"
 #include "services/CheckParental.h"
 #include "story/FrameDefinition.h"
@@ -361,6 +362,11 @@ class Checker {
   void checkPicture(const DrawnItem& item) {
     if (!isBackground(item)) checkDesignArea(item, item.bounds);
     if (item.kind == DrawnItem::Kind::Tiled) return;  // repeats its texture
+    // A picture its scene lets stretch.
+    if (auto* image = item.node->getComponent<ImageView>();
+        image && image->aspect() == ImageAspect::Stretch) {
+      return;
+    }
     const float w = length(item.corner[0], item.corner[1]);
     const float h = length(item.corner[0], item.corner[3]);
     if (w <= 0 || h <= 0 || item.source.x <= 0 || item.source.y <= 0) return;
@@ -396,9 +402,8 @@ class Checker {
     if (middle.x < 0 || middle.y < 0 || middle.x >= window_.width || middle.y >= window_.height)
       return;
     const Vec2 design = record_.box.toDesign(middle);
-    if (!Letterbox::onScreen(design)) {
-      add(shotkind::kControlNoTouch, node,
-          "its middle is off the design area, where no press goes");
+    if (!record_.box.onScreen(design)) {
+      add(shotkind::kControlNoTouch, node, "its middle is off the screen, where no press goes");
       return;
     }
     const PointerHit hit = hitTest(rt_, design);

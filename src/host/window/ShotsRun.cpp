@@ -83,10 +83,11 @@ std::string slug(const std::string& name) {
 // The screen the runtime lays its scenes out for. The content is authored
 // for a 1080x1920 design, which the window fits into any shape, so the
 // runtime keeps it whatever the window.
-ScreenMetrics runtimeScreenFor(const ShotShape&) {
+// The runtime's screen is the window's, as the window front end gives it.
+ScreenMetrics runtimeScreenFor(const ShotShape& shape) {
   ScreenMetrics m;
-  m.width = 1080;
-  m.height = 1920;
+  m.width = shape.width;
+  m.height = shape.height;
   return m;
 }
 

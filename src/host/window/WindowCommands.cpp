@@ -35,7 +35,7 @@ std::unique_ptr<HostWindow> openFrontEnd(const char* command, const WindowComman
                                          HostOptions& host, int& status) {
   status = 2;
   WindowOptions wo;
-  const std::string size = o.screen && o.screen->count() > 0 ? host.screen : "540x960";
+  const std::string size = o.screen && o.screen->count() > 0 ? host.screen : "1280x720";
   if (!parseSize(size, wo.width, wo.height)) {
     std::cerr << fmt::format(
         "nuko {}: --screen takes WIDTHxHEIGHT in pixels, for example 540x960\n", command);
@@ -58,7 +58,8 @@ std::unique_ptr<HostWindow> openFrontEnd(const char* command, const WindowComman
         command, error, command);
     return nullptr;
   }
-  host.screen = "1080x1920";
+  // The runtime's screen is the window's; the front end keeps it so.
+  host.screen = size;
   status = 0;
   return std::make_unique<FrontEndWindow>(std::move(window));
 }

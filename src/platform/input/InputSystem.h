@@ -26,8 +26,12 @@ class InputSystem : public RuntimeSystem {
   void update(Runtime& runtime) override;
   void onSceneUnloading() override { dragged_.reset(); }
 
-  // Whether the back key went down in the current frame.
+  // Whether the back key went down in the current frame (and no layer has
+  // taken it yet).
   bool backKeyPressed() const;
+  // A layer on top (a panel) answers this frame's back key by closing: the
+  // layers under it see no back key.
+  void takeBackKey() { backFrame_.reset(); }
   // The pointer's screen position in pixels, x to the right, y upwards.
   Vec2 pointerPosition() const { return pointer_; }
   void setPointerPosition(Vec2 p) { pointer_ = p; }

@@ -19,7 +19,9 @@
 #include "platform/ui/SliderControl.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/ToggleControl.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiMask.h"
 #include "platform/ui/UiRect.h"
 
 namespace nuko {
@@ -31,6 +33,8 @@ void registerRuntimeTypes() {
 
   // In folder order, as src/platform/README.md lists them.
   registerKind<UiRect>();
+  registerKind<UiCanvas>();
+  registerKind<UiMask>();
   registerKind<UiGraphic>();
   registerKind<ImageView>();
   registerKind<RawImageView>();

@@ -1,11 +1,28 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
+#include "platform/core/EnumEntry.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiGraphic.h"
 
 namespace nuko {
+
+// How a picture fills a rectangle of another shape: whole and centred inside
+// it (Fit), over all of it with the overflow cut off (Cover), or pulled to its
+// shape (Stretch, only where a scene asks for it).
+enum class ImageAspect { Fit, Cover, Stretch };
+std::span<const EnumEntry> enumEntries(ImageAspect);
+
+// Where a picture is drawn in its node's rectangle: the rectangle it takes
+// (node space) and the part of the sprite shown, as fractions of it, y
+// upwards.
+struct ImagePlacement {
+  Rect rect;
+  Rect part{0, 0, 1, 1};
+};
+ImagePlacement placeImage(Rect rect, Vec2 pictureSize, ImageAspect aspect);
 
 // A picture on screen: its sprite, and an override sprite that, when set, is
 // shown instead. Subclasses follow its picture through two hooks:
@@ -26,6 +43,12 @@ class ImageView : public ComponentOf<ImageView, UiGraphic> {
   // What is shown: the override when set, else the sprite.
   const SpriteRef& displayedSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
 
+  ImageAspect aspect() const { return aspect_; }
+  void setAspect(ImageAspect a) { aspect_ = a; }
+  // The displayed sprite placed in a rectangle by the image's aspect rule;
+  // without a sprite (a plain colour) the whole rectangle.
+  ImagePlacement placeIn(Rect rect) const;
+
   virtual void markAllDirty();
   virtual void onAnimationApplied();
 
@@ -40,6 +63,7 @@ class ImageView : public ComponentOf<ImageView, UiGraphic> {
 
   SpriteRef sprite_;
   SpriteRef overrideSprite_;
+  ImageAspect aspect_ = ImageAspect::Fit;
   int dirty_ = 0;
 };
 

@@ -5,7 +5,6 @@
 
 namespace nuko {
 
-
 void UiRect::describe(ClassBuilder<UiRect>& b) {
   b.kind("UiRect");
   b.field("anchoredPosition", &UiRect::anchoredPosition_);
@@ -121,6 +120,14 @@ void UiRect::setLocalPosition(Vec2 p) {
   pullFromNode();
   Vec2 now = computedLocalPosition();
   anchoredPosition_ = anchoredPosition_ + (p - now);
+  layout();
+}
+
+void UiRect::placeAsCanvas(Vec2 size) {
+  pullFromNode();
+  anchorMin_ = anchorMax_ = pivot_ = {0.5f, 0.5f};
+  anchoredPosition_ = {0, 0};
+  sizeDelta_ = size;
   layout();
 }
 

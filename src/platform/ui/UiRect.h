@@ -53,6 +53,8 @@ class UiRect : public ComponentOf<UiRect> {
 
   // Writes the computed position into the node and lays out the children.
   void layout();
+  // A canvas's rectangle: centred in its parent, `size` in its own units.
+  void placeAsCanvas(Vec2 size);
 
   void onCreated() override { layout(); }
 

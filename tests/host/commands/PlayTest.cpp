@@ -52,6 +52,7 @@ Played play(const std::string& args) {
     p.settings = base64::decode(dir.read("SaveGame.dat"), error).value_or("");
   }
   if (p.exitCode != 0) ADD_FAILURE() << dir.read("out.txt");
+  if (p.trace.empty()) ADD_FAILURE() << "nuko play wrote no trace:\n" << dir.read("out.txt");
   return p;
 }
 
@@ -136,7 +137,9 @@ TEST(PlayTest, EveryFirstLevelBranchOfTheTwoLevelStory) {
   std::set<std::string> branches;
   for (int seed = 1; seed <= 12 && branches.size() < 3; ++seed) {
     Played p = play("--story 3 --voice on --language English --seed " + std::to_string(seed));
-    ASSERT_EQ(scenes(p).back(), 1);
+    std::vector<int> s = scenes(p);
+    ASSERT_FALSE(s.empty()) << "no scene in the trace of seed " << seed;
+    ASSERT_EQ(s.back(), 1);
     for (const char* x : {"a", "b", "c"}) {
       if (shows(p, text("en", std::string("s3_") + x + "_f0"))) branches.insert(x);
     }

@@ -37,6 +37,11 @@ Walked walk(const fs::path& content, const std::string& args, const TempDir& dir
   w.summary = json::parse(in, nullptr, false);
   std::ifstream e(err);
   w.errors.assign(std::istreambuf_iterator<char>(e), {});
+  // Failed here, with what it said, rather than on the first look into it.
+  if (w.summary.is_discarded()) {
+    ADD_FAILURE() << "nuko walk wrote no summary (exit " << w.exitCode << "):\n" << w.errors;
+    w.summary = json::object({{"findings", json::array()}, {"paths", json::array()}});
+  }
   return w;
 }
 
