@@ -1,8 +1,11 @@
 #include "audio/InterfaceSounds.h"
 
+#include <iterator>
+
 #include "app/Bedtime.h"
 #include "app/SGamePackageSave.h"
 #include "audio/SSoundManager.h"
+#include "localization/Translation.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Runtime.h"
 
@@ -18,8 +21,6 @@ const Name kChooseDreamCall("ChooseDream");
 const Name kInactivityGameCall("InactivityGame");
 const Name kInactivityDecisionGameCall("InactivityDecisionGame");
 const Name kTapNukoToDreamCall("TapNukoToDream");
-constexpr int32_t kSpanish = 1;
-constexpr int32_t kPortuguese = 3;
 }  // namespace
 
 void InterfaceSounds::describe(ClassBuilder<InterfaceSounds>& b) {
@@ -28,6 +29,14 @@ void InterfaceSounds::describe(ClassBuilder<InterfaceSounds>& b) {
   b.field("Int_ES", &InterfaceSounds::Int_ES);
   b.field("Int_EN", &InterfaceSounds::Int_EN);
   b.field("Int_PT", &InterfaceSounds::Int_PT);
+  b.field("Int_ZH", &InterfaceSounds::Int_ZH);
+  b.field("Int_JA", &InterfaceSounds::Int_JA);
+  b.field("Int_KO", &InterfaceSounds::Int_KO);
+  b.field("Int_FR", &InterfaceSounds::Int_FR);
+  b.field("Int_IT", &InterfaceSounds::Int_IT);
+  b.field("Int_DE", &InterfaceSounds::Int_DE);
+  b.field("Int_RU", &InterfaceSounds::Int_RU);
+  b.field("Int_TK", &InterfaceSounds::Int_TK);
   b.method<&InterfaceSounds::Welcome>("Welcome");
   b.method<&InterfaceSounds::ChooseDream>("ChooseDream");
   b.method<&InterfaceSounds::InMainDream>("InMainDream");
@@ -66,11 +75,20 @@ const InterfaceSounds* InterfaceSounds::current() {
   return sounds && !sounds->node().destroyPending() ? sounds : nullptr;
 }
 
-InterfaceSounds::ClipRef InterfaceSounds::GetLocalizedAudio(int32_t index) const {
-  // The saved index, not the translation service's.
+const std::vector<InterfaceSounds::ClipRef>& InterfaceSounds::languageList() const {
+  // By the saved index (the language code table's order), not the
+  // translation service's.
+  const std::vector<ClipRef>* lists[] = {&Int_EN, &Int_ES, &Int_EN, &Int_PT, &Int_ZH, &Int_JA,
+                                         &Int_KO, &Int_FR, &Int_IT, &Int_DE, &Int_RU, &Int_TK};
+  static_assert(std::size(lists) == Translation::kLanguageCount + 1);
   int32_t language = SGamePackageSave::GetInstance().m_Language;
-  const std::vector<ClipRef>& list =
-      language == kSpanish ? Int_ES : (language == kPortuguese ? Int_PT : Int_EN);
+  if (language < 0 || language > Translation::kLanguageCount) return Int_EN;
+  const std::vector<ClipRef>& list = *lists[language];
+  return list.empty() ? Int_EN : list;
+}
+
+InterfaceSounds::ClipRef InterfaceSounds::GetLocalizedAudio(int32_t index) const {
+  const std::vector<ClipRef>& list = languageList();
   if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
   return list[static_cast<size_t>(index)];
 }

@@ -11,8 +11,8 @@
 namespace nuko {
 
 // The narrator's interface prompts: welcome, choose a dream, tap the
-// character, and the inactivity reminders, from three parallel lists of
-// clips (Spanish, Portuguese, English for every other language) played as
+// character, and the inactivity reminders, from parallel lists of clips, one
+// per language (English for a language whose list is empty), played as
 // one-shots on a channel of its own. The repeating prompts are timed calls
 // of its own operations by name.
 class InterfaceSounds : public ComponentOf<InterfaceSounds> {
@@ -39,6 +39,14 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
   std::vector<ClipRef> Int_ES;
   std::vector<ClipRef> Int_EN;
   std::vector<ClipRef> Int_PT;
+  std::vector<ClipRef> Int_ZH;
+  std::vector<ClipRef> Int_JA;
+  std::vector<ClipRef> Int_KO;
+  std::vector<ClipRef> Int_FR;
+  std::vector<ClipRef> Int_IT;
+  std::vector<ClipRef> Int_DE;
+  std::vector<ClipRef> Int_RU;
+  std::vector<ClipRef> Int_TK;
 
   static void describe(ClassBuilder<InterfaceSounds>& b);
 
@@ -70,6 +78,9 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
   void giveWay();
 
  private:
+  // The saved language's list: English for none saved, or for a language
+  // whose list is empty.
+  const std::vector<ClipRef>& languageList() const;
   // The clip at `index` of the saved language's list, or none past its end.
   ClipRef GetLocalizedAudio(int32_t index) const;
   void playPrompt(int32_t index);
