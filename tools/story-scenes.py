@@ -61,8 +61,9 @@ CAMERA_NEXT = call(STRIP, "MovieCameraAnimation", "GotoNext")
 
 def watch(decision):
     """Every touch starts the 30 seconds of the inactivity reminder again, in
-    the form of the frame that is current after it (a decision frame's own)."""
-    return call(INTERFACE, "InterfaceSounds", "StartInteractivityWatch", decision)
+    the form of the frame that is current after it (a decision frame's own),
+    if the voice is on."""
+    return call(INTERFACE + ("/WatchDecision" if decision else "/Watch"), "IfVoiceOn", "Run")
 
 
 STOP_WATCH = call(INTERFACE, "InterfaceSounds", "StopInteractivityWatch")
@@ -273,7 +274,11 @@ def scene(name, strip_components, strip_children):
                  "NightBackground": "Story/Night", "DayBackground": "Story/Day"}]},
             # The narrator's reminders when the child has not touched anything
             # for a while; they never speak over the story's own voices.
-            {"name": "Interface", "components": interface_prompts()},
+            # With the voice off they are not started.
+            {"name": "Interface", "components": interface_prompts(), "children": [
+                {"name": name, "components": [{"kind": "IfVoiceOn", "onVoiceOn": [
+                    call(INTERFACE, "InterfaceSounds", "StartInteractivityWatch", decision)]}]}
+                for name, decision in [("Watch", False), ("WatchDecision", True)]]},
             # The lullaby of the main screen goes on, quietly, under the story.
             {"name": "Music", "components": [
                 {"kind": "SceneMusic", "Music": "sounds/lullaby.wav", "Level": 0.4}]}]}]}

@@ -14,6 +14,7 @@
 #include "app/NukoInGameControl.h"
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
+#include "audio/IfVoiceOn.h"
 #include "audio/InterfaceSounds.h"
 #include "audio/SSoundManager.h"
 #include "audio/SceneMusic.h"
@@ -102,6 +103,7 @@ void registerAppTypes() {
   registerKind<TranslationData>();
 
   // Sounds and voices.
+  registerKind<IfVoiceOn>();
   registerKind<InterfaceSounds>();
   registerKind<SSoundManager>();
   registerKind<SceneMusic>();

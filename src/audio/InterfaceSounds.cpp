@@ -21,6 +21,7 @@ const Name kChooseDreamCall("ChooseDream");
 const Name kInactivityGameCall("InactivityGame");
 const Name kInactivityDecisionGameCall("InactivityDecisionGame");
 const Name kTapNukoToDreamCall("TapNukoToDream");
+const Name kTapNukoToWakeUpCall("TapNukoToWakeUp");
 }  // namespace
 
 void InterfaceSounds::describe(ClassBuilder<InterfaceSounds>& b) {
@@ -41,6 +42,8 @@ void InterfaceSounds::describe(ClassBuilder<InterfaceSounds>& b) {
   b.method<&InterfaceSounds::ChooseDream>("ChooseDream");
   b.method<&InterfaceSounds::InMainDream>("InMainDream");
   b.method<&InterfaceSounds::NotInMainDream>("NotInMainDream");
+  b.method<&InterfaceSounds::InMainDreamWakeUp>("InMainDreamWakeUp");
+  b.method<&InterfaceSounds::NotInMainDreamWakeUp>("NotInMainDreamWakeUp");
   b.method<&InterfaceSounds::StartInteractivityWatch>("StartInteractivityWatch");
   b.method<&InterfaceSounds::StopInteractivityWatch>("StopInteractivityWatch");
   b.method<&InterfaceSounds::InactivityGame>("InactivityGame");
@@ -162,6 +165,15 @@ void InterfaceSounds::InMainDream() {
 
 void InterfaceSounds::NotInMainDream() {
   cancelTimedCall(kChooseDreamCall);
+}
+
+void InterfaceSounds::InMainDreamWakeUp() {
+  cancelTimedCall(kTapNukoToWakeUpCall);
+  timedCall(kTapNukoToWakeUpCall, kWakeUpFirstSeconds, kWakeUpRepeatSeconds);
+}
+
+void InterfaceSounds::NotInMainDreamWakeUp() {
+  cancelTimedCall(kTapNukoToWakeUpCall);
 }
 
 void InterfaceSounds::StartInteractivityWatch(bool IsDecision) {

@@ -34,6 +34,11 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
   static constexpr int32_t kWelcomeSecond = 15;
   // Seconds between the repetitions of a prompt.
   static constexpr double kRepeatSeconds = 30;
+  // "Tap the character to wake him up" while he lies dreaming: first half-way
+  // between two "choose a dream" reminders, then at every second gap, so
+  // that the two never meet and the asking for a dream comes first.
+  static constexpr double kWakeUpFirstSeconds = 45;
+  static constexpr double kWakeUpRepeatSeconds = 60;
 
   Ref<AudioChannel> audioSrc;
   std::vector<ClipRef> Int_ES;
@@ -61,6 +66,9 @@ class InterfaceSounds : public ComponentOf<InterfaceSounds> {
   void ChooseDream();
   void InMainDream();
   void NotInMainDream();
+  // Repeats TapNukoToWakeUp, as set out above, until NotInMainDreamWakeUp.
+  void InMainDreamWakeUp();
+  void NotInMainDreamWakeUp();
   void StartInteractivityWatch(bool IsDecision);
   void StopInteractivityWatch();
   void InactivityGame();

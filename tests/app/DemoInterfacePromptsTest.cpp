@@ -1,7 +1,8 @@
 // The narrator's interface reminders in the demo app, played from the launch
 // scene with input scripts on the virtual clock: heard once the child has not
 // touched anything for 30 seconds, on the main screen and in the stories, and
-// never over another voice.
+// never over another voice; none with the voice off, and none once the child
+// has done what it asks.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,15 @@ struct Quiet {
   double lastTouch;  // the script's last touch
   const char* node;  // where the reminders are played
   std::set<std::string> reminders;
-  bool atOnce;  // the first one is heard at once, not after 30 s
+  bool heard;  // false: none is heard at all (the voice is off)
+  double seconds;
+};
+
+struct Done {
+  const char* what;
+  const char* script;
+  double done;  // when the child did what the reminders ask
+  std::set<std::string> reminders;
   double seconds;
 };
 
@@ -98,22 +107,23 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
        12,
        "Main/Voices/Prompts",
        {"iface_tap_nuko"},
-       false,
+       true,
        80},
-      // The voice off silences the app's voices, not these reminders.
-      {"main screen, voice off",
-       "0.5 toggle Main/UI/VoiceButton\n",
-       0.5,
+      // The dreams panel open: "choose a dream", and in between "tap Nuko to
+      // wake him up".
+      {"dreams panel",
+       "1 tap Main/Nuko\n",
+       1,
        "Main/Voices/Prompts",
-       {"iface_tap_nuko"},
-       false,
-       70},
+       {"iface_choose_dream", "iface_tap_nuko_wake"},
+       true,
+       80},
       {"story frame",
        "1 tap Main/Nuko\n3.5 tap Main/Dreams/Clouds/Story2\n",
        3.5,
        "Story/Interface",
        {"iface_still_there"},
-       false,
+       true,
        80},
       {"decision frame",
        "1.177 tap Main/Nuko\n2.777 tap Main/Dreams/Clouds/Story3\n"
@@ -121,6 +131,28 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
        11.817,
        "Story/Interface",
        {"iface_choose_what_happens", "iface_what_next"},
+       true,
+       80},
+      // The voice off: no reminder at all, wherever the child waits.
+      {"main screen, voice off",
+       "0.5 toggle Main/UI/VoiceButton\n3 tap Main/UI/LanguageButton\n",
+       3,
+       "Main/Voices/Prompts",
+       {},
+       false,
+       80},
+      {"dreams panel, voice off",
+       "0.5 toggle Main/UI/VoiceButton\n1 tap Main/Nuko\n",
+       1,
+       "Main/Voices/Prompts",
+       {},
+       false,
+       100},
+      {"story frame, voice off",
+       "0.5 toggle Main/UI/VoiceButton\n1 tap Main/Nuko\n3.5 tap Main/Dreams/Clouds/Story2\n",
+       3.5,
+       "Story/Interface",
+       {},
        false,
        80},
   };
@@ -132,16 +164,24 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
     const std::vector<Line> heard = voices();
     int reminders = 0;
     for (const Line& l : heard) {
+      if (!c.heard) {
+        EXPECT_EQ(l.node.rfind(c.node, 0), std::string::npos)
+            << l.clip << " at " << l.from << " with the voice off";
+        continue;
+      }
       if (l.node != c.node || !c.reminders.count(l.clip)) continue;
+      EXPECT_GE(l.from, c.lastTouch + 30) << l.clip << ": a reminder before 30 quiet seconds";
       // Coming back after the first 30 s, a reminder may give way once to
       // another voice: by the second series it has been heard.
-      if (l.from >= c.lastTouch + 30 && l.from < c.lastTouch + 61) ++reminders;
+      if (l.from < c.lastTouch + 61) ++reminders;
     }
-    EXPECT_GE(reminders, 1) << "no reminder in the half-minute after 30 quiet seconds";
+    if (c.heard) EXPECT_GE(reminders, 1) << "no reminder in the half-minute after 30 quiet seconds";
+    std::set<std::string> clips;
     for (const Line& l : heard) {
-      if (l.node == c.node && c.reminders.count(l.clip) && !c.atOnce) {
-        EXPECT_GE(l.from, c.lastTouch + 30) << "a reminder before 30 quiet seconds";
-      }
+      if (l.node == c.node) clips.insert(l.clip);
+    }
+    for (const std::string& clip : clips) {
+      EXPECT_TRUE(c.reminders.count(clip)) << clip << " is not a reminder of " << c.what;
     }
     for (size_t i = 0; i < heard.size(); ++i) {
       for (size_t j = i + 1; j < heard.size(); ++j) {
@@ -151,6 +191,44 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
                                  << ")";
       }
     }
+  }
+}
+
+TEST_F(DemoInterfacePromptsTest, NoReminderStartsOnceTheChildHasDoneWhatItAsks) {
+  if (!promptsBuilt()) GTEST_SKIP() << "content not built";
+  const Done cases[] = {
+      // Both dreams-panel reminders heard (at about 33 and 48 s), then a dream
+      // is chosen, or Nuko is woken.
+      {"a dream chosen",
+       "1 tap Main/Nuko\n50 tap Main/Dreams/Clouds/Story2\n",
+       50,
+       {"iface_choose_dream", "iface_tap_nuko_wake"},
+       120},
+      {"Nuko woken",
+       "1 tap Main/Nuko\n50 tap Main/Nuko\n",
+       50,
+       {"iface_choose_dream", "iface_tap_nuko_wake"},
+       120},
+      // Nuko lain down while "tap Nuko" is due.
+      {"Nuko tapped",
+       "1 tap Main/Nuko\n5 tap Main/Nuko\n40 tap Main/Nuko\n",
+       40,
+       {"iface_tap_nuko"},
+       120},
+  };
+  for (const Done& c : cases) {
+    SCOPED_TRACE(c.what);
+    launch();
+    play(c.script);
+    rt->runFor(c.seconds);
+    std::set<std::string> before;
+    for (const Line& l : voices()) {
+      if (l.node.rfind("Main/Voices/Prompts", 0) != 0 || !c.reminders.count(l.clip)) continue;
+      if (l.from < c.done) before.insert(l.clip);
+      EXPECT_LT(l.from, c.done) << l.clip << " at " << l.from << ", after the child did it";
+      EXPECT_LE(l.to, c.done + 0.05) << l.clip << " goes on after the child did it";
+    }
+    EXPECT_EQ(before, c.reminders) << "each reminder was heard before";
   }
 }
 

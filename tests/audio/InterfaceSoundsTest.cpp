@@ -129,6 +129,20 @@ TEST_F(InterfaceSoundsTest, TheWelcomeTakesBothVariants) {
   EXPECT_EQ(first, (std::set<std::string>{"en_0", "en_15"}));
 }
 
+TEST_F(InterfaceSoundsTest, TheWakeUpReminderFallsBetweenTheChooseDreamOnes) {
+  double start = rt->clock().time();
+  sounds->InMainDream();
+  sounds->InMainDreamWakeUp();
+  sounds->InMainDreamWakeUp();  // again: one series, not two
+  runUntil(start + 170);
+  expectTimes(timesOf("en_14"), {start + 45, start + 105, start + 165});
+  expectTimes(timesOf("en_2"),
+              {start, start + 30, start + 60, start + 90, start + 120, start + 150});
+  sounds->NotInMainDreamWakeUp();
+  runUntil(start + 300);
+  EXPECT_EQ(timesOf("en_14").size(), 3u);
+}
+
 TEST_F(InterfaceSoundsTest, InMainDreamTwicePromptsOnceAtOnceThenRunsTwoSeries) {
   double first = rt->clock().time();
   sounds->InMainDream();
