@@ -374,28 +374,30 @@ def pictures():
                           face_star(240, 150, 56), nuko(240, 106, .45, "sleep"))
     # story 4
     sea = ("#24306a", "#4f5fa8")
-    P["s4_f0"] = frame(W, H, sea, sky_stars(W, H, 10), moon(310, 60, 24), water(W, H, 190),
+    # One moon, in one place and of one size, in every frame of the story.
+    MOON4, MOON4_SMILE = moon(300, 60, 26), moon(300, 60, 26, smile=True)
+    P["s4_f0"] = frame(W, H, sea, sky_stars(W, H, 10), MOON4, water(W, H, 190),
                        boat(180, 196, 1.1, sail=True), nuko(150, 168, .36, "awake", hat="captain"))
-    P["s4_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 180), island(70, 184, .6, palm=True),
+    P["s4_f1"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 180), island(70, 184, .6, palm=True),
                        monster(196, 190, .7), old_ship(316, 176, .6))
     P["s4_choice_isle"] = svg(128, 128, water(128, 128, 90) + island(64, 92, .55, palm=True), bg=sea)
     P["s4_choice_monster"] = svg(128, 128, water(128, 128, 96) + monster(64, 104, .8), bg=sea)
     P["s4_choice_ship"] = svg(128, 128, water(128, 128, 96) + old_ship(64, 94, .62), bg=sea)
-    P["s4_isle_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), island(192, 200, 1.5, palm=True),
+    P["s4_isle_f0"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 200), island(192, 200, 1.5, palm=True),
                             nuko(150, 170, .36, "awake", hat="captain"), shell(230, 184, 1.0))
-    P["s4_isle_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 190), island(70, 196, .6),
+    P["s4_isle_f1"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 190), island(70, 196, .6),
                             boat(260, 200, 1.0, sail=True), nuko(240, 172, .34, "awake", hat="captain"), shell(286, 178, .6))
-    P["s4_monster_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), monster(250, 200, 1.2),
+    P["s4_monster_f0"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 200), monster(250, 200, 1.2),
                                boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake", hat="captain"))
-    P["s4_monster_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), monster(260, 200, 1.1, waving=True),
+    P["s4_monster_f1"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 200), monster(260, 200, 1.1, waving=True),
                                splash(180, 196), splash(120, 200), boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake", hat="captain"))
-    P["s4_ship_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 214), old_ship(192, 190, 1.2),
+    P["s4_ship_f0"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 214), old_ship(192, 190, 1.2),
                             chest(130, 160, .9), parrot(130, 112, .9), nuko(250, 150, .34, "awake", hat="captain"))
-    P["s4_ship_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 214), old_ship(192, 190, 1.2),
+    P["s4_ship_f1"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 214), old_ship(192, 190, 1.2),
                             chest(150, 160, .9, open_=True, blanket=True), nuko(240, 150, .34, "awake", hat="captain"))
-    P["s4_final_f0"] = frame(W, H, night, sky_stars(W, H, 34), moon(300, 60, 26), water(W, H, 196),
+    P["s4_final_f0"] = frame(W, H, night, sky_stars(W, H, 34), MOON4, water(W, H, 196),
                              boat(150, 202, 1.0, sail=True), nuko(130, 176, .32, "awake", hat="captain"))
-    P["s4_final_f1"] = frame(W, H, night, sky_stars(W, H, 34), moon(300, 60, 26, smile=True), water(W, H, 196),
+    P["s4_final_f1"] = frame(W, H, night, sky_stars(W, H, 34), MOON4_SMILE, water(W, H, 196),
                              boat(150, 202, 1.1, sail=True), nuko(132, 172, .4, "lie"),
                              '<path d="M100,178 q30,-14 70,0 v10 h-70 z" fill="#8fb8e8"/>',
                              monster(320, 214, .5), note(268, 140), note(290, 120))
