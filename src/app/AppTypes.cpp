@@ -28,6 +28,7 @@
 #include "localization/TrImage.h"
 #include "localization/TrString.h"
 #include "localization/TrText.h"
+#include "localization/TrTexture.h"
 #include "localization/Translation.h"
 #include "localization/TranslationData.h"
 #include "platform/core/ProcessReset.h"
@@ -100,6 +101,7 @@ void registerAppTypes() {
   registerKind<TrImage>();
   registerKind<TrString>();
   registerKind<TrText>();
+  registerKind<TrTexture>();
   registerKind<TranslationData>();
 
   // Sounds and voices.
