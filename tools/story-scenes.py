@@ -165,7 +165,9 @@ def choice(path, text_id, bank, place, clicked, pre_audio=(), then_decision=Fals
         {"kind": "ClickedQuad", "clicked": [call(path, "SelectionClickedQuad", "MouseDown")]},
         narration(bank, text_id),
         subtitle(text_id),
-        {"kind": "SelectionClickedQuad", "pre_audio": list(pre_audio),
+        # The reminder to choose stops once a choice is taken; `clicked`
+        # starts it again, in the form of the frame the choice leads to.
+        {"kind": "SelectionClickedQuad", "pre_audio": list(pre_audio) + [STOP_WATCH],
          "clicked": list(clicked) + [CAMERA_NEXT, watch(then_decision)]}]}
 
 
