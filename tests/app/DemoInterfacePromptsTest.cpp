@@ -42,7 +42,7 @@ struct Quiet {
   double lastTouch;  // the script's last touch
   const char* node;  // where the reminders are played
   std::set<std::string> reminders;
-  bool heard;  // false: none is heard at all (the voice is off)
+  bool heard;  // false: none is heard at all (the voice is off, a grown-up's panel is open)
   double seconds;
 };
 
@@ -134,6 +134,14 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
        {"iface_choose_what_happens", "iface_what_next"},
        true,
        80},
+      // A grown-up at the parental gate: no "tap Nuko" while it is open.
+      {"grown-ups' gate",
+       "1 tap Main/Nuko\n12 tap Main/Nuko\n20 tap Main/UI/ParentsButton\n",
+       20,
+       "Main/Voices/Prompts",
+       {},
+       false,
+       100},
       // The voice off: no reminder at all, wherever the child waits.
       {"main screen, voice off",
        "0.5 toggle Main/UI/VoiceButton\n3 tap Main/UI/LanguageButton\n",
@@ -167,7 +175,7 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
     for (const Line& l : heard) {
       if (!c.heard) {
         EXPECT_EQ(l.node.rfind(c.node, 0), std::string::npos)
-            << l.clip << " at " << l.from << " with the voice off";
+            << l.clip << " at " << l.from << ", where none is wanted";
         continue;
       }
       if (l.node != c.node || !c.reminders.count(l.clip)) continue;
