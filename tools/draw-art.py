@@ -296,15 +296,17 @@ def frame(w, h, sky, *parts):
 
 # ---- backgrounds --------------------------------------------------------
 # The backgrounds cover the whole window, whatever its shape, cut to it from
-# their middle (never stretched): square, and large enough (2048 pixels a
-# side) to be shown at a tablet's full size without blur. What matters stands
+# their middle (never stretched): square, and large (1536 pixels a side: a
+# 1920-pixel tablet enlarges them by a quarter, which their soft round shapes
+# bear without blur, while two of them decoded stay within the stories' memory
+# budget, the PeakMemoryOfOpen benchmark's). What matters stands
 # in the middle band that every shape keeps: from a phone held upright
 # (9:19.5, which keeps the middle 46 % of the width) to one on its side
 # (19.5:9, the middle 46 % of the height). The moon or sun is there, and so
 # is the hilltop line; the rest (more sky, more stars, more ground) is what a
 # taller or wider window shows besides.
 BACKDROP = 1024          # drawing units a side
-BACKDROP_PIXELS = 2048   # rendered size
+BACKDROP_PIXELS = 1536   # rendered size
 SAFE = (276, 748)        # the middle band, in drawing units, on both axes
 # The main screen's moon: in that band, right of the middle and low enough
 # to stay clear of the title in every shape, above the hills.
