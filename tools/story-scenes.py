@@ -82,21 +82,22 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
           last=False, after="Next", children=(), then_decision=False):
     """One frame node at `path` (its parent's path plus its name).
 
-    The frame's body is its button. While the frame waits (not current) its
-    `Replay` veil covers it with the play picture, so a press there is the
-    frame's own `FramePressed` (which moves the story on); once the frame is
-    current the veil is gone and a press reaches the body: `FramePressed`
-    again (replays a video), or `press` on the frames that end a story or a
-    branch. `then_decision` tells whether the frame current after `press`
-    is a decision frame; a press that ends the story stops the reminders.
+    The frame's body is its button, and so is the `Replay` veil with the play
+    picture in its middle: both call `FramePressed`. While the frame waits
+    (not current) that moves the story on, wherever the frame is pressed;
+    once it is current it replays a video, or calls `press` (its
+    `CurrentPressed`) on the frames that end a story or a branch.
+    Every press first starts the inactivity reminder again in the frame's
+    form; `press` then has the last word: a press that ends the story stops
+    the reminders, one that ends a branch starts them in the form of the
+    frame it leads to (`then_decision`: a decision frame).
     """
     name = path.rsplit("/", 1)[1]
-    if press is None:
-        body_press = [call(path, "FrameDefinition", "FramePressed"), watch(decision)]
-    elif press is END:
-        body_press = press + [STOP_WATCH]
-    else:
-        body_press = press + [watch(then_decision)]
+    body_press = [watch(decision), call(path, "FrameDefinition", "FramePressed")]
+    if press is END:
+        press = press + [STOP_WATCH]
+    elif press is not None:
+        press = press + [watch(then_decision)]
     end_prompt = PROMPTS + "/End"
     definition = {
         "kind": "FrameDefinition",
@@ -104,6 +105,7 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
         "IsDecisionFrame": decision,
         "Interaction": path,
         "GotoNext": [CAMERA_NEXT],
+        **({"CurrentPressed": press} if press else {}),
         "Replay": path + "/Replay",
         "ReplaySprite": "pictures/replay",
         "PlaySprite": "pictures/play",
@@ -138,8 +140,7 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
     kids.append({"name": "Replay", "components": [
         {"kind": "UiRect", "sizeDelta": [200, 200]},
         {"kind": "ImageView", "sprite": "pictures/play"},
-        {"kind": "ButtonControl", "onClick": [call(path, "FrameDefinition", "FramePressed"),
-                                              watch(decision)]}]})
+        {"kind": "ButtonControl", "onClick": body_press}]})
     return {"name": name, "components": components, "children": kids}
 
 
@@ -258,8 +259,9 @@ def scene(name, strip_components, strip_children):
                     {"kind": "ButtonControl", "onClick": popup_call("StoryInterrupt")}]),
                 image("No", "pictures/btn_wake_no", [160, -10, 190, 190], [
                     {"kind": "ButtonControl", "onClick": popup_call("KeepSleeping")}]),
-                label("YesLabel", "ui_wake_yes", [-160, -170], (300, 100), 36),
-                label("NoLabel", "ui_wake_no", [160, -170], (300, 100), 36)]},
+                # Two lines at most in every language, the width of half the panel.
+                label("YesLabel", "ui_wake_yes", [-170, -170], (340, 100), 36),
+                label("NoLabel", "ui_wake_no", [170, -170], (340, 100), 36)]},
             {"name": "Nuko", "components": [
                 {"kind": "UiRect", "anchoredPosition": [-490, 10], "sizeDelta": [150, 150]},
                 {"kind": "ImageView", "sprite": "pictures/nuko_sleeping"},
