@@ -256,7 +256,9 @@ def scene(name, strip_components, strip_children):
                 {"kind": "ImageView", "color": [0.12, 0.13, 0.32, 0.94]}], "children": [
                 label("Question", "ui_wake_question", [0, 165], (640, 110), 44),
                 image("Yes", "pictures/btn_wake_yes", [-160, -10, 190, 190], [
-                    {"kind": "ButtonControl", "onClick": popup_call("StoryInterrupt")}]),
+                    # Woken, he leaves the story: no reminder goes on.
+                    {"kind": "ButtonControl", "onClick": popup_call("StoryInterrupt") + [
+                        STOP_WATCH, call(INTERFACE, "AudioChannel", "Stop")]}]),
                 image("No", "pictures/btn_wake_no", [160, -10, 190, 190], [
                     {"kind": "ButtonControl", "onClick": popup_call("KeepSleeping")}]),
                 # Two lines at most in every language, the width of half the panel.

@@ -237,6 +237,15 @@ TEST_F(DemoInterfacePromptsTest, NoReminderStartsOnceTheChildHasDoneWhatItAsks) 
        "Story/Interface",
        {"iface_choose_what_happens", "iface_what_next"},
        60},
+      // Nuko woken from the story by the back key's question, shortly before
+      // the reminder to go on is due (at about 35 s): he goes, and no
+      // reminder comes.
+      {"woken from the story",
+       "1 tap Main/Nuko\n3.5 tap Main/Dreams/Clouds/Story2\n10 back\n33 tap Story/Popup/Yes\n",
+       33,
+       "Story/Interface",
+       {"iface_still_there"},
+       60},
   };
   for (const Done& c : cases) {
     SCOPED_TRACE(c.what);
