@@ -184,7 +184,9 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
       // another voice: by the second series it has been heard.
       if (l.from < c.lastTouch + 61) ++reminders;
     }
-    if (c.heard) EXPECT_GE(reminders, 1) << "no reminder in the half-minute after 30 quiet seconds";
+    if (c.heard) {
+      EXPECT_GE(reminders, 1) << "no reminder in the half-minute after 30 quiet seconds";
+    }
     std::set<std::string> clips;
     for (const Line& l : heard) {
       if (l.node == c.node) clips.insert(l.clip);
