@@ -168,10 +168,17 @@ void WindowFrontEnd::pace() {
     runtime_->runFrame(interval.count());
     return;
   }
+#if defined(__EMSCRIPTEN__)
+  // The browser calls for each frame when its display is ready for one:
+  // waiting here would hold the whole page, so a call that comes well before
+  // the frame is due runs none.
+  if (now + interval / 2 < due_) return;
+#else
   if (now < due_) {
     std::this_thread::sleep_until(due_);
     now = steady_clock::now();
   }
+#endif
   auto delta = std::clamp<steady_clock::duration>(now - lastFrame_, nanoseconds(1), kLongestFrame);
   lastFrame_ = now;
   // The next frame is due one interval after this one was: a late frame

@@ -1,9 +1,13 @@
 #include "platform/media/MediaFile.h"
 
+// The browser build has no demuxer of its own: the browser plays the video
+// (and Mp4Length reads its length), so only the descriptions are built there.
+#if !defined(__EMSCRIPTEN__)
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 }
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +17,7 @@ extern "C" {
 
 namespace nuko {
 
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 std::string mediaError(int code) {
@@ -61,6 +66,7 @@ void closeInput(AVIOContext*& pb) {
 }
 
 }  // namespace
+#endif
 
 std::optional<MediaDescription> describeMedia(ResourceStore& store, const std::string& name,
                                               bool allowLength, std::string& error) {
@@ -111,6 +117,7 @@ std::optional<MediaDescription> describeMedia(ResourceStore& store, const std::s
   return d;
 }
 
+#if !defined(__EMSCRIPTEN__)
 AVFormatContext* openVideoFile(std::string bytes, std::string& error) {
   const AVInputFormat* mp4 = av_find_input_format("mp4");
   if (!mp4) {
@@ -177,5 +184,7 @@ void closeVideoFile(AVFormatContext*& ctx) {
   avformat_close_input(&ctx);
   closeInput(pb);
 }
+
+#endif
 
 }  // namespace nuko

@@ -1,9 +1,13 @@
 #include "platform/media/VideoClip.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/media/Mp4Length.h"
+#else
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 }
+#endif
 
 #include "platform/media/MediaFile.h"
 
@@ -17,6 +21,13 @@ bool probeLength(const ResourceStore& store, const std::string& file, double& se
                  std::string& why) {
   auto bytes = store.readBytes(file, why);
   if (!bytes) return false;
+#if defined(__EMSCRIPTEN__)
+  // The browser plays the video itself; only its length is read here.
+  auto length = readMp4Length(*bytes, why);
+  if (!length) return false;
+  seconds = *length;
+  return true;
+#else
   AVFormatContext* ctx = openVideoFile(std::move(*bytes), why);
   if (!ctx) return false;
   double best = -1;
@@ -36,6 +47,7 @@ bool probeLength(const ResourceStore& store, const std::string& file, double& se
   }
   seconds = best;
   return true;
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+// The page's side of nuko-web (linked in with --pre-js): what runs before
+// main and what the app calls each frame.
+//  - the content: an index of every file (content-index.json) is read first;
+//    a file is fetched when the app first asks for it (a synchronous request:
+//    the app reads files as it builds a scene, and the page's server is
+//    near), so the main screen needs only its own files and a story its
+//    pictures and the voices of the language it is told in;
+//  - the fonts, fetched before main (the text library opens them by path);
+//  - the data folder (/data: the settings file, the bedtime file) kept in
+//    the browser's storage (IndexedDB), read before main, saved when a file
+//    in it changes;
+//  - the browser's back (its history) and Escape are the app's back key;
+//  - the app's sound starts with the first tap, as browsers require;
+//  - the app's trace records, kept in window.nukoTrace for the page's test.
+var Module = typeof Module !== 'undefined' ? Module : {};
+(function () {
+  const trace = (window.nukoTrace = window.nukoTrace || []);
+  const page = (window.nukoPage = { fetchedFiles: 0, fetchedBytes: 0, missing: [] });
+  function pageEvent(event, fields) {
+    trace.push(Object.assign({ t: performance.now() / 1000, event: 'page ' + event }, fields || {}));
+  }
+  Module.nukoTraceRecord = function (json) {
+    trace.push(JSON.parse(json));
+  };
+
+  // The content index: name -> size.
+  let files = null;
+  const fetched = new Set();
+  Module.nukoFetchContent = function (name) {
+    if (!files || fetched.has(name) || !Object.prototype.hasOwnProperty.call(files, name)) return;
+    fetched.add(name);
+    const xhr = new XMLHttpRequest();
+    xhr.open('GET', 'content/' + name.split('/').map(encodeURIComponent).join('/'), false);
+    // The bytes as they are, one character each (a synchronous request
+    // cannot ask for an ArrayBuffer).
+    xhr.overrideMimeType('text/plain; charset=x-user-defined');
+    try {
+      xhr.send(null);
+    } catch (e) {
+      page.missing.push(name);
+      return;
+    }
+    if (xhr.status !== 200) {
+      page.missing.push(name);
+      return;
+    }
+    const text = xhr.responseText;
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    const path = '/content/' + name;
+    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+    FS.writeFile(path, bytes);
+    page.fetchedFiles += 1;
+    page.fetchedBytes += bytes.length;
+  };
+
+  // The data folder: marked changed by any write, move or removal in it.
+  let dataChanged = false;
+  let saving = false;
+  function watchData() {
+    const mark = function (path) {
+      if (typeof path === 'string' && path.startsWith('/data/')) dataChanged = true;
+    };
+    // The file system's own calls, which every write, move and removal of
+    // the app passes through.
+    const write = FS.write;
+    FS.write = function (stream) {
+      mark(stream && stream.path);
+      return write.apply(this, arguments);
+    };
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      mark(from);
+      mark(to);
+      return rename.apply(this, arguments);
+    };
+    const unlink = FS.unlink;
+    FS.unlink = function (path) {
+      mark(path);
+      return unlink.apply(this, arguments);
+    };
+  }
+  Module.nukoSaveData = function () {
+    if (!dataChanged || saving) return;
+    dataChanged = false;
+    saving = true;
+    FS.syncfs(false, function (error) {
+      saving = false;
+      pageEvent('data saved', { ok: !error });
+    });
+  };
+
+  let backs = 0;
+  Module.nukoTakeBack = function () {
+    if (backs === 0) return 0;
+    backs -= 1;
+    return 1;
+  };
+  // The page keeps one history entry of its own: the browser's back takes
+  // it away (the app's back key) and the page puts it back.
+  function watchHistory() {
+    history.replaceState({ nuko: 'base' }, '');
+    history.pushState({ nuko: 'app' }, '');
+    window.addEventListener('popstate', function () {
+      backs += 1;
+      history.pushState({ nuko: 'app' }, '');
+    });
+  }
+
+  // Browsers start sound only from a person's gesture: the first tap (on
+  // Nuko, which the child gives anyway) starts SDL's audio context.
+  function startSoundOnTap() {
+    const start = function () {
+      const sdl = Module.SDL2;
+      const context = sdl && sdl.audioContext;
+      if (!context) return;
+      if (context.state === 'running') {
+        pageEvent('audio running');
+        stop();
+        return;
+      }
+      context.resume().then(function () {
+        if (context.state === 'running') pageEvent('audio running');
+      });
+      stop();
+    };
+    const events = ['pointerdown', 'mousedown', 'touchstart', 'keydown'];
+    const stop = function () {
+      for (const e of events) window.removeEventListener(e, start, true);
+    };
+    for (const e of events) window.addEventListener(e, start, true);
+  }
+
+  function fetchBytes(url) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(url + ': ' + r.status);
+      return r.arrayBuffer();
+    });
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    addRunDependency('nuko-page');
+    FS.mkdir('/content');
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    const fonts = [
+      ['fonts/DejaVuSans.ttf', '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'],
+      ['fonts/wqy-microhei.ttc', '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc'],
+    ];
+    const loaded = [
+      fetch('content-index.json')
+        .then(function (r) {
+          return r.json();
+        })
+        .then(function (index) {
+          files = index.files;
+        }),
+      new Promise(function (resolve) {
+        FS.syncfs(true, function (error) {
+          if (error) pageEvent('data unreadable', { error: String(error) });
+          resolve();
+        });
+      }),
+    ].concat(
+      fonts.map(function (f) {
+        return fetchBytes(f[0]).then(function (bytes) {
+          FS.mkdirTree(f[1].substring(0, f[1].lastIndexOf('/')));
+          FS.writeFile(f[1], new Uint8Array(bytes));
+        });
+      })
+    );
+    Promise.all(loaded)
+      .catch(function (error) {
+        pageEvent('start failed', { error: String(error) });
+      })
+      .then(function () {
+        watchData();
+        watchHistory();
+        startSoundOnTap();
+        pageEvent('started');
+        removeRunDependency('nuko-page');
+      });
+  });
+  Module.canvas = document.getElementById('canvas');
+})();
