@@ -20,9 +20,6 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The coroutine names come from std::experimental there (platform/core/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# The video decoder keeps the desktop's decoder state in its header; the
-# browser's decoder (window/web/) leaves it unused.
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/window/web/WebVideoDecoder.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-unused-private-field)
 
 function(nuko_web_library name file)
   add_library(${name} STATIC IMPORTED GLOBAL)

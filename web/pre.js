@@ -23,36 +23,104 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     trace.push(JSON.parse(json));
   };
 
-  // The content index: name -> size.
-  let files = null;
-  const fetched = new Set();
-  Module.nukoFetchContent = function (name) {
-    if (!files || fetched.has(name) || !Object.prototype.hasOwnProperty.call(files, name)) return;
-    fetched.add(name);
+  // The content: every file of the index is there from the start with its
+  // size (the app may look at a file without reading it: the clip index
+  // knows a clip's length by its file's size), and its bytes are fetched
+  // when it is first opened. A synchronous request: the app opens files as
+  // it builds a scene, and the page's server is near. What was fetched is
+  // kept in the page's cache (a service worker does not see synchronous
+  // requests) and put in place from there before main the next time, so
+  // that a story played once plays again without a network. A file that
+  // can be neither fetched nor found there fails to open, as a missing file
+  // does: it plays as silence or shows nothing.
+  let cacheName = null;
+  function contentUrl(name) {
+    return 'content/' + name.split('/').map(encodeURIComponent).join('/');
+  }
+  function fetchContent(name) {
     const xhr = new XMLHttpRequest();
-    xhr.open('GET', 'content/' + name.split('/').map(encodeURIComponent).join('/'), false);
+    xhr.open('GET', contentUrl(name), false);
     // The bytes as they are, one character each (a synchronous request
     // cannot ask for an ArrayBuffer).
     xhr.overrideMimeType('text/plain; charset=x-user-defined');
     try {
       xhr.send(null);
     } catch (e) {
-      page.missing.push(name);
-      return;
+      return null;
     }
-    if (xhr.status !== 200) {
-      page.missing.push(name);
-      return;
-    }
+    if (xhr.status !== 200) return null;
     const text = xhr.responseText;
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
-    const path = '/content/' + name;
-    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-    FS.writeFile(path, bytes);
-    page.fetchedFiles += 1;
-    page.fetchedBytes += bytes.length;
-  };
+    return bytes;
+  }
+  function keep(name, bytes) {
+    if (!cacheName || typeof caches === 'undefined') return;
+    caches
+      .open(cacheName)
+      .then(function (cache) {
+        return cache.put(contentUrl(name), new Response(bytes));
+      })
+      .catch(function () {});
+  }
+  const contentNodes = {};
+  function placeContent(files) {
+    for (const name of Object.keys(files)) {
+      const path = '/content/' + name;
+      const slash = path.lastIndexOf('/');
+      const dir = path.substring(0, slash);
+      FS.mkdirTree(dir);
+      const node = FS.createFile(dir, path.substring(slash + 1), null, true, false);
+      node.usedBytes = files[name];
+      const ops = node.stream_ops;
+      const fill = function (bytes) {
+        node.contents = bytes;
+        node.usedBytes = bytes.length;
+        node.stream_ops = ops;
+      };
+      contentNodes[name] = fill;
+      node.stream_ops = Object.assign({}, ops, {
+        open: function (stream) {
+          const bytes = fetchContent(name);
+          if (!bytes) {
+            page.missing.push(name);
+            throw new FS.ErrnoError(29 /* EIO */);
+          }
+          fill(bytes);
+          keep(name, bytes);
+          page.fetchedFiles += 1;
+          page.fetchedBytes += bytes.length;
+          if (ops.open) ops.open(stream);
+        },
+      });
+    }
+  }
+  // What the cache kept of the content, put in place.
+  function placeKeptContent() {
+    if (!cacheName || typeof caches === 'undefined') return Promise.resolve();
+    const base = new URL('content/', location.href).href;
+    return caches.open(cacheName).then(function (cache) {
+      return cache.keys().then(function (requests) {
+        return Promise.all(
+          requests.map(function (request) {
+            if (!request.url.startsWith(base)) return null;
+            const name = request.url.substring(base.length).split('/').map(decodeURIComponent).join('/');
+            const fill = contentNodes[name];
+            if (!fill) return null;
+            return cache
+              .match(request)
+              .then(function (response) {
+                return response.arrayBuffer();
+              })
+              .then(function (bytes) {
+                fill(new Uint8Array(bytes));
+                page.keptFiles = (page.keptFiles || 0) + 1;
+              });
+          })
+        );
+      });
+    });
+  }
 
   // The data folder: marked changed by any write, move or removal in it.
   let dataChanged = false;
@@ -154,7 +222,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
           return r.json();
         })
         .then(function (index) {
-          files = index.files;
+          cacheName = 'nuko-' + index.version;
+          placeContent(index.files);
+          return placeKeptContent().catch(function () {});
         }),
       new Promise(function (resolve) {
         FS.syncfs(true, function (error) {

@@ -5,7 +5,8 @@ opens, and content-index.json, every content file the app may ask for with
 its size (the page fetches a file the first time the app asks for it). The
 content folder itself is linked in (--copy copies it, for a server that
 does not follow links). The service worker's cache is named after a digest
-of all of it, so a new page replaces what an old one kept."""
+of all of it, so a new page replaces what an old one kept; the index names
+it too, for the page, which keeps the content it fetched there itself.""" 
 import argparse
 import hashlib
 import json
@@ -75,12 +76,10 @@ def main():
             sys.exit(f"package.py: no font {src} (tools/install-deps.sh installs it)")
         copy_if_changed(src, os.path.join(a.out, "fonts", name))
     files = content_files(a.content)
-    index = json.dumps({"files": files}, sort_keys=True, separators=(",", ":")).encode()
-    digest.update(index)
+    digest.update(json.dumps(files, sort_keys=True).encode())
     for name, size in files.items():
         st = os.stat(os.path.join(a.content, name))
         digest.update(f"{name}:{size}:{st.st_mtime_ns}".encode())
-    write_if_changed(os.path.join(a.out, "content-index.json"), index)
 
     web = os.path.join(ROOT, "web")
     for name in sorted(os.listdir(web)):
@@ -94,9 +93,15 @@ def main():
         if name == "sw.js":
             continue
         write_if_changed(os.path.join(a.out, name), pages)
+    # The page and its service worker keep what was fetched under one cache
+    # name, the page's version.
+    version = digest.hexdigest()[:16]
     with open(os.path.join(web, "sw.js"), "rb") as f:
-        sw = f.read().replace(b"@VERSION@", digest.hexdigest()[:16].encode())
+        sw = f.read().replace(b"@VERSION@", version.encode())
     write_if_changed(os.path.join(a.out, "sw.js"), sw)
+    index = json.dumps({"version": version, "files": files}, sort_keys=True,
+                       separators=(",", ":")).encode()
+    write_if_changed(os.path.join(a.out, "content-index.json"), index)
 
     link = os.path.join(a.out, "content")
     if a.copy:

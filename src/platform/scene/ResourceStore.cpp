@@ -40,7 +40,6 @@ std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view nam
       return std::nullopt;
     }
   }
-  if (fetcher_) fetcher_(rel.generic_string());
   // A symbolic link inside the folder could point anywhere: the file actually
   // opened must still lie inside the content folder.
   std::error_code ec;

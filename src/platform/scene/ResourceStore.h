@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,12 +29,6 @@ class ResourceStore {
     root_ = std::move(root);
     cache_.clear();
   }
-
-  // Content that arrives on first use (the web page fetches it from its
-  // server): called with each name that passes the checks below, before it
-  // is resolved, so that the file can be put in place first.
-  using Fetcher = std::function<void(const std::string& name)>;
-  void setFetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
 
   // The file behind a content name, or nothing (with `error`) for a name
   // that would leave the content folder.
@@ -94,7 +87,6 @@ class ResourceStore {
 
  private:
   std::filesystem::path root_;
-  Fetcher fetcher_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const Asset>> cache_;
 };
 

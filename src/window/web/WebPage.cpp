@@ -20,7 +20,6 @@ EM_JS(double, webPageDensity, (), { return window.devicePixelRatio || 1; });
 EM_JS(char*, webPageLanguage, (), {
   return allocateUTF8(navigator.language || 'en');
 });
-EM_JS(void, webPageFetch, (const char* name), { Module.nukoFetchContent(UTF8ToString(name)); });
 EM_JS(void, webPageTrace, (const char* json), { Module.nukoTraceRecord(UTF8ToString(json)); });
 EM_JS(int, webPageTakeBack, (), { return Module.nukoTakeBack(); });
 EM_JS(void, webPageSaveData, (), { Module.nukoSaveData(); });
@@ -44,7 +43,6 @@ WebPageInfo readWebPage() {
 void attachWebPage(Runtime& runtime, WindowFrontEnd& window) {
   gRuntime = &runtime;
   gWindow = &window;
-  runtime.resources().setFetcher([](const std::string& name) { webPageFetch(name.c_str()); });
   runtime.trace().addListener(
       [](const nlohmann::ordered_json& record) { webPageTrace(record.dump().c_str()); });
 }

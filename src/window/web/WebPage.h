@@ -9,11 +9,11 @@ namespace nuko {
 class WindowFrontEnd;
 
 // What the browser gives the app besides SDL's window, sound and events:
-// the page's size and language, content fetched as it is first needed, the
-// settings kept in the browser's storage, the back key from the browser's
-// history, and the app's trace handed to the page (window.nukoTrace), where
-// its test reads it. The page's own script (web/pre.js) prepares the file
-// system before main runs: the content index, the fonts and the storage.
+// the page's size and language, the settings kept in the browser's storage,
+// the back key from the browser's history, and the app's trace handed to the
+// page (window.nukoTrace), where its test reads it. The page's own script
+// (web/pre.js) prepares the file system before main runs: the content (each
+// file fetched when the app first opens it), the fonts and the storage.
 struct WebPageInfo {
   int width = 0;   // the browser window, CSS pixels
   int height = 0;
@@ -23,8 +23,8 @@ struct WebPageInfo {
 
 WebPageInfo readWebPage();
 
-// Binds the page to a runtime and the window showing it: content arrives on
-// first use, the trace reaches the page.
+// Binds the page to a runtime and the window showing it: the trace reaches
+// the page, and the page's test can ask where a control is.
 void attachWebPage(Runtime& runtime, WindowFrontEnd& window);
 
 // Once a frame, before the window's step: the browser's back (its history)
