@@ -26,8 +26,11 @@ Page gPage;
 void frame() {
   Page& p = gPage;
   if (p.ended) return;
+  const double started = emscripten_get_now();
   nuko::stepWebPage(*p.runtime);
-  if (!p.window->step() || p.runtime->quitRequested()) {
+  const bool going = p.window->step() && !p.runtime->quitRequested();
+  nuko::recordWebFrame(emscripten_get_now() - started);
+  if (!going) {
     // The back key on the main screen ends the app; the page shows its
     // last frame.
     p.runtime->trace().emit("app end");

@@ -22,6 +22,23 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.nukoTraceRecord = function (json) {
     trace.push(JSON.parse(json));
   };
+  // How long the app's latest frames took (ms), and how many there were.
+  const frames = [];
+  page.frames = 0;
+  Module.nukoFrame = function (ms) {
+    frames.push(ms);
+    if (frames.length > 600) frames.shift();
+    page.frames += 1;
+  };
+  Module.nukoFrameTimes = function (count) {
+    const last = frames.slice(-count).sort(function (a, b) {
+      return a - b;
+    });
+    const at = function (q) {
+      return last.length ? last[Math.min(last.length - 1, Math.floor(q * last.length))] : 0;
+    };
+    return { frames: last.length, medianMs: at(0.5), p95Ms: at(0.95), maxMs: at(1) };
+  };
 
   // The content: every file of the index is there from the start with its
   // size (the app may look at a file without reading it: the clip index

@@ -108,6 +108,16 @@ function readPng(buffer) {
       for (let i = 0; i < pixels.length; i += 3) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
       return seen.size;
     },
+    differs(other, x0, y0, x1, y1) {
+      let n = 0;
+      for (let y = y0; y < y1; ++y)
+        for (let x = x0; x < x1; ++x) {
+          const i = (y * width + x) * 3;
+          if (pixels[i] !== other.pixels[i] || pixels[i + 1] !== other.pixels[i + 1] || pixels[i + 2] !== other.pixels[i + 2]) ++n;
+        }
+      return n;
+    },
+    pixels,
     count(x0, y0, x1, y1, test) {
       let n = 0;
       for (let y = y0; y < y1; ++y)
@@ -214,6 +224,9 @@ async function main() {
     measured.firstScreenContentMB = served.content / 1e6;
     measured.codeMB = served.code / 1e6;
     measured.fontsMB = served.fonts / 1e6;
+    measured.codeCompressedMB = ['nuko-web.js', 'nuko-web.wasm', 'index.html', 'sw.js']
+      .map((f) => zlib.gzipSync(fs.readFileSync(path.join(pageDir, f)), { level: 9 }).length)
+      .reduce((a, b) => a + b, 0) / 1e6;
     let p = await screenshot(page, 'main');
     check(p.width === 540 && p.height === 960, `the page is 540x960 (${p.width}x${p.height})`);
     check(p.distinctColours() > 100, `the main screen is drawn (${p.distinctColours()} colours)`);
@@ -274,11 +287,28 @@ async function main() {
     await waitForRecord(page, { event: 'scene ready', name: 'Story2' }, from);
     await waitForRecord(page, { event: 'text', node: 'Story/Text/Subtitle' }, from);
     measured.storyContentMB = (served.content - storyContentBefore) / 1e6;
+    // The video of the story's first frame: the browser's own decoder draws
+    // it, and it moves. (The story's 1140x640 view across the 540-pixel
+    // width, the frame's video 252x189 pixels around (218, 433).)
+    await waitForRecord(page, { event: 'video started', clip: 's2_f0' }, from);
+    const pictures = () => page.evaluate(() => (Module.nukoVideos && Module.nukoVideos.pictures) || 0);
+    let seen = await pictures();
+    await page.waitForFunction((n) => ((Module.nukoVideos && Module.nukoVideos.pictures) || 0) > n, { timeout: stepLimit }, seen);
+    const first = await screenshot(page, 'video-a');
+    seen = await pictures();
+    await page.waitForFunction((n) => Module.nukoVideos.pictures >= n + 10, { timeout: stepLimit }, seen);
+    const second = await screenshot(page, 'video-b');
+    const box = [93, 339, 343, 527];
+    const changed = first.differs(second, ...box);
+    check(changed > (250 * 188) / 10, `the story's video moves (${changed} pixels changed)`);
     // One frame drawn after the subtitle was set.
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     p = await screenshot(page, 'story');
     check(p.distinctColours() > 20, `the story is drawn (${p.distinctColours()} colours)`);
-    measured.frame = await page.evaluate(() => Module.nukoFrameTimes && Module.nukoFrameTimes());
+    // The story's frames: 120 of them drawn, however long that takes.
+    const framesNow = await page.evaluate(() => window.nukoPage.frames);
+    await page.waitForFunction((n) => window.nukoPage.frames >= n + 120, { timeout: stepLimit }, framesNow);
+    measured.storyFrame = await page.evaluate(() => Module.nukoFrameTimes(120));
     await page.close();
 
     // 5. Offline: the server gone, the browser offline; the page opens and

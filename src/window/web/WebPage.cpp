@@ -23,6 +23,7 @@ EM_JS(char*, webPageLanguage, (), {
 EM_JS(void, webPageTrace, (const char* json), { Module.nukoTraceRecord(UTF8ToString(json)); });
 EM_JS(int, webPageTakeBack, (), { return Module.nukoTakeBack(); });
 EM_JS(void, webPageSaveData, (), { Module.nukoSaveData(); });
+EM_JS(void, webPageFrame, (double ms), { Module.nukoFrame(ms); });
 // clang-format on
 
 Runtime* gRuntime = nullptr;
@@ -45,6 +46,10 @@ void attachWebPage(Runtime& runtime, WindowFrontEnd& window) {
   gWindow = &window;
   runtime.trace().addListener(
       [](const nlohmann::ordered_json& record) { webPageTrace(record.dump().c_str()); });
+}
+
+void recordWebFrame(double milliseconds) {
+  webPageFrame(milliseconds);
 }
 
 void stepWebPage(Runtime& runtime) {

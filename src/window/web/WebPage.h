@@ -32,4 +32,8 @@ void attachWebPage(Runtime& runtime, WindowFrontEnd& window);
 // storage when a file in it has changed.
 void stepWebPage(Runtime& runtime);
 
+// How long a frame took the app, in milliseconds (events, the runtime's
+// frame, drawing): the page keeps the latest (Module.nukoFrameTimes).
+void recordWebFrame(double milliseconds);
+
 }  // namespace nuko

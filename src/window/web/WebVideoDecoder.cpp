@@ -38,19 +38,28 @@ EM_JS(void, webVideoClose, (int id), {
   delete Module.nukoVideos.all[id];
 });
 
-// The size of the picture the element shows at `seconds`, once it has one
-// (0 until then); the element is moved there when it has drifted.
+// Moves the element to `seconds` when it has drifted from there, and says
+// whether it shows a picture: 0 none yet, 1 the one copied last, 2 a new one
+// (its size in `width` and `height`).
 EM_JS(int, webVideoSeek, (int id, double seconds, int* width, int* height), {
   const v = Module.nukoVideos && Module.nukoVideos.all[id];
   if (!v || v.video.error) return 0;
   const video = v.video;
-  if (video.readyState >= 1 && !video.seeking && Math.abs(video.currentTime - seconds) > 0.05) {
+  if (!v.started) {
+    // Played along (muted, so the browser allows it) rather than moved
+    // frame by frame; a browser that will not play it is moved instead.
+    v.started = true;
+    const playing = video.play();
+    if (playing) playing.catch(function() {});
+  }
+  const drift = video.paused ? 0.05 : 0.25;
+  if (video.readyState >= 1 && !video.seeking && Math.abs(video.currentTime - seconds) > drift) {
     video.currentTime = seconds;
   }
   if (video.readyState < 2 || video.videoWidth === 0) return 0;
   HEAP32[width >> 2] = video.videoWidth;
   HEAP32[height >> 2] = video.videoHeight;
-  return 1;
+  return video.currentTime === v.copied ? 1 : 2;
 });
 
 // Draws the shown picture into `rgba` (width * height * 4 bytes).
@@ -62,6 +71,8 @@ EM_JS(void, webVideoPicture, (int id, uint8_t* rgba, int width, int height), {
   }
   v.context.drawImage(v.video, 0, 0, width, height);
   HEAPU8.set(v.context.getImageData(0, 0, width, height).data, rgba);
+  v.copied = v.video.currentTime;
+  Module.nukoVideos.pictures = (Module.nukoVideos.pictures || 0) + 1;
 });
 // clang-format on
 }  // namespace
@@ -87,9 +98,8 @@ VideoDecoder::~VideoDecoder() {
 
 const VideoPicture* VideoDecoder::pictureAt(double seconds) {
   int w = 0, h = 0;
-  if (!webVideoSeek(stream_, seconds, &w, &h)) {
-    return picture_.rgba.empty() ? nullptr : &picture_;
-  }
+  const int shown = webVideoSeek(stream_, seconds, &w, &h);
+  if (shown != 2) return picture_.rgba.empty() ? nullptr : &picture_;
   if (static_cast<uint64_t>(w) * h > kMaxPicturePixels) return nullptr;
   picture_.width = w;
   picture_.height = h;
