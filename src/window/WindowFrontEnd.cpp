@@ -80,8 +80,9 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, SDL_Window* window, SDL_Re
   const char* driver = SDL_GetCurrentVideoDriver();
   // A page's canvas is on the screen as soon as it is made; SDL sends it no
   // exposure.
-  exposed_ = driver && (std::string_view(driver) == "offscreen" ||
-                        std::string_view(driver) == "dummy" || std::string_view(driver) == "emscripten");
+  exposed_ =
+      driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy" ||
+                 std::string_view(driver) == "emscripten");
   std::stable_sort(options_.shots.begin(), options_.shots.end(),
                    [](const WindowShot& a, const WindowShot& b) { return a.at < b.at; });
 }

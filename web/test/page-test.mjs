@@ -4,9 +4,10 @@
 //   node web/test/page-test.mjs --page build/web/page [--shots DIR]
 // Steps: the main screen is drawn; the language and the voice set on it are
 // kept over a reload; a click on Nuko lies him down and opens the dreams and
-// starts the sound; a click on a story opens it and its first subtitle is
-// drawn; with the server gone and the browser offline, the page opens again
-// and plays the story it played before. Prints what it measured; exit 1 on
+// starts the sound; a click on a story opens it, its first subtitle is drawn
+// and its video moves; Escape and the browser's back are the back key; with
+// the server gone and the browser offline, the page opens again and plays
+// the story it played before. Prints what it measured; exit 1 on
 // the first step that fails.
 import { createRequire } from 'module';
 import fs from 'fs';
@@ -235,8 +236,18 @@ async function main() {
     const title = p.count(45, 130, 495, 210, ink);
     check(title > 500, `the title's letters are drawn (${title} pixels)`);
 
-    // 2. The language and the voice set on the main screen survive a reload.
+    // The page turned on its side: the app lays itself out for the new shape.
     let from = await traceLength(page);
+    await page.setViewport({ width: 960, height: 540 });
+    await waitForRecord(page, { event: 'window resized', width: 960, height: 540 }, from);
+    p = await screenshot(page, 'main-landscape');
+    check(p.width === 960 && p.distinctColours() > 100, `turned, the main screen is drawn again (${p.distinctColours()} colours)`);
+    from = await traceLength(page);
+    await page.setViewport({ width: 540, height: 960 });
+    await waitForRecord(page, { event: 'window resized', width: 540, height: 960 }, from);
+
+    // 2. The language and the voice set on the main screen survive a reload.
+    from = await traceLength(page);
     await tap(page, 'Main/UI/LanguageButton');
     await waitForRecord(page, { event: 'settings saved' }, from);
     const language = await page.evaluate((from) => {
@@ -309,6 +320,15 @@ async function main() {
     const framesNow = await page.evaluate(() => window.nukoPage.frames);
     await page.waitForFunction((n) => window.nukoPage.frames >= n + 120, { timeout: stepLimit }, framesNow);
     measured.storyFrame = await page.evaluate(() => Module.nukoFrameTimes(120));
+
+    // The back key: the browser's Escape, and its history's back.
+    from = await traceLength(page);
+    await page.keyboard.press('Escape');
+    let back = await waitForRecord(page, { event: 'back' }, from);
+    check(true, 'Escape is the back key');
+    await page.evaluate(() => history.back());
+    await waitForRecord(page, { event: 'back' }, back + 1);
+    check(true, "the browser's back is the back key");
     await page.close();
 
     // 5. Offline: the server gone, the browser offline; the page opens and

@@ -3,24 +3,22 @@
 // Floating-point numbers to and from text as <charconv> does it: the
 // shortest text that reads back as the same number, and reading that takes
 // the whole text or nothing. A standard library without these overloads
-// (the browser build's) gets them from the C library instead.
+// (the browser build's) gets them from the C library instead (cCharConv,
+// compiled everywhere so that it is tested where the standard ones are).
 
-#include <charconv>
-#include <system_error>
-
-#if defined(__EMSCRIPTEN__)
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#endif
+#include <system_error>
 
 namespace nuko {
 
-#if defined(__EMSCRIPTEN__)
+namespace cCharConv {
 // The fewest significant digits that read back as the same number.
 template <class T>
-std::to_chars_result shortestChars(char* first, char* last, T value, int most) {
+std::to_chars_result shortest(char* first, char* last, T value, int most) {
   char text[40];
   int n = 0;
   for (int digits = 1; digits <= most; ++digits) {
@@ -31,20 +29,23 @@ std::to_chars_result shortestChars(char* first, char* last, T value, int most) {
   for (int i = 0; i < n; ++i) first[i] = text[i];
   return {first + n, std::errc()};
 }
+
 inline std::to_chars_result toChars(char* first, char* last, float value) {
-  return shortestChars(first, last, value, 9);
+  return shortest(first, last, value, 9);
 }
 inline std::to_chars_result toChars(char* first, char* last, double value) {
-  return shortestChars(first, last, value, 17);
+  return shortest(first, last, value, 17);
 }
 
 inline std::from_chars_result fromChars(const char* first, const char* last, double& value) {
-  // What from_chars refuses and strtod takes: space, a plus sign, hex.
-  if (first == last || *first == ' ' || *first == '\t' || *first == '\n' || *first == '+') {
+  // What from_chars refuses and strtod takes: leading space, a plus sign,
+  // hexadecimal (from_chars stops before the x of "0x").
+  if (first == last || *first == ' ' || *first == '\t' || *first == '\n' || *first == '\r' ||
+      *first == '\v' || *first == '\f' || *first == '+') {
     return {first, std::errc::invalid_argument};
   }
   std::string text(first, last);
-  if (text.find_first_of("xX") != std::string::npos) return {first, std::errc::invalid_argument};
+  text = text.substr(0, text.find_first_of("xX"));
   char* end = nullptr;
   errno = 0;
   const double read = std::strtod(text.c_str(), &end);
@@ -54,6 +55,11 @@ inline std::from_chars_result fromChars(const char* first, const char* last, dou
   value = read;
   return {ptr, std::errc()};
 }
+}  // namespace cCharConv
+
+#if defined(__EMSCRIPTEN__)
+using cCharConv::fromChars;
+using cCharConv::toChars;
 #else
 inline std::to_chars_result toChars(char* first, char* last, float value) {
   return std::to_chars(first, last, value);

@@ -15,9 +15,9 @@ class WindowFrontEnd;
 // (web/pre.js) prepares the file system before main runs: the content (each
 // file fetched when the app first opens it), the fonts and the storage.
 struct WebPageInfo {
-  int width = 0;   // the browser window, CSS pixels
+  int width = 0;  // the browser window, CSS pixels
   int height = 0;
-  float dpi = 96;  // 96 for each device pixel per CSS pixel
+  float dpi = 96;        // 96 for each device pixel per CSS pixel
   std::string language;  // "en-US"
 };
 

@@ -87,8 +87,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(std::string bytes, const std::s
   }
   std::unique_ptr<VideoDecoder> d(new VideoDecoder);
   d->length_ = *length;
-  d->stream_ = webVideoOpen(reinterpret_cast<const uint8_t*>(bytes.data()),
-                            static_cast<int>(bytes.size()));
+  d->stream_ =
+      webVideoOpen(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
   return d;
 }
 
@@ -109,8 +109,12 @@ const VideoPicture* VideoDecoder::pictureAt(double seconds) {
   return &picture_;
 }
 
-bool VideoDecoder::rewind() { return true; }
-bool VideoDecoder::decodeNext() { return false; }
+bool VideoDecoder::rewind() {
+  return true;
+}
+bool VideoDecoder::decodeNext() {
+  return false;
+}
 void VideoDecoder::convert() {}
 
 }  // namespace nuko
