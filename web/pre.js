@@ -1,10 +1,10 @@
 // The page's side of nuko-web (linked in with --pre-js): what runs before
 // main and what the app calls each frame.
 //  - the content: an index of every file (content-index.json) is read first;
-//    a file is fetched when the app first asks for it (a synchronous request:
-//    the app reads files as it builds a scene, and the page's server is
-//    near), so the main screen needs only its own files and a story its
-//    pictures and the voices of the language it is told in;
+//    a file's bytes are fetched when the app first opens it, so the main
+//    screen needs only its own files and a story its pictures and the
+//    voices of the language it is told in; what was fetched is kept for
+//    the page without a network;
 //  - the fonts, fetched before main (the text library opens them by path);
 //  - the data folder (/data: the settings file, the bedtime file) kept in
 //    the browser's storage (IndexedDB), read before main, saved when a file
