@@ -71,15 +71,14 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
           last=False, after="Next", children=()):
     """One frame node at `path` (its parent's path plus its name).
 
-    The frame's body is its button. While the frame waits (not current) its
-    `Replay` veil covers it with the play picture, so a press there is the
-    frame's own `FramePressed` (which moves the story on); once the frame is
-    current the veil is gone and a press reaches the body: `FramePressed`
-    again (replays a video), or `press` on the frames that end a story or a
-    branch.
+    The frame's body is its button, and so is the `Replay` veil with the play
+    picture in its middle: both call `FramePressed`. While the frame waits
+    (not current) that moves the story on, wherever the frame is pressed;
+    once it is current it replays a video, or calls `press` (its
+    `CurrentPressed`) on the frames that end a story or a branch.
     """
     name = path.rsplit("/", 1)[1]
-    body_press = press or [call(path, "FrameDefinition", "FramePressed")]
+    body_press = [call(path, "FrameDefinition", "FramePressed")]
     end_prompt = PROMPTS + "/End"
     definition = {
         "kind": "FrameDefinition",
@@ -87,6 +86,7 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
         "IsDecisionFrame": decision,
         "Interaction": path,
         "GotoNext": [CAMERA_NEXT],
+        **({"CurrentPressed": press} if press else {}),
         "Replay": path + "/Replay",
         "ReplaySprite": "pictures/replay",
         "PlaySprite": "pictures/play",
@@ -226,8 +226,9 @@ def scene(name, strip_components, strip_children):
                     {"kind": "ButtonControl", "onClick": popup_call("StoryInterrupt")}]),
                 image("No", "pictures/btn_wake_no", [160, -10, 190, 190], [
                     {"kind": "ButtonControl", "onClick": popup_call("KeepSleeping")}]),
-                label("YesLabel", "ui_wake_yes", [-160, -170], (300, 100), 36),
-                label("NoLabel", "ui_wake_no", [160, -170], (300, 100), 36)]},
+                # Two lines at most in every language, the width of half the panel.
+                label("YesLabel", "ui_wake_yes", [-170, -170], (340, 100), 36),
+                label("NoLabel", "ui_wake_no", [170, -170], (340, 100), 36)]},
             {"name": "Nuko", "components": [
                 {"kind": "UiRect", "anchoredPosition": [-490, 10], "sizeDelta": [150, 150]},
                 {"kind": "ImageView", "sprite": "pictures/nuko_sleeping"},
