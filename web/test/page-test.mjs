@@ -324,7 +324,7 @@ async function main() {
     // The back key: the browser's Escape, and its history's back.
     from = await traceLength(page);
     await page.keyboard.press('Escape');
-    let back = await waitForRecord(page, { event: 'back' }, from);
+    const back = await waitForRecord(page, { event: 'back' }, from);
     check(true, 'Escape is the back key');
     await page.evaluate(() => history.back());
     await waitForRecord(page, { event: 'back' }, back + 1);
@@ -333,13 +333,10 @@ async function main() {
 
     // 5. Offline: the server gone, the browser offline; the page opens and
     // plays the story it played before.
-    await new Promise((resolve) => server.close(resolve));
-    server.closeAllConnections && server.closeAllConnections();
-    const offline = await browser.newPage();
-    await offline.setOfflineMode(true);
-    await offline.close();
+    const closed = new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections();
+    await closed;
     ({ page } = await openPageOffline(browser, url));
-    from = 0;
     p = await screenshot(page, 'offline-main');
     check(p.distinctColours() > 100, `offline, the main screen is drawn (${p.distinctColours()} colours)`);
     from = await traceLength(page);
