@@ -15,9 +15,9 @@ build() {
   [ -f content/manifest.json ] && [ -d content/voice ] || python3 tools/build-content.py >/dev/null
   NUKO_WEB_LIBS=$(NUKO_WEB_JOBS=$jobs tools/web/build-libs.sh)
   export NUKO_WEB_LIBS
-  if [ ! -f build/web/CMakeCache.txt ]; then
-    cmake --preset web >/dev/null
-  fi
+  # Configured each time: the libraries' prefix may have moved (a new
+  # emscripten).
+  cmake --preset web >/dev/null
   cmake --build --preset web -j "$jobs"
 }
 
