@@ -5,6 +5,7 @@
 #   tools/install-deps.sh fuzz     that, and clang with libFuzzer (tools/fuzz.sh)
 #   tools/install-deps.sh cross    that, and the arm64 cross compiler and emulator
 #                                  (tools/cross-test.sh)
+#   tools/install-deps.sh web      that, and the page's toolchain and browser (tools/web.sh)
 #   tools/install-deps.sh --libraries   prints the libraries the code builds on
 set -euo pipefail
 
@@ -47,7 +48,11 @@ for group in "${groups[@]}"; do
     # cross builds (tools/cross-test.sh): the arm64 compiler, an emulator to
     # run its output (the arm64 sysroot is made from Debian's packages by apt and dpkg)
     cross) packages+=(g++-aarch64-linux-gnu qemu-user-static) ;;
-    *) echo "install-deps.sh: unknown group \"$group\" (known: fuzz, cross)" >&2; exit 2 ;;
+    # the web page (tools/web.sh): emscripten, and dpkg-dev to unpack the
+    # source packages its libraries are built from; Chromium for the page test
+    # (npm, beside node, brings puppeteer-core to drive it)
+    web) packages+=(emscripten dpkg-dev chromium) ;;
+    *) echo "install-deps.sh: unknown group \"$group\" (known: fuzz, cross, web)" >&2; exit 2 ;;
   esac
 done
 
