@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/DeviceLanguage.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
+#include "support/DemoRuntime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {
@@ -60,12 +60,7 @@ class DemoInterfacePromptsTest : public ::testing::Test {
   void launch() {
     rt.reset();
     dir = std::make_unique<TempDir>();
-    RuntimeOptions o;
-    o.contentDir = NUKO_CONTENT_DIR;
-    o.device.dataDir = dir->path();
-    o.device.language = DeviceLanguage::English;
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
+    rt = recordedDemo(dir->path());
     ASSERT_TRUE(rt->openScene(0));
   }
   void play(const std::string& script) {

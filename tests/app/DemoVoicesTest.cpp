@@ -15,6 +15,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
+#include "support/DemoRuntime.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {
@@ -45,12 +46,7 @@ class DemoVoicesTest : public ::testing::Test {
   void launch(DeviceLanguage language) {
     rt.reset();
     dirs.push_back(std::make_unique<TempDir>());
-    RuntimeOptions o;
-    o.contentDir = NUKO_CONTENT_DIR;
-    o.device.dataDir = dirs.back()->path();
-    o.device.language = language;
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
+    rt = recordedDemo(dirs.back()->path(), language);
     ASSERT_TRUE(rt->openScene(0));
   }
   void play(const std::string& script) {

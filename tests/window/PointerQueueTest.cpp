@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/device/DeviceLanguage.h"
 #include "platform/scene/Runtime.h"
+#include "support/DemoRuntime.h"
 #include "support/TestContent.h"
 #include "window/PointerInput.h"
 
@@ -20,12 +20,7 @@ constexpr Vec2 kNukoMiddle{540, 1344};
 class PointerQueueTest : public ::testing::Test {
  protected:
   PointerQueueTest() {
-    RuntimeOptions o;
-    o.contentDir = NUKO_CONTENT_DIR;
-    o.device.dataDir = data.path();
-    o.device.language = DeviceLanguage::English;
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
+    rt = recordedDemo(data.path());
     pointer = std::make_shared<PointerInput>(*rt, nullptr);
     queue = &rt->system<PointerQueue>();
     queue->bind(pointer);

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device/DeviceLanguage.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/scene/Runtime.h"
+#include "support/DemoRuntime.h"
 #include "support/ScopedEnv.h"
 #include "support/TestContent.h"
 #include "window/DeviceAudioBackend.h"
@@ -27,12 +27,7 @@ struct WindowedDemo {
   explicit WindowedDemo(WindowOptions w = {}) {
     w.width = 540;
     w.height = 960;
-    RuntimeOptions o;
-    o.contentDir = NUKO_CONTENT_DIR;
-    o.device.dataDir = data.path();
-    o.device.language = DeviceLanguage::English;
-    rt = std::make_unique<Runtime>(o);
-    rt->trace().setRecording(true);
+    rt = recordedDemo(data.path());
     w.unpaced = true;
     front = WindowFrontEnd::open(w, error);
     if (!front) return;
