@@ -13,6 +13,7 @@ void registerHostCommands() {
   registerHostCommand(playCommand());
   registerHostCommand(runCommand());
   registerHostCommand(shotsCommand());
+  registerHostCommand(storyCommand());
   registerHostCommand(walkCommand());
 
   registerContentCheck(clipIndexCheck());

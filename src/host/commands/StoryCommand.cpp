@@ -1,0 +1,95 @@
+// `nuko story build FILE...`: compiles story scripts into their scenes,
+// narration banks and the content build's texts. `nuko story new TITLE`:
+// writes a starter script and its translation files.
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+#include "host/commands/HostCommand.h"
+#include "script/StoryBuild.h"
+#include "script/StoryStarter.h"
+
+namespace nuko {
+namespace {
+
+struct StoryBuildOptions {
+  std::vector<std::string> files;
+  std::string content;  // empty: the folder above each script
+  bool check = false;   // compile only
+};
+
+int buildStories(const StoryBuildOptions& o) {
+  std::vector<std::filesystem::path> scripts(o.files.begin(), o.files.end());
+  std::optional<std::filesystem::path> content;
+  if (!o.content.empty()) content = o.content;
+  std::vector<ScriptError> errors;
+  std::vector<StoryBuild> builds = compileStoryFiles(scripts, content, errors);
+  for (const ScriptError& e : errors) std::cerr << e.text() << "\n";
+  if (!errors.empty()) {
+    std::cerr << fmt::format("nuko story build: {} error(s); nothing written\n", errors.size());
+    return 1;
+  }
+  if (o.check) {
+    std::cout << fmt::format("nuko story build: {} story(ies) compile\n", builds.size());
+    return 0;
+  }
+  std::string error;
+  std::optional<std::vector<std::string>> written = writeStoryBuilds(builds, error);
+  if (!written) {
+    std::cerr << "nuko story build: " << error << "\n";
+    return 1;
+  }
+  for (const std::string& name : *written) std::cout << "wrote " << name << "\n";
+  std::cout << fmt::format("nuko story build: {} story(ies), {} file(s) changed\n", builds.size(),
+                           written->size());
+  return 0;
+}
+
+struct StoryNewOptions {
+  std::string title;
+  std::string folder = "content/stories";
+  std::string name;  // empty: the next free "storyN"
+};
+
+int newStory(const StoryNewOptions& o) {
+  std::string error;
+  std::optional<std::vector<std::string>> written =
+      writeStoryStarter(o.folder, o.title, o.name, error);
+  if (!written) {
+    std::cerr << "nuko story new: " << error << "\n";
+    return 1;
+  }
+  for (const std::string& file : *written) std::cout << "wrote " << file << "\n";
+  std::cout << fmt::format("nuko story new: now `nuko story build {}`\n", written->front());
+  return 0;
+}
+
+}  // namespace
+
+HostCommand storyCommand() {
+  return {"story", "Write stories as scripts: build them into scenes, start a new one",
+          [](CLI::App& cmd) {
+            cmd.require_subcommand(1);
+            auto b = std::make_shared<StoryBuildOptions>();
+            CLI::App* build = cmd.add_subcommand(
+                "build", "Compile story scripts into scenes, banks and the content build's texts");
+            build->add_option("files", b->files, "Story scripts (NAME.story)")->required();
+            build->add_option("--content", b->content,
+                              "Content folder (default: the one above each script)");
+            build->add_flag("--check", b->check, "Report the faults only; write nothing");
+            auto n = std::make_shared<StoryNewOptions>();
+            CLI::App* fresh =
+                cmd.add_subcommand("new", "Write a starter script and its translation files");
+            fresh->add_option("title", n->title, "The story's title")->required();
+            fresh->add_option("--folder", n->folder, "Where (default: content/stories)");
+            fresh->add_option("--name", n->name, "File name without .story (default: storyN)");
+            return [b, n, build, fresh] {
+              if (build->parsed()) return buildStories(*b);
+              if (fresh->parsed()) return newStory(*n);
+              return 2;
+            };
+          }};
+}
+
+}  // namespace nuko

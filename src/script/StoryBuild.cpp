@@ -1,0 +1,111 @@
+#include "script/StoryBuild.h"
+
+#include <fmt/format.h>
+
+#include "platform/io/Files.h"
+#include "script/ScriptParser.h"
+
+namespace nuko {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> storyContentFolder(const fs::path& script) {
+  std::error_code ec;
+  fs::path dir = fs::absolute(script, ec).parent_path();
+  for (; !dir.empty(); dir = dir.parent_path()) {
+    if (fs::is_regular_file(dir / "manifest.json", ec)) return dir;
+    if (dir == dir.parent_path()) break;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+std::optional<std::string> readText(const fs::path& path, const std::string& shown,
+                                    std::vector<ScriptError>& errors) {
+  std::string error;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    errors.push_back({{shown, 1, 1}, "no such file"});
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = files::read(path, error);
+  if (!bytes) errors.push_back({{shown, 1, 1}, "cannot be read: " + error});
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
+                                          const std::optional<fs::path>& content,
+                                          std::vector<ScriptError>& errors) {
+  std::vector<StoryBuild> builds;
+  for (const fs::path& path : scripts) {
+    const std::string shown = path.generic_string();
+    StoryBuild build;
+    build.script = path;
+    build.story = path.stem().string();
+    if (path.extension() != ".story") {
+      errors.push_back({{shown, 1, 1}, "a story script's name ends in .story"});
+      continue;
+    }
+    std::optional<fs::path> folder = content ? content : storyContentFolder(path);
+    if (!folder) {
+      errors.push_back(
+          {{shown, 1, 1},
+           "no content folder (with a manifest.json) above it; name one with --content"});
+      continue;
+    }
+    build.content = *folder;
+    std::optional<std::string> text = readText(path, shown, errors);
+    if (!text) continue;
+    StoryScript script = parseStoryScript(*text, shown, errors);
+    std::vector<ScriptTranslation> translations;
+    for (const std::string& code : storyLanguages()) {
+      if (code == script.language) continue;
+      fs::path file = path.parent_path() / (build.story + "." + code + ".txt");
+      std::error_code ec;
+      if (!fs::exists(file, ec)) continue;  // the compiler names each missing one
+      if (std::optional<std::string> t = readText(file, file.generic_string(), errors)) {
+        translations.push_back(parseScriptTranslation(*t, file.generic_string(), code, errors));
+      }
+    }
+    StoryContent has;
+    has.has = [dir = *folder](const std::string& name) {
+      std::error_code ec;
+      return fs::is_regular_file(dir / name, ec);
+    };
+    std::string error;
+    if (auto bytes = files::read(*folder / "resources/AudioSystem.json", error)) {
+      has.audioSystem = storylayout::Json::parse(*bytes, nullptr, false);
+      if (has.audioSystem.is_discarded()) has.audioSystem = nullptr;
+    }
+    build.compiled = compileStory(script, translations, build.story, has, errors);
+    builds.push_back(std::move(build));
+  }
+  return builds;
+}
+
+std::optional<std::vector<std::string>> writeStoryBuilds(const std::vector<StoryBuild>& builds,
+                                                         std::string& error) {
+  std::vector<std::string> written;
+  for (const StoryBuild& b : builds) {
+    if (!b.compiled) continue;
+    for (const CompiledStory::Output& out : b.compiled->outputs) {
+      const fs::path file = b.content / out.name;
+      std::string ignored;
+      std::optional<std::string> old = files::read(file, ignored);
+      if (old && *old == out.text) continue;
+      std::error_code ec;
+      fs::create_directories(file.parent_path(), ec);
+      if (!files::write(file, out.text, error)) {
+        error = fmt::format("{}: {}", file.generic_string(), error);
+        return std::nullopt;
+      }
+      written.push_back(out.name);
+    }
+  }
+  return written;
+}
+
+}  // namespace nuko
