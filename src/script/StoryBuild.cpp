@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/io/Files.h"
 #include "script/ScriptParser.h"
+#include "script/TranslationTable.h"
 
 namespace nuko {
 
@@ -32,6 +35,51 @@ std::optional<std::string> readText(const fs::path& path, const std::string& sho
   std::optional<std::string> bytes = files::read(path, error);
   if (!bytes) errors.push_back({{shown, 1, 1}, "cannot be read: " + error});
   return bytes;
+}
+
+const std::string kTable = "resources/languages.json";
+
+// The stories compiled into a content folder so far, by group.
+std::vector<std::string> compiledStories(const fs::path& content) {
+  std::vector<std::string> groups;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(content / "source/stories", ec)) {
+    if (entry.path().extension() == ".json") groups.push_back(entry.path().stem().string());
+  }
+  std::sort(groups.begin(), groups.end());
+  return groups;
+}
+
+// Each content folder's translation table with its stories' texts in it,
+// written with the last of its stories.
+void addTranslationTables(std::vector<StoryBuild>& builds, std::vector<ScriptError>& errors) {
+  std::vector<fs::path> folders;
+  for (const StoryBuild& b : builds) {
+    if (b.compiled && std::find(folders.begin(), folders.end(), b.content) == folders.end())
+      folders.push_back(b.content);
+  }
+  for (const fs::path& folder : folders) {
+    std::string error;
+    std::optional<std::string> bytes = files::read(folder / kTable, error);
+    if (!bytes) continue;  // no table yet: the content build makes it
+    storylayout::Json table = storylayout::Json::parse(*bytes, nullptr, false);
+    if (table.is_discarded() || !table.is_object()) {
+      errors.push_back({{(folder / kTable).generic_string(), 1, 1},
+                        "the translation table is not JSON; run tools/build-content.py"});
+      continue;
+    }
+    std::vector<std::string> groups = compiledStories(folder);
+    StoryBuild* last = nullptr;
+    for (StoryBuild& b : builds) {
+      if (!b.compiled || b.content != folder) continue;
+      if (std::find(groups.begin(), groups.end(), b.story) == groups.end()) {
+        groups.push_back(b.story);
+      }
+      mergeStoryTexts(table, b.story, b.compiled->texts, groups);
+      last = &b;
+    }
+    last->compiled->outputs.push_back({kTable, storylayout::dumpJson(table)});
+  }
 }
 
 }  // namespace
@@ -83,6 +131,7 @@ std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
     build.compiled = compileStory(script, translations, build.story, has, errors);
     builds.push_back(std::move(build));
   }
+  addTranslationTables(builds, errors);
   return builds;
 }
 

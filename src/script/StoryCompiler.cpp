@@ -67,7 +67,9 @@ class Compiler {
         {storySceneName(story_),
          L::dumpJson(L::scene(sceneName, stripComponents, children, content_.audioSystem))});
     out.outputs.push_back({storyBankName(story_) + ".json", L::dumpJson(bank())});
-    out.outputs.push_back({storyTextsName(story_), L::dumpJson(texts())});
+    const Json compiledTexts = texts();
+    out.outputs.push_back({storyTextsName(story_), L::dumpJson(compiledTexts)});
+    out.texts = compiledTexts["texts"];
     return out;
   }
 

@@ -25,6 +25,8 @@ struct CompiledStory {
     std::string text;
   };
   std::vector<Output> outputs;
+  // The texts, as in the content build's input: {id: {"group", code: text}}.
+  storylayout::Json texts;
 };
 
 // The content names of a story's products: its scene, its narration bank,

@@ -49,7 +49,7 @@ TEST(DemoStoryScripts, CompileToTheCommittedContent) {
   for (const ScriptError& e : errors) ADD_FAILURE() << e.text();
   for (const StoryBuild& b : builds) {
     ASSERT_TRUE(b.compiled) << b.script;
-    ASSERT_EQ(b.compiled->outputs.size(), 3u);
+    ASSERT_GE(b.compiled->outputs.size(), 3u);
     for (const CompiledStory::Output& out : b.compiled->outputs) {
       const std::string committed = readFile(content / out.name);
       EXPECT_TRUE(committed == out.text)
