@@ -105,6 +105,7 @@ std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
       continue;
     }
     build.content = *folder;
+    const size_t before = errors.size();
     std::optional<std::string> text = readText(path, shown, errors);
     if (!text) continue;
     StoryScript script = parseStoryScript(*text, shown, errors);
@@ -129,6 +130,7 @@ std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
       if (has.audioSystem.is_discarded()) has.audioSystem = nullptr;
     }
     build.compiled = compileStory(script, translations, build.story, has, errors);
+    if (errors.size() > before) build.compiled.reset();
     builds.push_back(std::move(build));
   }
   addTranslationTables(builds, errors);
