@@ -74,7 +74,14 @@ class Compiler {
   }
 
  private:
+  // Once per place: a line gathered into several branches is compiled once
+  // for each, but its fault is one.
   void error(const ScriptPlace& at, std::string message) {
+    for (const ScriptError& e : errors_) {
+      if (e.place.file == at.file && e.place.line == at.line && e.place.column == at.column &&
+          e.message == message)
+        return;
+    }
     errors_.push_back({at, std::move(message)});
   }
 
@@ -268,25 +275,33 @@ class Compiler {
     }
   }
 
-  // A decision must be the last frame of its row: frames after it would be
-  // where the branches meet again, which the player's tree does not have.
-  void decisionLast(const std::vector<ScriptFrame>& frames) {
-    for (size_t i = 0; i + 1 < frames.size(); ++i) {
-      if (!frames[i].choices.empty()) {
-        error(frames[i + 1].line.place,
-              "the branches of the choice above meet again here: a tree's branches end the "
-              "story (or choose: all, to come back to the choices)");
-        return;
-      }
-    }
+  // Frames up to and with the first decision, and those after it: where the
+  // decision's branches meet again (a gather). Gathered frames hold no
+  // decision of their own.
+  std::pair<std::vector<ScriptFrame>, std::vector<ScriptFrame>> splitAtDecision(
+      const std::vector<ScriptFrame>& frames) {
+    size_t at = 0;
+    while (at < frames.size() && frames[at].choices.empty()) ++at;
+    if (at == frames.size()) return {frames, {}};
+    std::vector<ScriptFrame> head(frames.begin(), frames.begin() + static_cast<long>(at) + 1);
+    std::vector<ScriptFrame> gather(frames.begin() + static_cast<long>(at) + 1, frames.end());
+    noDecisions(gather, "a decision after branches meet again: the player's tree has none there");
+    return {head, gather};
+  }
+
+  static std::vector<ScriptFrame> joined(std::vector<ScriptFrame> a,
+                                         const std::vector<ScriptFrame>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
   }
 
   // Choices opening branches: a tree of two levels at most (StoryTelling).
+  // Where branches meet again, each branch goes on with the gathered frames
+  // (the same lines, voices and pictures on every path), unless it ends
+  // early with `end`.
   void tree(Json& strip, std::vector<Json>& stripComponents) {
-    const std::vector<ScriptFrame>& top = script_.frames;
-    decisionLast(top);
+    const auto [top, gather] = splitAtDecision(script_.frames);
     const ScriptFrame& decision = top.back();
-    if (decision.choices.empty()) return;  // reported: a decision not last
     choiceCount(decision, 3);
     branchesNeeded(decision);
     const int d = static_cast<int>(top.size()) - 1;
@@ -297,38 +312,39 @@ class Compiler {
     for (size_t i = 0; i < decision.choices.size() && i < 3; ++i) {
       const ScriptChoice& c = decision.choices[i];
       const std::string x = letter(static_cast<int>(i));
-      if (c.ends) error(c.endPlace, "a tree's branch ends the story at its last frame anyway");
       L::ChoiceSpec cs = choiceSpec(c, fmt::format("{}/F{}/Choice_{}", L::kStrip, d, x),
                                     places[std::min<size_t>(i, places.size() - 1)]);
       cs.clicked = {L::call(L::kStrip, "StoryTelling", "Open" + x)};
       firstChoices.push_back(L::choice(cs));
       if (c.branch.empty()) continue;
-      decisionLast(c.branch);
+      const std::vector<ScriptFrame> onward = c.ends ? std::vector<ScriptFrame>{} : gather;
+      const auto [own, ownGather] = splitAtDecision(c.branch);
       const std::string branchPath = L::kStrip + "/Branch_" + x;
-      std::vector<L::FrameSpec> specs = row(c.branch, branchPath, d + 1, false, true);
-      const ScriptFrame& end = c.branch.back();
+      const ScriptFrame& end = own.back();
       if (end.choices.empty()) {
-        endsStory(specs.back(), c.branch.size() == 1);
-      } else {
-        choiceCount(end, 2);
-        branchesNeeded(end);
-        const int e = d + static_cast<int>(c.branch.size());
-        const auto second = L::choicePlaces(2);
-        for (size_t k = 0; k < end.choices.size() && k < 2; ++k) {
-          const ScriptChoice& c2 = end.choices[k];
-          const std::string xk = x + std::to_string(k + 1);
-          if (c2.ends)
-            error(c2.endPlace, "a tree's branch ends the story at its last frame anyway");
-          L::ChoiceSpec s2 =
-              choiceSpec(c2, fmt::format("{}/F{}/Choice_{}", branchPath, e, k + 1), second[k]);
-          s2.clicked = {L::call(L::kStrip, "StoryTelling", "Open" + xk)};
-          specs.back().children.push_back(L::choice(s2));
-          noDecisions(c2.branch, "the player's tree has two levels of decisions; this is a third");
-          if (c2.branch.empty()) continue;
-          secondBranches.push_back(L::branch(
-              "Branch_" + xk,
-              list(frames(row(c2.branch, L::kStrip + "/Branch_" + xk, e + 1, true, true)))));
-        }
+        firstBranches.push_back(L::branch(
+            "Branch_" + x, list(frames(row(joined(own, onward), branchPath, d + 1, true, true)))));
+        continue;
+      }
+      std::vector<L::FrameSpec> specs = row(own, branchPath, d + 1, false, true);
+      choiceCount(end, 2);
+      branchesNeeded(end);
+      const int e = d + static_cast<int>(own.size());
+      const auto second = L::choicePlaces(2);
+      for (size_t k = 0; k < end.choices.size() && k < 2; ++k) {
+        const ScriptChoice& c2 = end.choices[k];
+        const std::string xk = x + std::to_string(k + 1);
+        L::ChoiceSpec s2 =
+            choiceSpec(c2, fmt::format("{}/F{}/Choice_{}", branchPath, e, k + 1), second[k]);
+        s2.clicked = {L::call(L::kStrip, "StoryTelling", "Open" + xk)};
+        specs.back().children.push_back(L::choice(s2));
+        noDecisions(c2.branch, "the player's tree has two levels of decisions; this is a third");
+        if (c2.branch.empty()) continue;
+        const std::vector<ScriptFrame> path =
+            c2.ends ? c2.branch : joined(joined(c2.branch, ownGather), onward);
+        secondBranches.push_back(
+            L::branch("Branch_" + xk,
+                      list(frames(row(path, L::kStrip + "/Branch_" + xk, e + 1, true, true)))));
       }
       firstBranches.push_back(L::branch("Branch_" + x, list(frames(specs))));
     }

@@ -94,10 +94,18 @@ TEST(ScriptParser, ScriptsAndTheirFaults) {
        {"s.story:2:5: a frame indented below a frame: give it the indentation of the frame "
         "above, or make the line above it a choice (\"* ...\")",
         "s.story:1:1: the script has no title (\"title: The Story #id\")"}},
-      {"branches meeting again after a tree's choice",
-       kHead + "Go? #s_f0\n  * L. #s_l\n    L. #s_l0\n  * R. #s_r\n    R. #s_r0\nOn. #s_on\n",
-       {"s.story:7:1: the branches of the choice above meet again here: a tree's branches end "
-        "the story (or choose: all, to come back to the choices)"}},
+      {"branches meeting again, one ending early",
+       kHead + "Go? #s_f0\n  * L. #s_l\n    L. #s_l0\n    end\n  * R. #s_r\n    R. #s_r0\n"
+               "On. #s_on\n",
+       {}},
+      {"a decision after branches meet again",
+       kHead + "Go? #s_f0\n  * L. #s_l\n    L. #s_l0\n  * R. #s_r\n    R. #s_r0\nOn? #s_on\n"
+               "  * A #s_a\n    a #s_a0\n  * B #s_b\n    b #s_b0\n",
+       {"s.story:7:5: a decision after branches meet again: the player's tree has none there"}},
+      {"nothing after the end",
+       kHead + "Go? #s_f0\n  * L. #s_l\n    end\n    L. #s_l0\n  * R. #s_r\n    R. #s_r0\n",
+       {"s.story:5:5: nothing follows the end (line 4) in its branch",
+        "s.story:3:8: choice with no branch"}},
       {"a third level of decisions",
        kHead + "A? #s_a\n  * 1 #s_1\n    B? #s_b\n      * 2 #s_2\n        C? #s_c\n"
                "          * 3 #s_3\n            x #s_x\n          * 4 #s_4\n            y #s_y\n"
