@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "platform/io/Utf8.h"
 
@@ -224,7 +225,10 @@ class ScriptReader {
                    key->first.size() < 12 && body.find(' ') > key->first.size()) {
           error(at, fmt::format("unknown attribute \"{}\"", key->first));
         } else {
-          error(at, "a line without an id: end it with \" #id\" (lower case letters, digits, _)");
+          error(
+              at,
+              "a line without an id: end it with \" #id\" (lower case letters, digits, _), or let "
+              "nuko story ids add one");
         }
         continue;
       }
@@ -444,7 +448,60 @@ void addLines(const std::vector<ScriptFrame>& frames, std::vector<const ScriptLi
   }
 }
 
+// What a line lacks: an id it should have (a frame, choice or title), or
+// nothing.
+enum class MissingId { None, Line, Title };
+
+MissingId missingId(std::string_view raw) {
+  std::string_view body = trimLeft(trimRight(raw));
+  if (body.empty() || body[0] == '#' || body == "end") return MissingId::None;
+  std::vector<ScriptError> ignored;
+  std::optional<IdSplit> split = splitId(body, 0, {}, ignored);
+  if (!split || split->hasId) return MissingId::None;
+  if (auto key = attributeKey(body)) {
+    if (key->first == "title") return MissingId::Title;
+    if (isKnownKey(key->first)) return MissingId::None;
+  }
+  return MissingId::Line;
+}
+
 }  // namespace
+
+std::string withMissingIds(std::string_view text, const std::string& story,
+                           std::vector<std::string>& added) {
+  std::vector<ScriptError> ignored;
+  StoryScript script = parseStoryScript(text, "", ignored);
+  std::set<std::string> used;
+  for (const ScriptLine* line : scriptLines(script)) used.insert(line->id);
+  int next = 1;
+  auto fresh = [&](const std::string& wanted) {
+    std::string id = wanted;
+    while (id.empty() || used.count(id)) id = fmt::format("{}_{}", story, next++);
+    used.insert(id);
+    added.push_back(id);
+    return id;
+  };
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    const size_t stop = end == std::string_view::npos ? text.size() : end;
+    std::string_view line = text.substr(start, stop - start);
+    std::string_view ending = line.ends_with('\r') ? "\r" : "";
+    if (!ending.empty()) line.remove_suffix(1);
+    const MissingId missing = missingId(line);
+    out += line;
+    if (missing != MissingId::None) {
+      out = out.substr(0, out.size() - (line.size() - trimRight(line).size()));
+      out += " #" + fresh(missing == MissingId::Title ? story + "_title" : "");
+    }
+    out += ending;
+    if (end == std::string_view::npos) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
 
 StoryScript parseStoryScript(std::string_view text, const std::string& file,
                              std::vector<ScriptError>& errors) {

@@ -23,6 +23,13 @@ ScriptTranslation parseScriptTranslation(std::string_view text, const std::strin
                                          const std::string& language,
                                          std::vector<ScriptError>& errors);
 
+// The script with an id added to each frame, choice and title written
+// without one: " #<story>_<n>", the first numbers no line uses, and
+// "<story>_title". Everything else stays byte for byte. `added` gets the
+// new ids.
+std::string withMissingIds(std::string_view text, const std::string& story,
+                           std::vector<std::string>& added);
+
 // The script's lines in order (title, frames, choices, depth first).
 std::vector<const ScriptLine*> scriptLines(const StoryScript& script);
 

@@ -82,7 +82,8 @@ TEST(ScriptParser, ScriptsAndTheirFaults) {
        {"s.story:2:5: a decision has two or three choices; this one has 1"}},
       {"a line without an id, a bad id, a choice without one",
        kHead + "One. #s_f0\nTwo.\nThree. #S-3\n  * Left.\n",
-       {"s.story:3:1: a line without an id: end it with \" #id\" (lower case letters, digits, _)",
+       {"s.story:3:1: a line without an id: end it with \" #id\" (lower case letters, digits, _), "
+        "or let nuko story ids add one",
         "s.story:4:8: the id \"#S-3\" is not lower case letters, digits and _",
         "s.story:5:3: a choice without an id (\"* The text #id\")"}},
       {"an id used twice, an unknown attribute, tabs",
@@ -180,6 +181,32 @@ TEST(ScriptParser, UnknownIdInATranslation) {
   compileStory(script, ts, "s", everyPicture(), errors);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].text(), "s.story.es:7:1: unknown id #s_gone: the script has no such line");
+}
+
+TEST(ScriptParser, MissingIdsAreAddedAndNothingElseChanges) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string want;
+    std::vector<std::string> added;
+  };
+  const std::vector<Case> cases = {
+      {"none missing", kHead + "One. #s_f0\n", kHead + "One. #s_f0\n", {}},
+      {"frames, choices and the title",
+       "# note\r\ntitle: A Night\r\nOne.  \r\nGo? #n_1\r\n  * Left.\r\n    picture: p\r\n    L.\r\n"
+       "    end\r\n  * Right. #n_3\r\n    R. #n_4",
+       "# note\r\ntitle: A Night #n_title\r\nOne. #n_2\r\nGo? #n_1\r\n  * Left. #n_5\r\n"
+       "    picture: p\r\n    L. #n_6\r\n    end\r\n  * Right. #n_3\r\n    R. #n_4",
+       {"n_title", "n_2", "n_5", "n_6"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> added;
+    EXPECT_EQ(withMissingIds(c.text, "n", added), c.want) << c.name;
+    EXPECT_EQ(added, c.added) << c.name;
+    std::vector<ScriptError> errors;
+    parseStoryScript(c.want, "s.story", errors);
+    EXPECT_TRUE(errors.empty()) << c.name << ": " << (errors.empty() ? "" : errors[0].text());
+  }
 }
 
 TEST(ScriptParser, BadBytesAreOneFault) {

@@ -1,6 +1,7 @@
 // `nuko story build FILE...`: compiles story scripts into their scenes,
 // narration banks and the content build's texts. `nuko story new TITLE`:
-// writes a starter script and its translation files.
+// writes a starter script and its translation files. `nuko story ids
+// FILE...`: gives every line of a script that lacks one an id.
 
 #include <fmt/format.h>
 
@@ -9,6 +10,8 @@
 #include <tuple>
 
 #include "host/commands/HostCommand.h"
+#include "platform/io/Files.h"
+#include "script/ScriptParser.h"
 #include "script/StoryBuild.h"
 #include "script/StoryStarter.h"
 
@@ -53,6 +56,31 @@ int buildStories(const StoryBuildOptions& o) {
   return 0;
 }
 
+// Adds the missing ids to each script in place.
+int addIds(const std::vector<std::string>& files) {
+  int status = 0;
+  for (const std::string& file : files) {
+    std::string error;
+    std::optional<std::string> text = files::read(file, error);
+    if (!text) {
+      std::cerr << fmt::format("nuko story ids: {}: {}\n", file, error);
+      status = 1;
+      continue;
+    }
+    std::vector<std::string> added;
+    const std::string stem = std::filesystem::path(file).stem().string();
+    const std::string out = withMissingIds(*text, stem, added);
+    if (added.empty()) continue;
+    if (!files::write(file, out, error)) {
+      std::cerr << fmt::format("nuko story ids: {}: {}\n", file, error);
+      status = 1;
+      continue;
+    }
+    std::cout << fmt::format("{}: added {}\n", file, fmt::join(added, ", "));
+  }
+  return status;
+}
+
 struct StoryNewOptions {
   std::string title;
   std::string folder = "content/stories";
@@ -85,14 +113,19 @@ HostCommand storyCommand() {
             build->add_option("--content", b->content,
                               "Content folder (default: the one above each script)");
             build->add_flag("--check", b->check, "Report the faults only; write nothing");
+            auto idFiles = std::make_shared<std::vector<std::string>>();
+            CLI::App* ids = cmd.add_subcommand(
+                "ids", "Give each line of a script that has no id one, in the file itself");
+            ids->add_option("files", *idFiles, "Story scripts (NAME.story)")->required();
             auto n = std::make_shared<StoryNewOptions>();
             CLI::App* fresh =
                 cmd.add_subcommand("new", "Write a starter script and its translation files");
             fresh->add_option("title", n->title, "The story's title")->required();
             fresh->add_option("--folder", n->folder, "Where (default: content/stories)");
             fresh->add_option("--name", n->name, "File name without .story (default: storyN)");
-            return [b, n, build, fresh] {
+            return [b, n, idFiles, build, fresh, ids] {
               if (build->parsed()) return buildStories(*b);
+              if (ids->parsed()) return addIds(*idFiles);
               if (fresh->parsed()) return newStory(*n);
               return 2;
             };
