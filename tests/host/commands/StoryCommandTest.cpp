@@ -1,5 +1,6 @@
 // `nuko story new`, `nuko story build` and `nuko play` one after the other:
-// the starter a new author gets builds and plays to its end; a script with
+// the starter a new author gets builds and plays to its end, and is walked
+// with --walk; a script with
 // faults names them all and writes nothing.
 
 #include <gtest/gtest.h>
@@ -80,6 +81,22 @@ TEST(StoryCommand, TheStarterBuildsAndPlaysToItsEnd) {
   EXPECT_NE(std::find(shown.begin(), shown.end(), "Nuko falls asleep and floats up into a dream."),
             shown.end());
   EXPECT_TRUE(ended);
+
+  // Walked when built: every path in every language, with its length; the
+  // starter's voices are not made yet (the content build makes them), and
+  // the walk says so once for all its frames.
+  Ran walked = nuko(dir, "story build --walk " + (stories / "story2.story").string());
+  EXPECT_EQ(walked.exitCode, 1) << walked.output;
+  EXPECT_NE(walked.output.find("story2 (scene 2): 2 path(s), minutes in each language, voice on"),
+            std::string::npos)
+      << walked.output;
+  for (const char* path : {"\n  Choice_A ", "\n  Choice_B "}) {
+    EXPECT_NE(walked.output.find(path), std::string::npos) << walked.output;
+  }
+  EXPECT_NE(walked.output.find(" min: es "), std::string::npos) << walked.output;
+  EXPECT_NE(walked.output.find("walk: silent frame x66, the first: Choice_A, es, frame 0"),
+            std::string::npos)
+      << walked.output;
 }
 
 TEST(StoryCommand, AScriptWithFaultsNamesThemAllAndWritesNothing) {
