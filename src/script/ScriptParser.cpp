@@ -120,7 +120,7 @@ std::optional<IdSplit> splitId(std::string_view line, size_t start, const Script
 }
 
 const std::vector<std::string>& frameKeys() {
-  static const std::vector<std::string> keys = {"picture", "video", "spoken", "choose"};
+  static const std::vector<std::string> keys = {"picture", "video", "spoken", "voice", "choose"};
   return keys;
 }
 const std::vector<std::string>& headerKeys() {
@@ -376,8 +376,11 @@ class ScriptReader {
         choice.picturePlace = t.valuePlace;
       } else if (t.key == "spoken") {
         spoken(choice.line, t);
+      } else if (t.key == "voice") {
+        voice(choice.line, t);
       } else {
-        error(t.place, fmt::format("a choice has no \"{}\" (it has picture and spoken)", t.key));
+        error(t.place,
+              fmt::format("a choice has no \"{}\" (it has picture, spoken and voice)", t.key));
       }
     }
     if (i < tokens_.size() && tokens_[i].indent > head.indent &&
@@ -397,6 +400,15 @@ class ScriptReader {
     }
   }
 
+  void voice(ScriptLine& line, const ScriptToken& t) {
+    if (t.value.empty()) {
+      error(t.place, "\"voice\" with no value");
+    } else {
+      line.voice = t.value;
+      line.voicePlace = t.valuePlace;
+    }
+  }
+
   void frameAttribute(ScriptFrame& frame, const ScriptToken& t) {
     if (t.key == "picture") {
       frame.picture = t.value;
@@ -405,6 +417,9 @@ class ScriptReader {
       frame.video = t.value;
     } else if (t.key == "spoken") {
       spoken(frame.line, t);
+    } else if (t.key == "voice") {
+      voice(frame.line, t);
+      return;
     } else if (t.key == "choose") {
       if (t.value == "all") {
         frame.chooseAll = true;
@@ -544,11 +559,18 @@ ScriptTranslation parseScriptTranslation(std::string_view text, const std::strin
     ScriptPlace valueAt{file, lineNo,
                         columnOf(raw, static_cast<size_t>(value.data() - raw.data()))};
     if (indent > 0) {
-      if (key != "spoken") {
+      if (key != "spoken" && key != "voice") {
         errors.push_back(
-            {at, fmt::format("unknown attribute \"{}\" (a line may have spoken)", key)});
+            {at, fmt::format("unknown attribute \"{}\" (a line may have spoken and voice)", key)});
       } else if (!last) {
-        errors.push_back({at, "\"spoken\" belongs below the line it is said for"});
+        errors.push_back({at, fmt::format("\"{}\" belongs below the line it is for", key)});
+      } else if (key == "voice") {
+        if (value.empty()) {
+          errors.push_back({at, "\"voice\" with no value"});
+        } else {
+          last->voice = std::string(value);
+          last->voicePlace = valueAt;
+        }
       } else if (value.empty()) {
         errors.push_back({valueAt, "\"spoken\" with no text"});
       } else if (value == last->text) {

@@ -45,6 +45,7 @@ class Compiler {
   std::optional<CompiledStory> compile() {
     const size_t before = errors_.size();
     checkTranslations();
+    checkVoices();
     Json strip = Json::array();
     std::vector<Json> stripComponents = {{{"kind", "MovieCameraAnimation"}}};
     const ScriptFrame* decision = nullptr;
@@ -111,6 +112,18 @@ class Compiler {
     }
   }
 
+  // A recorded clip must be there: the child would hear nothing.
+  void checkVoices() {
+    for (const ScriptLine* line : scriptLines(script_)) {
+      for (const std::string& code : storyLanguages()) {
+        const ScriptLine* in = lineIn(*line, code);
+        if (in && !in->voice.empty() && !content_.has(in->voice)) {
+          error(in->voicePlace, fmt::format("voice not found: {}", in->voice));
+        }
+      }
+    }
+  }
+
   std::string translationFile(const std::string& code) const {
     std::string file = script_.file;
     const size_t slash = file.find_last_of('/');
@@ -165,8 +178,11 @@ class Compiler {
       Json narrations = Json::array();
       for (const ScriptLine* line : scriptLines(script_)) {
         if (line == &script_.title) continue;
+        const ScriptLine* in = lineIn(*line, code);
         narrations.push_back(
-            {{"stringId", line->id}, {"voice", fmt::format("voice/{}/{}.wav", code, line->id)}});
+            {{"stringId", line->id},
+             {"voice", in && !in->voice.empty() ? in->voice
+                                                : fmt::format("voice/{}/{}.wav", code, line->id)}});
       }
       collection.push_back({{"languageId", code}, {"narrations", narrations}});
     }

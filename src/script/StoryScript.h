@@ -34,6 +34,10 @@ struct ScriptLine {
   ScriptPlace idPlace;  // of its "#id"
   // The line as the voice is to say it, where that differs (`spoken:`).
   std::string spoken;
+  // A recorded clip of the line (`voice:`), played instead of the one the
+  // content build synthesizes; empty for that one.
+  std::string voice;
+  ScriptPlace voicePlace;
 };
 
 struct ScriptChoice;

@@ -161,7 +161,7 @@ TEST(ScriptParser, TranslationFiles) {
        "s_f0:\nnot a line\ns_f1: a\ns_f1: b\n  colour: x\n",
        {"t.ko:1:6: #s_f0 has no text", "t.ko:2:1: a line is \"id: text\" (the id as in the script)",
         "t.ko:4:1: #s_f1 is translated twice (first on line 3)",
-        "t.ko:5:3: unknown attribute \"colour\" (a line may have spoken)"}},
+        "t.ko:5:3: unknown attribute \"colour\" (a line may have spoken and voice)"}},
   };
   for (const Case& c : cases) {
     std::vector<ScriptError> errors;

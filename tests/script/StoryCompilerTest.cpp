@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "script/ScriptParser.h"
 #include "script/StoryCompiler.h"
 
@@ -106,6 +108,43 @@ TEST(StoryCompiler, AGatherInsideABranchFollowsBothOfItsChoices) {
   const Json& strip = *child(*child(scene["nodes"][0], "StoryRoot"), "Strip");
   EXPECT_EQ(framesOf(*child(strip, "Branch_A2")),
             (std::vector<std::string>{"F2 g_20 FramePressed 2", "F3 g_ab StoryEnd 3"}));
+}
+
+TEST(StoryCompiler, ARecordedVoiceIsHeardInsteadOfTheMadeOne) {
+  std::vector<ScriptError> errors;
+  StoryScript script = parseStoryScript(
+      "title: Voices #v_title\nOne. #v_f0\n  voice: recorded/en/one.wav\nTwo. #v_f1\n"
+      "  voice: recorded/en/gone.wav\n",
+      "v.story", errors);
+  std::vector<ScriptTranslation> translations;
+  for (const std::string& code : storyLanguages()) {
+    if (code == "en") continue;
+    std::vector<ScriptError> ignored;
+    translations.push_back(parseScriptTranslation(
+        "v_title: V\nv_f0: Uno.\n  voice: recorded/" + code + "/uno.wav\nv_f1: Dos.\n",
+        "v." + code + ".txt", code, ignored));
+  }
+  StoryContent content;
+  content.has = [](const std::string& name) { return name != "recorded/en/gone.wav"; };
+  EXPECT_FALSE(compileStory(script, translations, "v", content, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text(), "v.story:5:10: voice not found: recorded/en/gone.wav");
+
+  content.has = [](const std::string&) { return true; };
+  errors.clear();
+  auto story = compileStory(script, translations, "v", content, errors);
+  ASSERT_TRUE(story);
+  const Json bank = Json::parse(story->outputs[1].text);
+  std::map<std::string, std::string> heard;
+  for (const Json& language : bank["voicesCollection"]) {
+    for (const Json& n : language["narrations"]) {
+      heard[language["languageId"].get<std::string>() + " " + n["stringId"].get<std::string>()] =
+          n["voice"];
+    }
+  }
+  EXPECT_EQ(heard["en v_f0"], "recorded/en/one.wav");
+  EXPECT_EQ(heard["ko v_f0"], "recorded/ko/uno.wav");
+  EXPECT_EQ(heard["ko v_f1"], "voice/ko/v_f1.wav");
 }
 
 }  // namespace
