@@ -126,24 +126,23 @@ Json storyEnd() {
   return call(kNuko, "NukoInGameControl", "StoryEnd");
 }
 
-// The frame's body is its button. While the frame waits (not current) its
-// `Replay` veil covers it with the play picture, so a press there is the
-// frame's own `FramePressed` (which moves the story on); once the frame is
-// current the veil is gone and a press reaches the body: `FramePressed`
-// again (replays a video), or the end on the frames that end a story or a
-// branch.
+// The frame's body is its button, and so is the `Replay` veil with the play
+// picture in its middle: both call `FramePressed`. While the frame waits (not
+// current) that moves the story on, wherever the frame is pressed; once it is
+// current it replays a video, or raises its `CurrentPressed`, bound to the
+// end on the frames that end a story or a branch.
 Json frame(const FrameSpec& spec) {
   const std::string& path = spec.path;
-  Json bodyPress = Json::array();
+  Json bodyPress = arr({call(path, "FrameDefinition", "FramePressed")});
+  Json currentPress = Json::array();
   switch (spec.press) {
     case FramePress::Next:
-      bodyPress.push_back(call(path, "FrameDefinition", "FramePressed"));
       break;
     case FramePress::StoryEnd:
-      bodyPress.push_back(storyEnd());
+      currentPress.push_back(storyEnd());
       break;
     case FramePress::BranchEnded:
-      bodyPress.push_back(call(kStrip, "FiestaStory", "OnBranchEnded"));
+      currentPress.push_back(call(kStrip, "FiestaStory", "OnBranchEnded"));
       break;
   }
   const std::string endPrompt = kPrompts + "/End";
@@ -152,18 +151,17 @@ Json frame(const FrameSpec& spec) {
   // them repeated ("go on" or "choose"): the frame stops all three prompts
   // when it has grown, which silences that one too.
   Json definition = {
-      {"kind", "FrameDefinition"},
-      {"frameIndex", spec.index},
-      {"IsDecisionFrame", spec.decision},
-      {"Interaction", path},
+      {"kind", "FrameDefinition"},        {"frameIndex", spec.index},
+      {"IsDecisionFrame", spec.decision}, {"Interaction", path},
       {"GotoNext", arr({cameraNext()})},
-      {"Replay", path + "/Replay"},
-      {"ReplaySprite", "pictures/replay"},
-      {"PlaySprite", "pictures/play"},
-      {"NormalFrame", spec.last ? endPrompt : kPrompts + "/Next"},
-      {"DecisionFrame", spec.last ? kPrompts + "/" + spec.after : kPrompts + "/Choose"},
-      {"EndFrame", endPrompt},
   };
+  if (!currentPress.empty()) definition["CurrentPressed"] = currentPress;
+  definition["Replay"] = path + "/Replay";
+  definition["ReplaySprite"] = "pictures/replay";
+  definition["PlaySprite"] = "pictures/play";
+  definition["NormalFrame"] = spec.last ? endPrompt : kPrompts + "/Next";
+  definition["DecisionFrame"] = spec.last ? kPrompts + "/" + spec.after : kPrompts + "/Choose";
+  definition["EndFrame"] = endPrompt;
   Json components = arr({{{"kind", "UiRect"}, {"sizeDelta", arr({kFrame[0], kFrame[1]})}},
                          {{"kind", "ImageView"}, {"sprite", spec.picture}},
                          {{"kind", "ButtonControl"}, {"onClick", bodyPress}},
@@ -309,8 +307,9 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
                   {{{"kind", "ButtonControl"}, {"onClick", popupCall("StoryInterrupt")}}}),
             image("No", "pictures/btn_wake_no", {160, -10, 190, 190},
                   {{{"kind", "ButtonControl"}, {"onClick", popupCall("KeepSleeping")}}}),
-            label("YesLabel", "ui_wake_yes", {-160, -170}, {300, 100}, 36),
-            label("NoLabel", "ui_wake_no", {160, -170}, {300, 100}, 36)})}};
+            // Two lines at most in every language, the width of half the panel.
+            label("YesLabel", "ui_wake_yes", {-170, -170}, {340, 100}, 36),
+            label("NoLabel", "ui_wake_no", {170, -170}, {340, 100}, 36)})}};
   Json nuko = {
       {"name", "Nuko"},
       {"components",

@@ -34,6 +34,7 @@ void FrameDefinition::describe(ClassBuilder<FrameDefinition>& b) {
   b.field("VideoImage", &FrameDefinition::VideoImage);
   b.field("Interaction", &FrameDefinition::Interaction);
   b.field("GotoNext", &FrameDefinition::GotoNext);
+  b.field("CurrentPressed", &FrameDefinition::CurrentPressed);
   b.field("Replay", &FrameDefinition::Replay).required();
   b.field("ReplaySprite", &FrameDefinition::ReplaySprite);
   b.field("PlaySprite", &FrameDefinition::PlaySprite);
@@ -199,6 +200,8 @@ void FrameDefinition::FramePressed() {
     timedCall("ShowReplay", movie_clip->clipLength());
     if (voiceActive()) playNarration();
     ResetInterfaceAudio();
+  } else {
+    CurrentPressed.invoke();
   }
 }
 

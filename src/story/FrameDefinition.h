@@ -41,6 +41,9 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   Ref<SceneNode> VideoImage;       // optional
   Ref<ButtonControl> Interaction;  // optional
   SceneEvent<> GotoNext;
+  // What a press on the frame does while it is current, on the frames that
+  // end a story or a branch; a press on a waiting frame is always the way on.
+  SceneEvent<> CurrentPressed;
   // The overlay button: a node with an ImageView (a reference to the view
   // makes the load check that it has one).
   Ref<ImageView> Replay;

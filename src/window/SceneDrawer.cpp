@@ -129,6 +129,8 @@ void SceneDrawer::drawNode(SceneNode& node) {
     // An image with no sprite is a plain colour (a panel, the night).
     if (!sprite) {
       fillQuad(quad, color);
+      if (recordItem(node, DrawnItem::Kind::Colour, quad, {0, 0}))
+        record_->items.back().opacity = color.a / 255.0f;
       return;
     }
     if (sprite->picture().empty()) return;

@@ -19,7 +19,7 @@ class TextLabel;
 // One thing a draw put on the window, kept for the tools that check what a
 // screen shows (`nuko shots`).
 struct DrawnItem {
-  enum class Kind { Picture, Tiled, Video, Text };
+  enum class Kind { Picture, Tiled, Video, Text, Colour };
   SceneNode* node = nullptr;
   Kind kind = Kind::Picture;
   // The node's rectangle on the window, corners as DesignQuad has them, and
@@ -32,6 +32,8 @@ struct DrawnItem {
   Vec2 source;
   std::string picture;
   Rect sourceRect;
+  // A plain colour's opacity as drawn (its group alphas in), 0..1.
+  float opacity = 1;
   // A text: each line's letters, from the capitals' top to the baseline
   // (window pixels); how many lines its rectangle holds at its font; and
   // the capitals' height on the window.

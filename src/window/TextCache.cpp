@@ -44,6 +44,135 @@ uint32_t letterAt(const std::string& s, size_t i, int& n) {
 }  // namespace
 
 namespace {
+bool isDelimiter(uint32_t c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Letters no line may start with: closing punctuation and marks, and the
+// small kana and the long vowel mark that belong to the letter before them.
+bool closesLine(uint32_t c) {
+  switch (c) {
+    case '!':
+    case '?':
+    case '.':
+    case ',':
+    case ':':
+    case ';':
+    case ')':
+    case 0x2019:
+    case 0x201D:
+    case 0x2026:
+    case 0x3001:
+    case 0x3002:
+    case 0x3009:
+    case 0x300B:
+    case 0x300D:
+    case 0x300F:
+    case 0x3011:
+    case 0x30FC:
+    case 0xFF01:
+    case 0xFF09:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF1A:
+    case 0xFF1B:
+    case 0xFF1F:
+    case 0x3041:
+    case 0x3043:
+    case 0x3045:
+    case 0x3047:
+    case 0x3049:
+    case 0x3063:
+    case 0x3083:
+    case 0x3085:
+    case 0x3087:
+    case 0x308E:
+    case 0x30A1:
+    case 0x30A3:
+    case 0x30A5:
+    case 0x30A7:
+    case 0x30A9:
+    case 0x30C3:
+    case 0x30E3:
+    case 0x30E5:
+    case 0x30E7:
+    case 0x30EE:
+    case 0x30F5:
+    case 0x30F6:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Greedy breaking as the font library does it: as many letters as fit the
+// wrap width, cut back to just after the last space (or line break) among
+// them when more text follows; without a wrap width only at line breaks.
+// Each line's bytes [begin, end). With `keepTogether`, a line cut between
+// two letters (no space there, as in Chinese or Japanese) that would leave
+// the next line starting with a letter that closes a line is cut one letter
+// earlier instead, and where is said in `moved` (the byte the next line
+// starts at).
+std::vector<std::pair<int, int>> breakLines(TTF_Font* f, const std::string& text, int wrapWidth,
+                                            std::vector<size_t>* moved) {
+  std::vector<std::pair<int, int>> spans;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t start = at;
+    int fit = 0;
+    if (wrapWidth > 0) {
+      int extent = 0;
+      const std::string rest = text.substr(start);
+      if (TTF_MeasureUTF8(f, rest.c_str(), wrapWidth, &extent, &fit) != 0) fit = 0;
+    }
+    if (fit <= 0) fit = wrapWidth > 0 ? 1 : 1 << 30;
+    size_t cut = std::string::npos;
+    size_t previous = start;  // where the last letter taken starts
+    int count = 0;
+    while (at < text.size()) {
+      int n = 1;
+      const uint32_t c = letterAt(text, at, n);
+      previous = at;
+      at += n;
+      if (c == 0xFEFF || c == 0xFFFE) continue;
+      ++count;
+      const bool delimiter = wrapWidth > 0 ? isDelimiter(c) : c == '\n';
+      if (delimiter) {
+        cut = at;
+        if (c == '\n') break;
+      }
+      if (count == fit) break;
+    }
+    if (cut != std::string::npos && at < text.size()) {
+      at = cut;
+    } else if (moved && at < text.size() && count > 1 && previous > start) {
+      int n = 1;
+      if (closesLine(letterAt(text, at, n))) {
+        at = previous;
+        moved->push_back(at);
+      }
+    }
+    spans.emplace_back(static_cast<int>(start), static_cast<int>(at));
+  }
+  return spans;
+}
+
+// The text as the font library is given it: a line break where a line is
+// cut a letter earlier than the library would cut it.
+std::string setText(const std::string& text, const std::vector<size_t>& moved) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at : moved) {
+    out.append(text, from, at - from);
+    out += '\n';
+    from = at;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+}  // namespace
+
+namespace {
 // The font library shares one instance between all its fonts: starting and
 // stopping it, and opening and closing a font, are done one at a time, so
 // several drawers may work on threads of their own (`nuko shots`).
@@ -119,9 +248,11 @@ TextCache::Entry& TextCache::entry(const std::string& text, TextStyle style) {
   if (it == texts_.end()) {
     Entry e;
     if (TTF_Font* f = fontFor(text, style)) {
+      if (style.wrapWidth > 0) breakLines(f, text, style.wrapWidth, &e.moved);
+      const std::string set = e.moved.empty() ? text : setText(text, e.moved);
       TTF_SetFontWrappedAlign(f, style.align);
-      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-          f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(style.wrapWidth));
+      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, set.c_str(), SDL_Color{255, 255, 255, 255},
+                                                      static_cast<Uint32>(style.wrapWidth));
       if (s) {
         SDL_Texture* t = SDL_CreateTextureFromSurface(&renderer_, s);
         if (t) {
@@ -142,12 +273,6 @@ const CachedTexture& TextCache::text(const std::string& text, TextStyle style) {
   return entry(text, style).texture;
 }
 
-namespace {
-bool isDelimiter(uint32_t c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-}  // namespace
-
 int TextCache::measure(const std::string& text, TextStyle style, int begin, int end) {
   TTF_Font* f = fontFor(text, style);
   if (!f || end <= begin) return 0;
@@ -164,38 +289,11 @@ const std::vector<TextLine>& TextCache::lines(const std::string& text, TextStyle
   TTF_Font* f = fontFor(text, style);
   if (!f || !e.texture.texture) return e.lines;
   const int skip = TTF_FontLineSkip(f);
-  // Greedy breaking as the font library does it: as many letters as fit the
-  // wrap width, cut back to just after the last space (or line break) among
-  // them when more text follows; without a wrap width only at line breaks.
-  std::vector<std::pair<int, int>> spans;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t start = at;
-    int fit = 0;
-    if (style.wrapWidth > 0) {
-      int extent = 0;
-      const std::string rest = text.substr(start);
-      if (TTF_MeasureUTF8(f, rest.c_str(), style.wrapWidth, &extent, &fit) != 0) fit = 0;
-    }
-    if (fit <= 0) fit = style.wrapWidth > 0 ? 1 : 1 << 30;
-    size_t cut = std::string::npos;
-    int count = 0;
-    while (at < text.size()) {
-      int n = 1;
-      const uint32_t c = letterAt(text, at, n);
-      at += n;
-      if (c == 0xFEFF || c == 0xFFFE) continue;
-      ++count;
-      const bool delimiter = style.wrapWidth > 0 ? isDelimiter(c) : c == '\n';
-      if (delimiter) {
-        cut = at;
-        if (c == '\n') break;
-      }
-      if (count == fit) break;
-    }
-    if (cut != std::string::npos && at < text.size()) at = cut;
-    spans.emplace_back(static_cast<int>(start), static_cast<int>(at));
-  }
+  // The lines as the texture has them: the library's breaking, with the
+  // lines text() cut a letter earlier.
+  std::vector<size_t> moved;
+  const std::vector<std::pair<int, int>> spans =
+      breakLines(f, text, style.wrapWidth, style.wrapWidth > 0 ? &moved : nullptr);
   for (size_t i = 0; i < spans.size(); ++i) {
     TextLine line;
     line.begin = spans[i].first;

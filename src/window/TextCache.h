@@ -60,7 +60,8 @@ class TextCache {
   bool hasFonts() const { return !fontFiles_[0].empty() && !fontFiles_[1].empty(); }
   const CachedTexture& text(const std::string& text, TextStyle style);
   // How the texture of text() lays the text out in lines, breaking them as
-  // the font library does; worked out once per text.
+  // the font library does, except that no line cut between two letters
+  // starts with a closing mark (a lone "！"); worked out once per text.
   const std::vector<TextLine>& lines(const std::string& text, TextStyle style);
   // The first byte of the letter at a point of the text's texture, or -1.
   int byteAt(const std::string& text, TextStyle style, Vec2 inTexture);
@@ -78,6 +79,9 @@ class TextCache {
     uint64_t lastUsed = 0;
     bool laidOut = false;
     std::vector<TextLine> lines;
+    // Where a line starts a letter earlier than the font library would
+    // start it (no line starts with a closing mark).
+    std::vector<size_t> moved;
   };
   TTF_Font* font(int face, int size);
   TTF_Font* fontFor(const std::string& text, TextStyle style);

@@ -47,16 +47,19 @@ const Json* component(const Json& node, const std::string& kind) {
   return nullptr;
 }
 
-// Each frame of a branch node: its name, text id, and what its press calls.
+// Each frame of a branch node: its name, text id, what a press on it once
+// current calls (the end, or FramePressed again), and its number.
 std::vector<std::string> framesOf(const Json& branch) {
   std::vector<std::string> out;
   for (const Json& f : branch["children"]) {
-    const Json* def = component(f, "FrameDefinition");
-    const Json* button = component(f, "ButtonControl");
+    const Json& def = *component(f, "FrameDefinition");
+    const Json& press = def.contains("CurrentPressed")
+                            ? def["CurrentPressed"]
+                            : (*component(f, "ButtonControl"))["onClick"];
     out.push_back(f["name"].get<std::string>() + " " +
                   (*component(f, "TrString"))["strings"][0]["stringId"].get<std::string>() + " " +
-                  (*button)["onClick"][0]["method"].get<std::string>() + " " +
-                  std::to_string((*def)["frameIndex"].get<int>()));
+                  press[0]["method"].get<std::string>() + " " +
+                  std::to_string(def["frameIndex"].get<int>()));
   }
   return out;
 }

@@ -125,6 +125,24 @@ TEST_F(DemoStoriesTest, StoryTwoPlaysItsSevenFramesFromTheVideoToTheWayBack) {
   endStory("F6");
 }
 
+TEST_F(DemoStoriesTest, APressOnTheWaitingLastFrameBesideItsCoverBringsItIntoViewFirst) {
+  launch(DeviceLanguage::English);
+  openStory(2);
+  for (int n = 1; n < 6; ++n) {
+    rt->runFor(8);
+    goOnTo("F" + std::to_string(n), n, "s2_f" + std::to_string(n));
+  }
+  rt->runFor(8);
+  // The body of the last frame, beside its play cover, as a child's finger
+  // lands on the edge of the waiting picture.
+  tap(std::string(kStrip) + "/F6");
+  rt->runFor(1.2);
+  EXPECT_TRUE(rt->find("Story/StoryRoot")->activeSelf()) << "the story goes on";
+  EXPECT_EQ(current(), 6);
+  EXPECT_EQ(subtitle(), text("s2_f6"));
+  endStory("F6");
+}
+
 TEST_F(DemoStoriesTest, StoryThreeFollowsTheRainbowPathDownToItsSecondChoice) {
   launch(DeviceLanguage::Portuguese);
   openStory(3);

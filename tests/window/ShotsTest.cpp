@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -71,6 +72,16 @@ TEST(ShotsTest, EachPlantedFaultIsFoundAndNothingElse) {
       // A button drawn as nothing but its label still takes presses there.
       {19, "control-undrawn-outside", 540, 960, {kControlOutside}},
       {9, "control-small", 540, 960, {kControlSmall}},
+      // What a mask cuts off, drawn or not, is neither seen nor touched.
+      {20, "control-masked", 540, 960, {}},
+      // A panel over the screen hides the controls, the character and the
+      // texts under it; a veil a child sees through does not.
+      {21, "control-under-panel", 540, 960, {}},
+      {22, "control-under-veil", 540, 960, {kControlNoTouch}},
+      // A small cover doing what its frame does is part of the frame's target;
+      // one that does something else is a control of its own.
+      {23, "control-part-of-frame", 540, 960, {}},
+      {24, "control-small-on-frame", 540, 960, {kControlSmall}},
       {10, "control-covered", 540, 960, {kControlCovered}},
       {11, "control-no-touch", 540, 960, {kControlNoTouch}},
       // A picture drawn out of its shape is no finding where its scene lets it
@@ -112,10 +123,10 @@ TEST(ShotsTest, APanelThatOpensUnseenIsNoChange) {
 namespace nuko::test {
 namespace {
 
-// Before the layout that fills the screen, the demo has the faults below;
-// once it lands the demo is clean: then this becomes true, and every
-// finding fails the test.
-constexpr bool kDemoIsClean = false;
+// The demo is clean: every finding fails the test. (Before the layout that
+// fills the screen it had the faults listed below; with this false the test
+// checks only that none of them is found.)
+constexpr bool kDemoIsClean = true;
 
 // The demo's routes that show every screen the faults were seen on: the
 // main screen and the grown-ups' corner, story 2 (its video and play tiles),
@@ -146,6 +157,22 @@ struct DemoRun {
       }
     }
     results = shootAll(NUKO_CONTENT_DIR, jobs, "", threads, nullptr);
+  }
+
+  // "language|shape|screen|picture" of every screen, in order, the picture
+  // as a hash of its small copy.
+  std::vector<std::string> screens() const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      for (const ShotScreen& s : results[i].screens) {
+        const auto& rgb = s.thumbnail.rgb;
+        const std::string bytes(reinterpret_cast<const char*>(rgb.data()),
+                                rgb.size() * sizeof(rgb[0]));
+        out.push_back(fmt::format("{}|{}|{}|{:x}", jobs[i].language, jobs[i].shape.name(), s.name,
+                                  std::hash<std::string>{}(bytes)));
+      }
+    }
+    return out;
   }
 
   // "kind|screen|language|shape|node" of every finding, in order.
@@ -230,7 +257,8 @@ TEST(ShotsTest, TheFindingsDoNotDependOnTheNumberOfThreads) {
   const std::vector<ShotShape> shapes{{960, 540}};
   DemoRun one(shapes, 1, {"en", "ko"});
   DemoRun four(shapes, 4, {"en", "ko"});
-  EXPECT_FALSE(one.rows().empty());
+  EXPECT_FALSE(one.screens().empty());
+  EXPECT_EQ(one.screens(), four.screens());
   EXPECT_EQ(one.rows(), four.rows());
 }
 

@@ -224,3 +224,38 @@ TEST_F(TextFitTest, EveryLabelOfTheMainScreenFitsItsBoxInEveryLanguage) {
 
 }  // namespace
 }  // namespace nuko::test
+
+namespace nuko::test {
+namespace {
+
+// Chinese breaks between any two letters; the window's breaking never leaves
+// a closing mark to start a line (it takes the letter before it along), and
+// the texture is set in exactly the lines it reports.
+TEST_F(TextFitTest, NoLineStartsWithAClosingMarkAndTheTextureHasTheLinesReported) {
+  const std::string text = translations().at("zh").at("s3_c1_f0");
+  const std::vector<std::string> closing{"！", "。", "，", "、", "？"};
+  bool pulledDown = false;
+  for (int width = 120; width <= 1200; width += 3) {
+    SCOPED_TRACE(width);
+    TextStyle style;
+    style.size = 40;
+    style.wrapWidth = width;
+    const std::vector<TextLine>& set = texts_->lines(text, style);
+    ASSERT_FALSE(set.empty());
+    EXPECT_EQ(set.front().begin, 0);
+    EXPECT_EQ(set.back().end, static_cast<int>(text.size()));
+    for (size_t i = 1; i < set.size(); ++i) {
+      EXPECT_EQ(set[i].begin, set[i - 1].end);
+      for (const std::string& mark : closing) {
+        EXPECT_NE(text.compare(set[i].begin, mark.size(), mark), 0) << "line " << i;
+      }
+    }
+    const int skip = texts_->metrics(text, style).lineSkip;
+    EXPECT_EQ(texts_->text(text, style).height / skip, static_cast<int>(set.size()));
+    pulledDown |= text.substr(set.back().begin) == "安！";
+  }
+  EXPECT_TRUE(pulledDown) << "at some width the library alone leaves \"！\" on its own line";
+}
+
+}  // namespace
+}  // namespace nuko::test

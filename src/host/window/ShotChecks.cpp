@@ -15,6 +15,7 @@
 #include "platform/ui/GroupAlpha.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiMask.h"
 #include "services/CheckParental.h"
 #include "story/FrameDefinition.h"
 #include "story/MovieCameraAnimation.h"
@@ -136,6 +137,57 @@ bool isGrownUps(const SceneNode& node) {
   return false;
 }
 
+// The presses a control answers: its buttons' bindings, in order.
+std::vector<const EventBinding*> pressesOf(const SceneNode& node) {
+  std::vector<const EventBinding*> out;
+  for (const ButtonControl* b : node.getComponents<ButtonControl>()) {
+    for (const EventBinding& e : b->onClick.bindings()) out.push_back(&e);
+  }
+  return out;
+}
+
+bool sameCall(const EventBinding& a, const EventBinding& b) {
+  return a.node.get() == b.node.get() && a.component.get() == b.component.get() &&
+         a.method == b.method && a.mode == b.mode && a.arg == b.arg;
+}
+
+// A control over a control it stands inside, doing what that one does (the
+// play picture on a waiting frame, which moves the story on as the frame
+// does): one target for the hand, as large as the outer one.
+bool partOfOuterControl(const SceneNode& node, const Letterbox& box) {
+  const std::vector<const EventBinding*> mine = pressesOf(node);
+  if (mine.empty()) return false;
+  for (const SceneNode* n = node.parent(); n; n = n->parent()) {
+    if (!isControl(*n)) continue;
+    const auto inner = windowBounds(node, box), outerRect = windowBounds(*n, box);
+    if (!inner || !outerRect || beyond(*inner, *outerRect) > kSlack) return false;
+    const std::vector<const EventBinding*> outer = pressesOf(*n);
+    return outer.size() == mine.size() &&
+           std::equal(
+               mine.begin(), mine.end(), outer.begin(),
+               [](const EventBinding* a, const EventBinding* b) { return sameCall(*a, *b); });
+  }
+  return false;
+}
+
+// The window rectangle the masks on a node and its ancestors leave it, or
+// none when they cut it all off (as the drawer and the hit test do).
+std::optional<Rect> maskedBounds(const SceneNode& node, Rect bounds, const Letterbox& box) {
+  for (const SceneNode* n = &node; n; n = n->parent()) {
+    auto* mask = n->getComponent<UiMask>();
+    if (!mask || !mask->isActiveAndEnabled()) continue;
+    const auto m = windowBounds(*n, box);
+    if (!m) return std::nullopt;
+    bounds = intersection(bounds, *m);
+    if (bounds.width <= 0 || bounds.height <= 0) return std::nullopt;
+  }
+  return bounds;
+}
+
+// A plain colour this opaque hides what it covers: what is left shows at a
+// tenth of its contrast or less (the grown-ups' panels over the main screen).
+constexpr float kHidingOpacity = 0.9f;
+
 bool isCharacter(const DrawnItem& item) {
   return item.kind != DrawnItem::Kind::Text && item.node->getComponent<AnimationController>();
 }
@@ -150,11 +202,22 @@ class Checker {
       : rt_(rt), record_(record), goals_(goals) {
     window_ = {0, 0, static_cast<float>(record.width), static_cast<float>(record.height)};
     shorter_ = static_cast<float>(std::min(record.width, record.height));
+    // Every node's place in drawing order, for what is drawn over what.
+    for (size_t i = 0; i < rt.roots().size(); ++i) {
+      rt.roots()[i]->walk([this](SceneNode& n) {
+        order_[&n] = order_.size();
+        return true;
+      });
+    }
+    for (const DrawnItem& item : record.items) {
+      if (item.kind == DrawnItem::Kind::Colour && item.opacity >= kHidingOpacity)
+        covers_.push_back(&item);
+    }
     for (const DrawnItem& item : record.items) {
       if (item.kind != DrawnItem::Kind::Text && isControl(*item.node) &&
           !controlSeen_.count(item.node)) {
         controlSeen_[item.node] = true;
-        controls_.push_back(&item);
+        if (!hidden(item)) controls_.push_back(&item);
       }
     }
     // A control drawn as nothing (a button whose image has no picture, under
@@ -175,9 +238,13 @@ class Checker {
           x1 = std::max(x1, item.corner[k].x);
           y1 = std::max(y1, item.corner[k].y);
         }
-        item.bounds = {x0, y0, x1 - x0, y1 - y0};
-        undrawn_.push_back(std::move(item));
         controlSeen_[&n] = true;
+        // What a mask cuts off takes no press.
+        const auto seen = maskedBounds(n, {x0, y0, x1 - x0, y1 - y0}, record_.box);
+        if (!seen) return true;
+        item.bounds = *seen;
+        if (hidden(item)) return true;
+        undrawn_.push_back(std::move(item));
         controls_.push_back(&undrawn_.back());
         return true;
       });
@@ -187,6 +254,7 @@ class Checker {
   std::vector<ShotFinding> run(bool storyFrame) {
     for (size_t i = 0; i < record_.items.size(); ++i) {
       const DrawnItem& item = record_.items[i];
+      if (hidden(item)) continue;
       if (item.kind == DrawnItem::Kind::Text) {
         checkText(item, i);
       } else {
@@ -201,6 +269,19 @@ class Checker {
  private:
   void add(const char* kind, const SceneNode& node, std::string detail) {
     findings_.push_back({kind, node.path(), std::move(detail)});
+  }
+
+  // Whether a plain colour drawn later, of another part of the screen,
+  // covers the item wholly and hides it (a panel over the screen).
+  bool hidden(const DrawnItem& item) const {
+    const Rect shown = item.kind == DrawnItem::Kind::Text && !item.letters.empty()
+                           ? unite(item.letters)
+                           : item.bounds;
+    const size_t at = order_.at(item.node);
+    return std::any_of(covers_.begin(), covers_.end(), [&](const DrawnItem* c) {
+      return c->node != item.node && order_.at(c->node) > at && !isWithinNode(c->node, item.node) &&
+             beyond(shown, c->bounds) <= kSlack;
+    });
   }
 
   bool isBackground(const DrawnItem& item) {
@@ -249,7 +330,7 @@ class Checker {
     for (size_t j = 0; j < index; ++j) {
       const DrawnItem& other = record_.items[j];
       if (other.node == item.node) continue;
-      if (other.kind == DrawnItem::Kind::Text) {
+      if (other.kind == DrawnItem::Kind::Text && !hidden(other)) {
         if (anyOverlap(item.letters, other.letters)) {
           add(shotkind::kTextOverText, *item.node, "over the text of " + itemName(other));
         }
@@ -263,7 +344,9 @@ class Checker {
     }
     std::map<const SceneNode*, bool> characters;
     for (const DrawnItem& other : record_.items) {
-      if (!isCharacter(other) || related(item.node, other.node) || characters[other.node]) continue;
+      if (!isCharacter(other) || related(item.node, other.node) || characters[other.node] ||
+          hidden(other))
+        continue;
       if (anyOverlap(item.letters, {other.bounds})) {
         characters[other.node] = true;
         add(shotkind::kTextOverCharacter, *item.node, "over " + itemName(other));
@@ -391,7 +474,7 @@ class Checker {
     const float goal = shorter_ * (grownUp ? goals_.grownUpControl : goals_.childControl);
     const float w = length(item.corner[0], item.corner[1]);
     const float h = length(item.corner[0], item.corner[3]);
-    if (std::min(w, h) + 0.5f < goal) {
+    if (std::min(w, h) + 0.5f < goal && !partOfOuterControl(node, record_.box)) {
       add(shotkind::kControlSmall, node,
           fmt::format("{}x{} px; a {}'s control is at least {} px each way", px(w), px(h),
                       grownUp ? "grown-up" : "child", px(goal)));
@@ -472,6 +555,8 @@ class Checker {
   std::vector<const DrawnItem*> controls_;
   std::deque<DrawnItem> undrawn_;  // controls not drawn, as if they were
   std::map<const SceneNode*, bool> controlSeen_;
+  std::map<const SceneNode*, size_t> order_;
+  std::vector<const DrawnItem*> covers_;  // plain colours that hide what they cover
   std::vector<ShotFinding> findings_;
 };
 
