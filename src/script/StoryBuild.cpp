@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/io/Files.h"
 #include "script/ScriptParser.h"
@@ -134,6 +135,11 @@ std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
     builds.push_back(std::move(build));
   }
   addTranslationTables(builds, errors);
+  // In the order of the files and their lines, as an editor lists them.
+  std::stable_sort(errors.begin(), errors.end(), [](const ScriptError& a, const ScriptError& b) {
+    return std::tie(a.place.file, a.place.line, a.place.column) <
+           std::tie(b.place.file, b.place.line, b.place.column);
+  });
   return builds;
 }
 

@@ -25,7 +25,8 @@ struct StoryBuild {
 std::optional<std::filesystem::path> storyContentFolder(const std::filesystem::path& script);
 
 // Reads and compiles each script; every fault of every one lands in
-// `errors`. `content` overrides the folder found above each script.
+// `errors`, in the order of the files and their lines. `content`
+// overrides the folder found above each script.
 std::vector<StoryBuild> compileStoryFiles(const std::vector<std::filesystem::path>& scripts,
                                           const std::optional<std::filesystem::path>& content,
                                           std::vector<ScriptError>& errors);

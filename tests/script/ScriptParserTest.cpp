@@ -169,7 +169,9 @@ TEST(ScriptParser, TranslationFiles) {
     std::vector<std::string> got;
     for (const ScriptError& e : errors) got.push_back(e.text());
     EXPECT_EQ(got, c.errors) << c.name;
-    if (!c.spokenOfF0.empty()) EXPECT_EQ(t.lines["s_f0"].spoken, c.spokenOfF0) << c.name;
+    if (!c.spokenOfF0.empty()) {
+      EXPECT_EQ(t.lines["s_f0"].spoken, c.spokenOfF0) << c.name;
+    }
   }
 }
 

@@ -142,11 +142,6 @@ int buildStories(const StoryBuildOptions& o) {
   if (!o.content.empty()) content = o.content;
   std::vector<ScriptError> errors;
   std::vector<StoryBuild> builds = compileStoryFiles(scripts, content, errors);
-  // In the order of the files and their lines, as an editor lists them.
-  std::stable_sort(errors.begin(), errors.end(), [](const ScriptError& a, const ScriptError& b) {
-    return std::tie(a.place.file, a.place.line, a.place.column) <
-           std::tie(b.place.file, b.place.line, b.place.column);
-  });
   for (const ScriptError& e : errors) std::cerr << e.text() << "\n";
   if (!errors.empty()) {
     std::cerr << fmt::format("nuko story build: {} error(s); nothing written\n", errors.size());
