@@ -18,6 +18,7 @@ void registerHostCommands() {
 
   registerContentCheck(clipIndexCheck());
   registerContentCheck(contentFilesCheck());
+  registerContentCheck(storyScriptsCheck());
   for (ContentCheck& check : appContentChecks()) registerContentCheck(std::move(check));
 }
 
