@@ -83,6 +83,40 @@ void addTranslationTables(std::vector<StoryBuild>& builds, std::vector<ScriptErr
   }
 }
 
+// A story new to its content folder gets a scene of the manifest: the first
+// free build index from 2 on (0 and 1 are the launch and main screens).
+void addToManifests(std::vector<StoryBuild>& builds, std::vector<ScriptError>& errors) {
+  for (StoryBuild& b : builds) {
+    if (!b.compiled) continue;
+    const fs::path file = b.content / "manifest.json";
+    std::string error;
+    std::optional<std::string> bytes = files::read(file, error);
+    storylayout::Json manifest =
+        bytes ? storylayout::Json::parse(*bytes, nullptr, false) : storylayout::Json();
+    // An output of an earlier story of this build holds the newest manifest.
+    for (const StoryBuild& other : builds) {
+      if (&other == &b) break;
+      if (!other.compiled || other.content != b.content) continue;
+      for (const CompiledStory::Output& out : other.compiled->outputs) {
+        if (out.name == "manifest.json") manifest = storylayout::Json::parse(out.text);
+      }
+    }
+    if (!manifest.is_object() || !manifest["scenes"].is_object()) {
+      errors.push_back(
+          {{file.generic_string(), 1, 1}, "no manifest with \"scenes\" to add the story to"});
+      continue;
+    }
+    storylayout::Json& scenes = manifest["scenes"];
+    const std::string scene = storySceneName(b.story);
+    if (std::any_of(scenes.begin(), scenes.end(), [&](const auto& v) { return v == scene; }))
+      continue;
+    int index = 2;
+    while (scenes.contains(std::to_string(index))) ++index;
+    scenes[std::to_string(index)] = scene;
+    b.compiled->outputs.push_back({"manifest.json", storylayout::dumpJson(manifest)});
+  }
+}
+
 }  // namespace
 
 std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
@@ -135,6 +169,7 @@ std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
     builds.push_back(std::move(build));
   }
   addTranslationTables(builds, errors);
+  addToManifests(builds, errors);
   // In the order of the files and their lines, as an editor lists them.
   std::stable_sort(errors.begin(), errors.end(), [](const ScriptError& a, const ScriptError& b) {
     return std::tie(a.place.file, a.place.line, a.place.column) <

@@ -24,7 +24,9 @@ struct StoryBuild {
 // manifest.json.
 std::optional<std::filesystem::path> storyContentFolder(const std::filesystem::path& script);
 
-// Reads and compiles each script; every fault of every one lands in
+// Reads and compiles each script, with the translation table of its
+// content folder and, for a story new to it, its manifest with the scene
+// added; every fault of every one lands in
 // `errors`, in the order of the files and their lines. `content`
 // overrides the folder found above each script.
 std::vector<StoryBuild> compileStoryFiles(const std::vector<std::filesystem::path>& scripts,
