@@ -221,8 +221,7 @@ class ScriptReader {
             continue;
           }
           tokens_.push_back(std::move(token));
-        } else if (key && body.size() > key->second && body[key->second] == ' ' &&
-                   key->first.size() < 12 && body.find(' ') > key->first.size()) {
+        } else if (key && (body.size() == key->second || body[key->second] == ' ')) {
           error(at, fmt::format("unknown attribute \"{}\"", key->first));
         } else {
           error(
@@ -233,7 +232,11 @@ class ScriptReader {
         continue;
       }
       std::string_view lineText = split->text;
-      size_t textOffset = indent;
+      if (auto key = attributeKey(lineText);
+          key && key->first != "title" && isKnownKey(key->first)) {
+        error(at, fmt::format("\"{}\" takes no id", key->first));
+        continue;
+      }
       if (choice) {
         token.kind = ScriptToken::Kind::Choice;
         lineText = trimLeft(lineText.substr(1));
@@ -252,7 +255,6 @@ class ScriptReader {
         token.kind = ScriptToken::Kind::Frame;
         seenFrame = true;
       }
-      (void)textOffset;
       if (lineText.empty()) {
         error(at, fmt::format("the line #{} has no text", split->id));
         continue;
