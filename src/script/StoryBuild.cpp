@@ -132,6 +132,11 @@ std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
       errors.push_back({{shown, 1, 1}, "a story script's name ends in .story"});
       continue;
     }
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+      errors.push_back({{shown, 1, 1}, "no such file"});
+      continue;
+    }
     std::optional<fs::path> folder = content ? content : storyContentFolder(path);
     if (!folder) {
       errors.push_back(
