@@ -30,7 +30,8 @@ void mergeRecord(Json& record, const std::string& group, const Json& texts,
       continue;
     }
     const bool story = std::find(storyGroups.begin(), storyGroups.end(), g) != storyGroups.end();
-    if (!placed && !story) {
+    // In name order among the stories, as the content build writes them.
+    if (!placed && (!story || g > group)) {
       for (const Json& n : entries) out.push_back(n);
       placed = true;
     }
