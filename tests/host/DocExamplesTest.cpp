@@ -168,7 +168,7 @@ TEST(DocExamplesTest, TheStoryOnOnePageBuildsAndItsFaultsAreAsShown) {
   auto build = [](const std::string& script, const std::string& translation,
                   const std::string& korean, bool frogDrawn) {
     TempDir dir;
-    dir.write("content/manifest.json", "{}");
+    dir.write("content/manifest.json", "{\"scenes\": {}}");
     for (const char* name :
          {"s5_f0", "s5_f1", "s5_green", "s5_green_f0", "s5_brown", "s5_brown_f0"})
       dir.write(std::string("content/art/") + name + ".svg", "<svg/>");

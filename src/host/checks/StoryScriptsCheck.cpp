@@ -41,8 +41,15 @@ ContentCheck storyScriptsCheck() {
         for (const StoryBuild& b : builds) {
           if (!b.compiled) continue;
           for (const CompiledStory::Output& out : b.compiled->outputs) {
+            // Something else in the file's place is the content files
+            // check's finding; only a file that is there, or none, is ours.
+            const fs::path file = root / out.name;
+            std::error_code ec;
+            const bool there = fs::exists(fs::symlink_status(file, ec));
+            if (there && !fs::is_regular_file(fs::symlink_status(file, ec))) continue;
             std::string error;
-            std::optional<std::string> now = files::read(root / out.name, error);
+            std::optional<std::string> now = there ? files::read(file, error) : std::nullopt;
+            if (there && !now) continue;
             if (now && *now == out.text) continue;
             // The translation table holds every story's lines.
             const std::string what = out.name == "resources/languages.json"
