@@ -19,6 +19,7 @@ const std::vector<FuzzTarget>& fuzzTargets() {
        {"content/data", "content/resources", "content/sprites", "content/animations",
         "tests/data/mainscreen/data", "tests/data/localized/sprites",
         "tests/data/startup/animations"}},
+      {"video-length", fuzzVideoLength, {"content/video"}},
   };
   return targets;
 }

@@ -36,6 +36,7 @@ int fuzzInputPlay(const uint8_t* data, size_t size);
 int fuzzScene(const uint8_t* data, size_t size);
 int fuzzManifest(const uint8_t* data, size_t size);
 int fuzzDataAsset(const uint8_t* data, size_t size);
+int fuzzVideoLength(const uint8_t* data, size_t size);
 int fuzzWav(const uint8_t* data, size_t size);
 int fuzzPng(const uint8_t* data, size_t size);
 int fuzzVideo(const uint8_t* data, size_t size);

@@ -1,7 +1,7 @@
 // The window front end: drawing the main screen with the dreams panel open
-// and a story frame (software renderer, under the test command's virtual
-// display), against the 40 ms frame budget and the story's 8 ms goal on a
-// landscape tablet; and the peak memory of `nuko open`.
+// and a story frame (the pixel path the window picks, under the test
+// command's virtual display), against the 40 ms frame budget and the
+// story's 8 ms goal on a landscape tablet; and the peak memory of `nuko open`.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -32,7 +32,8 @@ void DrawScreen(benchmark::State& state, Screen screen) {
     state.SkipWithError("no display: run under a virtual one (xvfb-run)");
     return;
   }
-  setenv("SDL_RENDER_DRIVER", "software", 1);
+  // The pixel path is the window's own choice: on a machine without a GPU
+  // (the virtual display), SDL's software renderer into the framebuffer.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   WindowOptions wo;
   wo.width = static_cast<int>(state.range(0));
@@ -93,6 +94,8 @@ void DrawScreen(benchmark::State& state, Screen screen) {
   state.counters["present_ms"] = perFrame(presenting);
   state.counters["budget_ratio"] = ms / kBudgetMs;
   if (screen == Screen::StoryFrame) state.counters["story_goal_ratio"] = ms / kStoryGoalMs;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(&window->renderer(), &info) == 0 && info.name) state.SetLabel(info.name);
   rt.reset();
   std::filesystem::remove_all(dataDir);
 }
@@ -113,11 +116,11 @@ double peakMegabytesOfOpen(const std::string& script, double seconds, const std:
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "input.txt") << script;
-  const std::string cmd = "SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software exec " +
-                          std::string(NUKO_BINARY) + " open --quiet --unpaced --content " +
-                          NUKO_CONTENT_DIR + " --data-dir " + (dir / "data").string() +
-                          " --input " + (dir / "input.txt").string() + " --screen " + shape +
-                          " --seconds " + std::to_string(seconds) + " >/dev/null 2>&1";
+  const std::string cmd = "SDL_AUDIODRIVER=dummy exec " + std::string(NUKO_BINARY) +
+                          " open --quiet --unpaced --content " + NUKO_CONTENT_DIR + " --data-dir " +
+                          (dir / "data").string() + " --input " + (dir / "input.txt").string() +
+                          " --screen " + shape + " --seconds " + std::to_string(seconds) +
+                          " >/dev/null 2>&1";
   pid_t pid = fork();
   if (pid == 0) {
     execl("/bin/sh", "sh", "-c", cmd.c_str(), nullptr);

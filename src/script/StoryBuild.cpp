@@ -165,9 +165,15 @@ std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
       return fs::is_regular_file(dir / name, ec);
     };
     std::string error;
-    if (auto bytes = files::read(*folder / "resources/AudioSystem.json", error)) {
+    // The interface voice prompts every story carries come from their template.
+    const fs::path audioSystem = *folder / "resources/AudioSystem.json";
+    if (auto bytes = files::read(audioSystem, error)) {
       has.audioSystem = storylayout::Json::parse(*bytes, nullptr, false);
-      if (has.audioSystem.is_discarded()) has.audioSystem = nullptr;
+    }
+    if (has.audioSystem.is_discarded() || !has.audioSystem.is_object()) {
+      errors.push_back({{audioSystem.generic_string(), 1, 1},
+                        "the interface voice prompts' template is missing or not JSON"});
+      has.audioSystem = nullptr;
     }
     build.compiled = compileStory(script, translations, build.story, has, errors);
     if (errors.size() > before) build.compiled.reset();

@@ -223,6 +223,7 @@ class Compiler {
 
   L::ChoiceSpec choiceSpec(const ScriptChoice& c, const std::string& path, Json place) {
     L::ChoiceSpec spec;
+    spec.thenDecision = !c.branch.empty() && !c.branch.front().choices.empty();
     spec.path = path;
     spec.textId = c.line.id;
     spec.text = original(c.line);
@@ -425,6 +426,7 @@ class Compiler {
       std::vector<L::FrameSpec> specs =
           row(c.branch, L::kStrip + "/Branch_" + x, d + 1, false, true);
       specs.back().press = L::FramePress::BranchEnded;
+      specs.back().thenDecision = true;  // back to the options
       branches.push_back(L::branch("Branch_" + x, list(frames(specs))));
     }
     head.back().children.push_back(

@@ -9,6 +9,7 @@ namespace {
 
 const std::string kSubtitle = "Story/Text/Subtitle";
 const std::string kPrompts = "Story/StoryRoot/Prompts";
+const std::string kInterface = "Story/Interface";
 
 // The story's view, in its own units: what the canvas fits into the window
 // (whole, as large as the window allows: 16:9, so a landscape tablet or
@@ -109,6 +110,31 @@ std::string lastName(const std::string& path) {
   return path.substr(path.rfind('/') + 1);
 }
 
+// Every touch starts the 30 seconds of the inactivity reminder again, in the
+// form of the frame that is current after it (a decision frame's own), if
+// the voice is on.
+Json watch(bool decision) {
+  return call(kInterface + (decision ? "/WatchDecision" : "/Watch"), "IfVoiceOn", "Run");
+}
+
+Json stopWatch() {
+  return call(kInterface, "InterfaceSounds", "StopInteractivityWatch");
+}
+
+// The interface voice prompts of the node template, on a node of the scene,
+// so that their timed reminders end with the story.
+Json interfacePrompts(const Json& audioSystem) {
+  Json components = Json::array();
+  if (audioSystem.is_object() && audioSystem.contains("template") &&
+      audioSystem["template"].is_object() && audioSystem["template"]["components"].is_array()) {
+    components = audioSystem["template"]["components"];
+  }
+  for (Json& c : components) {
+    if (c.is_object() && c.value("kind", "") == "InterfaceSounds") c["audioSrc"] = kInterface;
+  }
+  return components;
+}
+
 }  // namespace
 
 Json call(const std::string& target, const std::string& kind, const std::string& method,
@@ -133,16 +159,22 @@ Json storyEnd() {
 // end on the frames that end a story or a branch.
 Json frame(const FrameSpec& spec) {
   const std::string& path = spec.path;
-  Json bodyPress = arr({call(path, "FrameDefinition", "FramePressed")});
+  // Every press first starts the inactivity reminder again in the frame's
+  // form; the current press then has the last word: a press that ends the
+  // story stops the reminders, one that ends a branch starts them in the form
+  // of the frame it leads to.
+  Json bodyPress = arr({watch(spec.decision), call(path, "FrameDefinition", "FramePressed")});
   Json currentPress = Json::array();
   switch (spec.press) {
     case FramePress::Next:
       break;
     case FramePress::StoryEnd:
       currentPress.push_back(storyEnd());
+      currentPress.push_back(stopWatch());
       break;
     case FramePress::BranchEnded:
       currentPress.push_back(call(kStrip, "FiestaStory", "OnBranchEnded"));
+      currentPress.push_back(watch(spec.thenDecision));
       break;
   }
   const std::string endPrompt = kPrompts + "/End";
@@ -184,12 +216,10 @@ Json frame(const FrameSpec& spec) {
   for (const Json& child : spec.children) kids.push_back(child);
   // The play (waiting frames) or replay picture, over the middle of the
   // picture; the rest of the frame is its body, which takes a press too.
-  kids.push_back(
-      {{"name", "Replay"},
-       {"components", arr({{{"kind", "UiRect"}, {"sizeDelta", arr({200, 200})}},
-                           {{"kind", "ImageView"}, {"sprite", "pictures/play"}},
-                           {{"kind", "ButtonControl"},
-                            {"onClick", arr({call(path, "FrameDefinition", "FramePressed")})}}})}});
+  kids.push_back({{"name", "Replay"},
+                  {"components", arr({{{"kind", "UiRect"}, {"sizeDelta", arr({200, 200})}},
+                                      {{"kind", "ImageView"}, {"sprite", "pictures/play"}},
+                                      {{"kind", "ButtonControl"}, {"onClick", bodyPress}}})}});
   return {{"name", lastName(path)}, {"components", components}, {"children", kids}};
 }
 
@@ -207,8 +237,12 @@ Json choice(const ChoiceSpec& spec) {
   Json clicked = Json::array();
   for (const Json& c : spec.clicked) clicked.push_back(c);
   clicked.push_back(cameraNext());
+  // The reminder to choose stops once a choice is taken; `clicked` starts it
+  // again, in the form of the frame the choice leads to.
+  clicked.push_back(watch(spec.thenDecision));
   Json preAudio = Json::array();
   for (const Json& c : spec.preAudio) preAudio.push_back(c);
+  preAudio.push_back(stopWatch());
   return {
       {"name", lastName(spec.path)},
       {"components",
@@ -249,7 +283,6 @@ Json branch(const std::string& name, std::vector<Json> frames) {
 
 Json scene(const std::string& name, std::vector<Json> stripComponents,
            std::vector<Json> stripChildren, const Json& audioSystem) {
-  (void)audioSystem;
   static const char* kCodes[] = {"es", "en", "pt", "zh", "ja", "ko", "fr", "it", "de", "ru", "tk"};
   Json images = Json::array();
   for (const char* code : kCodes) {
@@ -259,6 +292,9 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
   auto popupCall = [](const std::string& method) {
     return arr({call(kNuko, "NukoInGameControl", method)});
   };
+  Json wokenPress = popupCall("StoryInterrupt");
+  wokenPress.push_back(stopWatch());
+  wokenPress.push_back(call(kInterface, "AudioChannel", "Stop"));
   Json day = background("Day", "pictures/bg_day", 0);
   // The day comes with the app's title card, in the language in use.
   day["children"] =
@@ -303,8 +339,9 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
                           {{"kind", "ImageView"}, {"color", arr({0.12, 0.13, 0.32, 0.94})}}})},
       {"children",
        arr({label("Question", "ui_wake_question", {0, 165}, {640, 110}, 44),
+            // Woken, he leaves the story: no reminder goes on.
             image("Yes", "pictures/btn_wake_yes", {-160, -10, 190, 190},
-                  {{{"kind", "ButtonControl"}, {"onClick", popupCall("StoryInterrupt")}}}),
+                  {{{"kind", "ButtonControl"}, {"onClick", wokenPress}}}),
             image("No", "pictures/btn_wake_no", {160, -10, 190, 190},
                   {{{"kind", "ButtonControl"}, {"onClick", popupCall("KeepSleeping")}}}),
             // Two lines at most in every language, the width of half the panel.
@@ -318,12 +355,15 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
              {"sizeDelta", arr({150, 150})}},
             {{"kind", "ImageView"}, {"sprite", "pictures/nuko_sleeping"}},
             // He stays in his dreaming corner, in the view, when the wake-up
-            // plays this backward.
+            // plays this backward. Once the tween has run the story's first
+            // frame waits for a touch: the inactivity reminders count from
+            // then.
             {{"kind", "UIPositionTween"},
              {"AutoStart", true},
              {"From", arr({-490, 10})},
              {"To", arr({-490, 10})},
-             {"Duration", 1.5}},
+             {"Duration", 1.5},
+             {"OnCompleted", arr({watch(false)})}},
             {{"kind", "AnimationController"}, {"Graph", "animations/nuko_story"}},
             {{"kind", "UISound"}, {"soundData", "data/nuko_sounds"}, {"soundIndex", arr({5, 6})}},
             {{"kind", "NukoInGameControl"},
@@ -333,6 +373,21 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
              {"NukoTween", kNuko},
              {"NightBackground", "Story/Night"},
              {"DayBackground", "Story/Day"}}})}};
+  // The narrator's reminders when the child has not touched anything for a
+  // while; they never speak over the story's own voices. With the voice off
+  // they are not started.
+  Json watches = Json::array();
+  for (const auto& [watchName, decision] :
+       {std::pair<const char*, bool>{"Watch", false}, {"WatchDecision", true}}) {
+    watches.push_back(
+        {{"name", watchName},
+         {"components",
+          arr({{{"kind", "IfVoiceOn"},
+                {"onVoiceOn", arr({call(kInterface, "InterfaceSounds", "StartInteractivityWatch",
+                                        Json(decision))})}}})}});
+  }
+  Json interface = {
+      {"name", "Interface"}, {"components", interfacePrompts(audioSystem)}, {"children", watches}};
   // The lullaby of the main screen goes on, quietly, under the story.
   Json music = {{"name", "Music"},
                 {"components",
@@ -343,7 +398,7 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
                                     {"referenceSize", arr({kView[0], kView[1]})},
                                     {"match", "Fit"}}})},
                {"children", arr({background("Night", "pictures/bg_night", 1), day, storyRoot, text,
-                                 popup, nuko, music})}};
+                                 popup, nuko, interface, music})}};
   return {{"scene", name}, {"nodes", arr({root})}};
 }
 

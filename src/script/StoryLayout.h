@@ -42,7 +42,7 @@ struct FrameSpec {
   bool decision = false;
   std::string video;
   FramePress press = FramePress::Next;
-  // Whether the frame current after the press is a decision frame.
+  // Whether the frame current after an end of a branch is a decision frame.
   bool thenDecision = false;
   // The last frame of a path repeats the end prompt; `after` is the prompt
   // of the frame before it ("Next" or "Choose").
@@ -62,6 +62,7 @@ struct ChoiceSpec {
   Json place;
   std::vector<Json> clicked;  // before the camera moves on
   std::vector<Json> preAudio;
+  // Whether the frame the choice leads to is a decision frame.
   bool thenDecision = false;
 };
 

@@ -3,7 +3,10 @@
 #include <cairo.h>
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/io/PictureFile.h"
@@ -24,12 +27,34 @@ cairo_surface_t* decodePng(std::string_view bytes) {
   return cairo_image_surface_create_from_png_stream(&Reader::read, &reader);
 }
 
+namespace {
+
+// The longest run of rows, from the top, whose every pixel (ARGB) is opaque.
+std::pair<int, int> opaqueRows(const uint32_t* pixels, int width, int height) {
+  int bestFrom = 0, bestTo = 0;
+  for (int y = 0, from = 0; y <= height; ++y) {
+    bool opaque = y < height;
+    for (int x = 0; opaque && x < width; ++x) {
+      opaque = (pixels[static_cast<size_t>(y) * width + x] >> 24) == 255;
+    }
+    if (opaque) continue;
+    if (y - from > bestTo - bestFrom) bestFrom = from, bestTo = y;
+    from = y + 1;
+  }
+  return {bestFrom, bestTo};
+}
+
+}  // namespace
+
 PictureCache::~PictureCache() {
   for (auto& [name, t] : pictures_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
   }
   for (auto& [id, v] : videos_) {
     if (v.texture.texture) SDL_DestroyTexture(v.texture.texture);
+  }
+  for (auto& [key, copy] : scaled_) {
+    if (copy.texture.texture) SDL_DestroyTexture(copy.texture.texture);
   }
 }
 
@@ -116,7 +141,85 @@ CachedTexture PictureCache::load(const std::string& name) {
   SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return {t, w, h};
+  CachedTexture made{t, w, h};
+  std::tie(made.opaqueFrom, made.opaqueTo) = opaqueRows(pixels.data(), w, h);
+  made.still = true;
+  return made;
+}
+
+size_t PictureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  size_t h = std::hash<const void*>{}(k.picture);
+  for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ static_cast<size_t>(v);
+  return h;
+}
+
+const CachedTexture* PictureCache::scaled(const CachedTexture& picture, const SDL_Rect& part,
+                                          int width, int height) {
+  if (!picture.texture || !picture.still || width <= 0 || height <= 0) return nullptr;
+  auto [it, first] = scaled_.try_emplace(
+      ScaledKey{picture.texture, part.x, part.y, part.w, part.h, width, height});
+  ScaledCopy& copy = it->second;
+  copy.used = true;
+  // Asked two frames running: the size holds still, and the copy pays.
+  if (first) return nullptr;
+  if (!copy.texture.texture) {
+    // The copies together hold at most twice the window's pixels: the
+    // background and the larger pictures drawn first.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetRendererOutputSize(&renderer_, &windowWidth, &windowHeight);
+    if (scaledPixels_ + static_cast<int64_t>(width) * height >
+        2 * static_cast<int64_t>(windowWidth) * windowHeight) {
+      return nullptr;
+    }
+    copy.texture = makeScaled(picture, part, width, height);
+  }
+  return copy.texture.texture ? &copy.texture : nullptr;
+}
+
+CachedTexture PictureCache::makeScaled(const CachedTexture& picture, const SDL_Rect& part,
+                                       int width, int height) {
+  SDL_Texture* t = SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     width, height);
+  if (!t) return {};
+  SDL_Texture* before = SDL_GetRenderTarget(&renderer_);
+  // Scaled as the renderer scales it when drawing (linear), the pixels
+  // written as they are, alpha and all.
+  bool made = SDL_SetRenderTarget(&renderer_, t) == 0;
+  if (made) {
+    SDL_RenderSetClipRect(&renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(&renderer_);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    made = SDL_RenderCopy(&renderer_, picture.texture, &part, nullptr) == 0;
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetRenderTarget(&renderer_, before);
+  if (!made) {
+    SDL_DestroyTexture(t);
+    return {};
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  CachedTexture copy{t, width, height};
+  // A row of the copy is opaque where the rows of the picture it is mixed
+  // from are (a row either side, to be sure of the filter's reach).
+  const double step = static_cast<double>(part.h) / height;
+  auto within = [&](int y) {
+    const int from = part.y + static_cast<int>(std::floor((y + 0.5) * step - 0.5)) - 1;
+    return from >= picture.opaqueFrom && from + 3 <= picture.opaqueTo;
+  };
+  int from = 0;
+  while (from < height && !within(from)) ++from;
+  int to = from;
+  while (to < height && within(to)) ++to;
+  copy.opaqueFrom = from;
+  copy.opaqueTo = to;
+  copy.still = true;
+  scaledPixels_ += static_cast<int64_t>(width) * height;
+  return copy;
 }
 
 const CachedTexture& PictureCache::video(VideoStreamId stream, const VideoPicture& picture) {
@@ -146,6 +249,18 @@ const CachedTexture& PictureCache::video(VideoStreamId stream, const VideoPictur
 }
 
 void PictureCache::endFrame() {
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (!it->second.used) {
+      if (CachedTexture& t = it->second.texture; t.texture) {
+        SDL_DestroyTexture(t.texture);
+        scaledPixels_ -= static_cast<int64_t>(t.width) * t.height;
+      }
+      it = scaled_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
   for (auto it = videos_.begin(); it != videos_.end();) {
     if (!it->second.used) {
       if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);

@@ -22,6 +22,14 @@ struct CachedTexture {
   SDL_Texture* texture = nullptr;
   int width = 0;
   int height = 0;
+  // Rows [opaqueFrom, opaqueTo) from the top whose every pixel is opaque:
+  // drawn there unfaded, they need no blending.
+  int opaqueFrom = 0;
+  int opaqueTo = 0;
+  // A picture of the content, not a video's or a text's: its pixels never
+  // change.
+  bool still = false;
+  bool opaque() const { return height > 0 && opaqueFrom == 0 && opaqueTo == height; }
 };
 
 // The opacity of a picture's pixels, rows from the top, 0 to 255.
@@ -55,7 +63,15 @@ class PictureCache {
   // where letters stand on it); empty when the picture cannot be read.
   const AlphaMask& alphaMask(const std::string& name);
   const CachedTexture& video(VideoStreamId stream, const VideoPicture& picture);
-  // Drops the video textures of streams not drawn since the last call.
+  // The part `part` of a still picture scaled to `width` x `height` pixels
+  // once and kept while it is drawn at that size in every frame, where the
+  // renderer would scale it again in each (SDL's software renderer): null
+  // the first frame it is asked for (a size that changes every frame, as
+  // in a tween, is never kept) and when it cannot be made.
+  const CachedTexture* scaled(const CachedTexture& picture, const SDL_Rect& part, int width,
+                              int height);
+  // Drops the video textures of streams not drawn since the last call, and
+  // the scaled copies not drawn.
   void endFrame();
 
   size_t pictureCount() const { return pictures_.size(); }
@@ -66,7 +82,21 @@ class PictureCache {
     uint64_t version = 0;
     bool used = false;
   };
+  struct ScaledKey {
+    SDL_Texture* picture;
+    int x, y, w, h, width, height;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const;
+  };
+  struct ScaledCopy {
+    CachedTexture texture;
+    bool used = false;
+  };
   CachedTexture load(const std::string& name);
+  CachedTexture makeScaled(const CachedTexture& picture, const SDL_Rect& part, int width,
+                           int height);
 
   SDL_Renderer& renderer_;
   const ResourceStore& content_;
@@ -74,6 +104,8 @@ class PictureCache {
   std::unordered_map<std::string, CachedTexture> pictures_;
   std::unordered_map<std::string, AlphaMask> masks_;
   std::unordered_map<VideoStreamId, VideoTexture> videos_;
+  std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
+  int64_t scaledPixels_ = 0;  // of the copies in scaled_
 };
 
 }  // namespace nuko

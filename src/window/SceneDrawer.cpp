@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/media/VideoPlayback.h"
 #include "platform/ui/GroupAlpha.h"
@@ -39,7 +40,12 @@ SceneDrawer::SceneDrawer(SDL_Renderer& renderer, Runtime& runtime)
     : renderer_(renderer),
       runtime_(runtime),
       pictures_(renderer, runtime.resources(), runtime.log()),
-      texts_(renderer, runtime.log()) {}
+      texts_(renderer, runtime.log()) {
+  // A GPU scales as it draws; SDL's software renderer scales on the CPU.
+  SDL_RendererInfo info{};
+  scaleOnce_ = SDL_GetRendererInfo(&renderer, &info) == 0 && info.name &&
+               std::string_view(info.name) == "software";
+}
 
 void SceneDrawer::draw(const Letterbox& box) {
   box_ = box;
@@ -323,11 +329,27 @@ void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float
                        std::max(1, static_cast<int>(std::lround(su1 - su0))),
                        std::max(1, static_cast<int>(std::lround(sv1 - sv0)))};
     const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
+    if (angle == 0) {
+      // The software renderer scales a picture again on every draw: one
+      // whose size holds still is drawn from a copy scaled once.
+      const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+      if (scaleOnce_ && (iw != src.w || ih != src.h)) {
+        if (const CachedTexture* copy = pictures_.scaled(t, src, iw, ih)) {
+          copyUnturned(*copy, {0, 0, iw, ih},
+                       {dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)}, color);
+          return;
+        }
+      }
+      copyUnturned(t, src, dst, color);
+      return;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t.texture, color.a);
     SDL_RenderCopyExF(&renderer_, t.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
     return;
   }
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(t.texture, 255);
   const float us[4] = {u0, u1, u1, u0};
@@ -341,6 +363,39 @@ void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float
   }
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(&renderer_, t.texture, v, 4, indices, 6);
+}
+
+void SceneDrawer::copyUnturned(const CachedTexture& t, const SDL_Rect& src, const SDL_FRect& dst,
+                               SDL_Color color) {
+  SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(t.texture, color.a);
+  const bool unscaled = static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h;
+  // Opaque pixels drawn unfaded replace what is under them: no blending.
+  // Drawn pixel for pixel, only the rows that are not all opaque blend.
+  const int from = std::max(t.opaqueFrom, src.y), to = std::min(t.opaqueTo, src.y + src.h);
+  if (color.a != 255 || to <= from || (!unscaled && !(from == src.y && to == src.y + src.h))) {
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(&renderer_, t.texture, &src, &dst);
+    return;
+  }
+  if (!unscaled) {
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(&renderer_, t.texture, &src, &dst);
+    return;
+  }
+  // Whole pixels, so that the bands meet without a gap.
+  const float x = std::floor(dst.x), y = std::floor(dst.y);
+  auto band = [&](int y0, int y1, SDL_BlendMode mode) {
+    if (y1 <= y0) return;
+    SDL_SetTextureBlendMode(t.texture, mode);
+    const SDL_Rect part{src.x, y0, src.w, y1 - y0};
+    const SDL_FRect at{x, y + static_cast<float>(y0 - src.y), static_cast<float>(src.w),
+                       static_cast<float>(y1 - y0)};
+    SDL_RenderCopyF(&renderer_, t.texture, &part, &at);
+  };
+  band(src.y, from, SDL_BLENDMODE_BLEND);
+  band(from, to, SDL_BLENDMODE_NONE);
+  band(to, src.y + src.h, SDL_BLENDMODE_BLEND);
 }
 
 void SceneDrawer::fillQuad(const DesignQuad& q, SDL_Color color) {

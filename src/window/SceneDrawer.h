@@ -103,6 +103,9 @@ class SceneDrawer {
   void drawTexture(const CachedTexture& t, const DesignQuad& q, float u0, float v0, float u1,
                    float v1, SDL_Color color);
   void drawTiled(const CachedTexture& t, const DesignQuad& q, Rect uv, SDL_Color color);
+  // Copies part `src` of a texture to `dst`, upright and unmirrored.
+  void copyUnturned(const CachedTexture& t, const SDL_Rect& src, const SDL_FRect& dst,
+                    SDL_Color color);
 
   SDL_Renderer& renderer_;
   Runtime& runtime_;
@@ -113,6 +116,9 @@ class SceneDrawer {
   // The clipping rectangle set on the renderer now, if any.
   bool clipped_ = false;
   SDL_Rect clip_{};
+  // Whether still pictures are drawn from copies scaled once (see
+  // PictureCache::scaled).
+  bool scaleOnce_ = false;
 };
 
 }  // namespace nuko

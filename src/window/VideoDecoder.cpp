@@ -11,7 +11,7 @@ extern "C" {
 #include <fmt/format.h>
 
 #include "platform/io/PictureFile.h"
-#include "platform/media/MediaFile.h"
+#include "window/VideoFile.h"
 
 namespace nuko {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 
@@ -21,6 +22,46 @@ constexpr auto kLongestFrame = std::chrono::milliseconds(250);
 bool isBackKey(SDL_Scancode s) {
   return s == SDL_SCANCODE_ESCAPE || s == SDL_SCANCODE_BACKSPACE || s == SDL_SCANCODE_AC_BACK;
 }
+// Whether the renderer draws through an OpenGL that is itself software
+// (Mesa's llvmpipe, softpipe or swrast: a virtual display, CI, a machine
+// without a GPU).
+bool softwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+      !std::string_view(info.name).starts_with("opengl")) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  const std::string_view n(name);
+  return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos ||
+         n.find("swrast") != n.npos || n.find("Software") != n.npos;
+}
+
+// The pixel path by what the machine has: the GPU's renderer where there is
+// one; otherwise SDL's software renderer drawing straight into the window's
+// framebuffer, never an OpenGL that is software too (each frame uploaded
+// through it costs several times the drawing).
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool software = asked && std::string_view(asked) == "software";
+#ifdef __linux__
+  // No render node, no GPU: any OpenGL would be software, and loading one
+  // only to find that out costs tens of megabytes.
+  software = software || (!asked && !std::filesystem::exists("/dev/dri"));
+#endif
+  if (!software) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && !softwareOpenGl(renderer)) return renderer;
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+  // Presents through the window's framebuffer: the hint is set in open().
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& options,
@@ -64,8 +105,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = createRenderer(window);
   if (!renderer) {
     error = SDL_GetError();
     SDL_DestroyWindow(window);

@@ -51,6 +51,51 @@ TEST(SoundsDataTest, LoadsFromADataFile) {
   EXPECT_EQ(bank->getAudioClip(0), nullptr);
 }
 
+// The log lines that name `what`.
+size_t logged(Runtime& rt, const std::string& what) {
+  size_t n = 0;
+  for (const LogEntry& e : rt.log().entries()) n += e.text.find(what) != std::string::npos;
+  return n;
+}
+
+// A run hears one language: a bank's lines of another are looked up only
+// when that language is first asked for, and a clip missing there is
+// logged then, where the bank's file has it. Lines not of the shape of a
+// bank's still fail the bank as it loads.
+TEST(TrSoundsDataTest, ALanguagesLinesAreLookedUpWhenItIsFirstAskedFor) {
+  World world;
+  const TempDir& content = world.content;
+  content.write(
+      "data/voices.json",
+      R"({"kind":"TrSoundsData","voicesCollection":[)"
+      R"({"languageId":"en","narrations":[{"stringId":"a","voice":"voice/en/a.wav"}]},)"
+      R"({"languageId":"es","narrations":[{"stringId":"a","voice":"voice/es/a.wav"}]}]})");
+  content.write("data/bad.json",
+                R"({"kind":"TrSoundsData","voicesCollection":[)"
+                R"({"languageId":"es","narrations":[{"stringId":"a","voice":5}]}]})");
+  const unsigned char wav[] = {'R',  'I',  'F', 'F', 38,   0,    0, 0, 'W', 'A', 'V', 'E',
+                               'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
+                               0x22, 0x56, 0,   0,   0x44, 0xAC, 0, 0, 2,   0,   16,  0,
+                               'd',  'a',  't', 'a', 2,    0,    0, 0, 0,   0};
+  content.write("voice/en/a.wav", std::string(reinterpret_cast<const char*>(wav), sizeof wav));
+  Runtime& rt = world.start();
+  std::string error;
+  auto bank = rt.resources().load<TrSoundsData>("data/voices", error);
+  ASSERT_TRUE(bank) << error;
+  ASSERT_NE(bank->getAudioClip("a", "en"), nullptr);
+  EXPECT_EQ(bank->getAudioClip("a", "en")->name(), "a");
+  EXPECT_EQ(logged(rt, "voice/es/a.wav"), 0u);
+  // Missing in Spanish: silence, and one warning at its place in the file.
+  EXPECT_NE(bank->getAudioClip("a", "es"), nullptr);
+  EXPECT_EQ(logged(rt, "data/voices.json: /voicesCollection/1/narrations/0/voice"), 1u);
+  bank->getAudioClip("a", "es");
+  EXPECT_EQ(logged(rt, "voice/es/a.wav"), 1u);
+
+  EXPECT_FALSE(rt.resources().load<TrSoundsData>("data/bad", error));
+  EXPECT_NE(error.find("/voicesCollection/0/narrations/0/voice"), std::string::npos) << error;
+  EXPECT_NE(error.find("expected an asset name or null"), std::string::npos) << error;
+}
+
 void fillBank(TrSoundsData& bank, const std::vector<std::string>& languages) {
   for (const std::string& code : languages) {
     bank.voicesCollection.push_back({code,

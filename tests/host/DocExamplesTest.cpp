@@ -169,6 +169,10 @@ TEST(DocExamplesTest, TheStoryOnOnePageBuildsAndItsFaultsAreAsShown) {
                   const std::string& korean, bool frogDrawn) {
     TempDir dir;
     dir.write("content/manifest.json", "{\"scenes\": {}}");
+    std::filesystem::create_directories(dir.path() / "content/resources");
+    std::filesystem::copy_file(
+        std::filesystem::path(NUKO_CONTENT_DIR) / "resources/AudioSystem.json",
+        dir.path() / "content/resources/AudioSystem.json");
     for (const char* name :
          {"s5_f0", "s5_f1", "s5_green", "s5_green_f0", "s5_brown", "s5_brown_f0"})
       dir.write(std::string("content/art/") + name + ".svg", "<svg/>");

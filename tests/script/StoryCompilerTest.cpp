@@ -58,8 +58,9 @@ std::vector<std::string> framesOf(const Json& branch) {
                             : (*component(f, "ButtonControl"))["onClick"];
     out.push_back(f["name"].get<std::string>() + " " +
                   (*component(f, "TrString"))["strings"][0]["stringId"].get<std::string>() + " " +
-                  press[0]["method"].get<std::string>() + " " +
-                  std::to_string(def["frameIndex"].get<int>()));
+                  (def.contains("CurrentPressed") ? press.front() : press.back())["method"]
+                      .get<std::string>() +
+                  " " + std::to_string(def["frameIndex"].get<int>()));
   }
   return out;
 }

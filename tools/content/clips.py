@@ -25,7 +25,9 @@ def build_clip_index(directory):
     channels and byte size by its path in the folder, so the app knows a
     clip's length without opening it (the size tells it when the file has
     changed since), and the SHA-256 of the file as the build made it, so a
-    check can tell a clip replaced since."""
+    check can tell a clip replaced since, with the file's modification time
+    (nanoseconds) when it was hashed: a check hashes again only a file whose
+    time or size is not the one recorded."""
     entries = {}
     for root, dirs, files in os.walk(directory):
         dirs.sort()
@@ -33,9 +35,10 @@ def build_clip_index(directory):
             if not fn.endswith(".wav"):
                 continue
             path = os.path.join(root, fn)
+            made = os.stat(path)
             with wave.open(path, "rb") as w:
                 entries[os.path.relpath(path, directory).replace(os.sep, "/")] = {
                     "frames": w.getnframes(), "sampleRate": w.getframerate(),
-                    "channels": w.getnchannels(), "bytes": os.path.getsize(path),
-                    "sha256": file_digest(path)}
+                    "channels": w.getnchannels(), "bytes": made.st_size,
+                    "sha256": file_digest(path), "modifiedNs": made.st_mtime_ns}
     return write_if_changed(os.path.join(directory, CLIP_INDEX), dump_json(entries))

@@ -1,8 +1,9 @@
 // The whole walk of the demo (every path of every story, eleven languages,
 // voice on and off) on one thread and on one thread per core: wall time and
-// the speed-up per core.
+// the speed-up per core, and the share of its CPU time spent in the kernel.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -43,13 +44,22 @@ void WholeDemoWalk(benchmark::State& state) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const unsigned used = threads ? threads : cores;
   double wall = 0;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     auto results = walkAll(NUKO_CONTENT_DIR, runs, used, 1, nullptr);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(results.data());
   }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  const double user = seconds(after.ru_utime) - seconds(before.ru_utime);
+  const double kernel = seconds(after.ru_stime) - seconds(before.ru_stime);
   const double perWalk = wall / static_cast<double>(state.iterations());
+  // The share of the walk's CPU time spent in the kernel.
+  state.counters["kernel_cpu_share"] = kernel / std::max(user + kernel, 1e-9);
   state.counters["paths"] = static_cast<double>(runs.size());
   state.counters["threads"] = used;
   state.counters["wall_s"] = perWalk;

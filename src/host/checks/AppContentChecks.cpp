@@ -14,6 +14,7 @@
 #include "localization/TrImage.h"
 #include "localization/TrString.h"
 #include "localization/TrText.h"
+#include "localization/TrTexture.h"
 #include "localization/Translation.h"
 #include "localization/TranslationData.h"
 #include "platform/animation/AnimationController.h"
@@ -83,7 +84,8 @@ void checkTexts(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRepor
       for (const auto& e : t->strings) use(e.stringId);
     }
     localized = localized || dynamic_cast<TrText*>(&c) || dynamic_cast<TrString*>(&c) ||
-                dynamic_cast<TrImage*>(&c) || dynamic_cast<UITrSound*>(&c);
+                dynamic_cast<TrImage*>(&c) || dynamic_cast<TrTexture*>(&c) ||
+                dynamic_cast<UITrSound*>(&c);
   });
   if (!localized) return;  // nothing asks for the table
   std::string error;
@@ -173,9 +175,15 @@ void checkVoices(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRepo
     for (const auto& l : *table->Languages) codes.push_back(l.languageId);
   }
   std::set<std::pair<const TrSoundsData*, std::string>> seen;
+  std::set<const TrSoundsData*> banks;
   eachComponent(scenes, [&](const CheckedScene& s, SceneNode& n, Component& c) {
     auto* voice = dynamic_cast<UITrSound*>(&c);
     if (!voice || !voice->soundData) return;
+    if (banks.insert(voice->soundData.get()).second) {
+      // A run looks up the clips of its own language only: the check looks
+      // up every language's, so that a clip missing in any is reported.
+      for (const Narration& nar : voice->soundData->voicesCollection) voice->soundData->lines(nar);
+    }
     for (const std::string& id : voice->soundId) {
       if (!seen.insert({voice->soundData.get(), id}).second) continue;
       std::vector<std::string> missing;

@@ -3,10 +3,16 @@
 // clip the app takes from an index is not opened until it is played.
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "host/checks/ContentCheck.h"
 #include "platform/media/AudioClip.h"
@@ -73,6 +79,80 @@ std::string fileSha256(const std::filesystem::path& path) {
   return hex;
 }
 
+// What one stat of a file tells the check.
+struct FileStat {
+  bool regular = false;
+  uintmax_t bytes = 0;
+  int64_t modifiedNs = -1;  // nanoseconds since 1970; -1 when it cannot be read
+};
+
+FileStat statFile(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {S_ISREG(st.st_mode), static_cast<uintmax_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// Whether the clip is not the file the content build hashed. A file with the
+// size and modification time the build recorded when it hashed it is that
+// file, unless it was written in the same tick of the file system's clock
+// as the index (its time not older than the index's): only the others are
+// read and hashed, as git tells a changed file from its index.
+bool replacedSinceBuilt(const std::filesystem::path& path, const FileStat& now,
+                        const ClipIndex::Entry& entry, int64_t indexModifiedNs) {
+  if (entry.sha256.empty()) return false;
+  if (entry.modifiedNs > 0 && now.modifiedNs == entry.modifiedNs && now.bytes == entry.bytes &&
+      now.modifiedNs < indexModifiedNs) {
+    return false;
+  }
+  return fileSha256(path) != entry.sha256;
+}
+
+// What is wrong with a clip its index lists, found at `path`; nothing when
+// the index tells the truth. Reads through the store's confined reads only:
+// safe on many threads at once.
+std::optional<std::string> clipProblem(const ResourceStore& store, const std::string& name,
+                                       const std::filesystem::path& path,
+                                       const ClipIndex::Entry& entry, int64_t indexModified) {
+  const FileStat now = statFile(path);
+  if (!now.regular) return "no file " + path.string();
+  // Whatever its length: another clip put in its place is heard in the
+  // wrong voice or language.
+  const std::string replaced =
+      "the file is not the clip the content build made for it (run "
+      "tools/build-content.py: it makes it again)";
+  std::string error;
+  std::filesystem::path extension = std::filesystem::path(name).extension();
+  if (extension == ".wav" || extension == ".WAV") {
+    // What the window decodes is the header, not the index: they must agree.
+    const uintmax_t size = now.bytes;
+    auto header = readWavHeaderOf(store, name, size, error);
+    if (!header) return "cannot read " + error;
+    if (replacedSinceBuilt(path, now, entry, indexModified)) return replaced;
+    if (header->frames != entry.frames || header->sampleRate != entry.sampleRate ||
+        header->channels != entry.channels || size != entry.bytes) {
+      return fmt::format(
+          "the index says {} frames at {} Hz, {} channel(s), {} bytes; the file's header says "
+          "{} frames at {} Hz, {} channel(s) in {} bytes (rebuild the content)",
+          entry.frames, entry.sampleRate, entry.channels, entry.bytes, header->frames,
+          header->sampleRate, header->channels, size);
+    }
+    return std::nullopt;
+  }
+  auto facts = AudioClip::measureFile(path, error);
+  if (!facts) return error;
+  if (replacedSinceBuilt(path, now, entry, indexModified)) return replaced;
+  if (facts->frames != entry.frames || facts->sampleRate != entry.sampleRate ||
+      facts->channels != entry.channels || facts->bytes != entry.bytes) {
+    return fmt::format(
+        "the index says {} frames at {} Hz, {} channel(s), {} bytes; the file has {} frames at "
+        "{} Hz, {} channel(s), {} bytes (rebuild the content)",
+        entry.frames, entry.sampleRate, entry.channels, entry.bytes, facts->frames,
+        facts->sampleRate, facts->channels, facts->bytes);
+  }
+  return std::nullopt;
+}
+
 void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckReport& report) {
   ResourceStore& store = runtime.resources();
   std::error_code ec;
@@ -89,68 +169,44 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       report.error(indexName, error);
       continue;
     }
+    const int64_t indexModified = statFile(it->path()).modifiedNs;
     for (const auto& [file, why] : index->refused()) {
       report.error(fmt::format("{}: /{}", indexName, file), "the entry is left out: " + why);
     }
+    struct Clip {
+      std::string name;
+      const ClipIndex::Entry* entry;
+      std::optional<std::filesystem::path> path;
+      std::optional<std::string> problem;
+    };
+    std::vector<Clip> clips;
     for (const auto& [file, entry] : index->entries()) {
-      std::string where = fmt::format("{}: /{}", indexName, file);
-      std::string name = folder.empty() ? file : folder + "/" + file;
+      Clip& clip = clips.emplace_back(Clip{folder.empty() ? file : folder + "/" + file, &entry});
       // Resolved as the app resolves it: a link out of the folder is refused,
-      // never opened.
-      auto path = store.resolve(name, error);
-      if (!path) {
-        report.error(where, error);
-        continue;
-      }
-      if (!std::filesystem::is_regular_file(*path, ec)) {
-        report.error(where, "no file " + path->string());
-        continue;
-      }
-      std::filesystem::path extension = std::filesystem::path(file).extension();
-      if (extension == ".wav" || extension == ".WAV") {
-        // What the window decodes is the header, not the index: they must agree.
-        auto head = store.readBytes(name, error, 65536);
-        uintmax_t size = std::filesystem::file_size(*path, ec);
-        auto header = head ? readWavHeader(*head, ec ? 0 : size, name, error) : std::nullopt;
-        if (!header) {
-          report.error(where, "cannot read " + error);
-          continue;
+      // never opened. (The store's cache of names is for one thread.)
+      clip.path = store.resolve(clip.name, error);
+      if (!clip.path) clip.problem = error;
+    }
+    // Each clip's header read (and its file hashed where it may have been
+    // replaced) on a few threads, the findings in the index's order.
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+      for (size_t i; (i = next++) < clips.size();) {
+        Clip& clip = clips[i];
+        if (clip.path) {
+          clip.problem = clipProblem(store, clip.name, *clip.path, *clip.entry, indexModified);
         }
-        if (!entry.sha256.empty() && fileSha256(*path) != entry.sha256) {
-          // Whatever its length: another clip put in its place is heard in
-          // the wrong voice or language.
-          report.error(where,
-                       "the file is not the clip the content build made for it (run "
-                       "tools/build-content.py: it makes it again)");
-        } else if (header->frames != entry.frames || header->sampleRate != entry.sampleRate ||
-                   header->channels != entry.channels || size != entry.bytes) {
-          report.error(where,
-                       fmt::format("the index says {} frames at {} Hz, {} channel(s), {} bytes; "
-                                   "the file's header says {} frames at {} Hz, {} channel(s) in "
-                                   "{} bytes (rebuild the content)",
-                                   entry.frames, entry.sampleRate, entry.channels, entry.bytes,
-                                   header->frames, header->sampleRate, header->channels, size));
-        }
-        continue;
       }
-      auto facts = AudioClip::measureFile(*path, error);
-      if (!facts) {
-        report.error(where, error);
-      } else if (!entry.sha256.empty() && fileSha256(*path) != entry.sha256) {
-        // Whatever its length: another clip put in its place is heard in
-        // the wrong voice or language.
-        report.error(where,
-                     "the file is not the clip the content build made for it (run "
-                     "tools/build-content.py: it makes it again)");
-      } else if (facts->frames != entry.frames || facts->sampleRate != entry.sampleRate ||
-                 facts->channels != entry.channels || facts->bytes != entry.bytes) {
-        report.error(where,
-                     fmt::format("the index says {} frames at {} Hz, {} channel(s), {} "
-                                 "bytes; the file has {} frames at {} Hz, {} channel(s), "
-                                 "{} bytes (rebuild the content)",
-                                 entry.frames, entry.sampleRate, entry.channels, entry.bytes,
-                                 facts->frames, facts->sampleRate, facts->channels, facts->bytes));
-      }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    for (const Clip& clip : clips) {
+      if (!clip.problem) continue;
+      const std::string file = folder.empty() ? clip.name : clip.name.substr(folder.size() + 1);
+      report.error(fmt::format("{}: /{}", indexName, file), *clip.problem);
     }
   }
 }

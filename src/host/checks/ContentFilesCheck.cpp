@@ -6,7 +6,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "host/checks/ContentCheck.h"
 #include "platform/io/PictureFile.h"
@@ -16,39 +20,66 @@
 namespace nuko {
 namespace {
 
-// Enough of a WAV file for its chunks up to the data's header.
-constexpr size_t kWavHeadBytes = 65536;
+// What a file of the folder is read as, once it is known to be a regular
+// file inside.
+enum class Reading { None, Picture, Sound };
 
-void checkOneFile(const ResourceStore& store, const std::string& name, CheckReport& report) {
-  std::string error;
-  auto path = store.resolve(name, error);
-  if (!path) {
-    report.error(name, error);
+struct FileToCheck {
+  std::string name;
+  Reading reading = Reading::None;
+  uintmax_t bytes = 0;
+  std::string error;  // what is wrong with it; empty while nothing is
+};
+
+// Resolves the file as the app would and tells what it must be read as.
+// Touches the store's cache of found names: run on one thread only.
+void lookAt(const ResourceStore& store, FileToCheck& file) {
+  std::string extension = std::filesystem::path(file.name).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const Reading reading = extension == ".png"   ? Reading::Picture
+                          : extension == ".wav" ? Reading::Sound
+                                                : Reading::None;
+  // A regular file the kernel's lookup found beneath the folder: its kind
+  // and size are known already.
+  if (const ResourceStore::FoundFile* found = store.find(file.name); found && found->regular) {
+    file.reading = reading;
+    file.bytes = found->bytes;
     return;
   }
+  auto path = store.resolve(file.name, file.error);
+  if (!path) return;
   std::error_code ec;
   auto status = std::filesystem::status(*path, ec);
   if (std::filesystem::is_directory(status)) return;
   if (!std::filesystem::is_regular_file(status)) {
-    report.error(name, ec ? "cannot be read: " + ec.message() : "not a regular file");
+    file.error = ec ? "cannot be read: " + ec.message() : "not a regular file";
     return;
   }
-  std::string extension = std::filesystem::path(name).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == ".png") {
-    auto bytes = store.readBytes(name, error);
-    if (!bytes || !verifyPng(*bytes, name, error)) report.error(name, error);
-  } else if (extension == ".wav") {
-    auto head = store.readBytes(name, error, kWavHeadBytes);
-    uintmax_t size = std::filesystem::file_size(*path, ec);
-    if (!head || !readWavHeader(*head, ec ? head->size() : size, name, error)) {
-      report.error(name, error);
+  if (reading == Reading::Sound) {
+    file.bytes = std::filesystem::file_size(*path, ec);
+    if (ec) {
+      file.error = "cannot be read: " + ec.message();
+      return;
     }
+  }
+  file.reading = reading;
+}
+
+// Reads the file as the app will: the store's confined reads hold no state
+// of their own once the folder is open, so files are read on many threads.
+void read(const ResourceStore& store, FileToCheck& file) {
+  std::string error;
+  if (file.reading == Reading::Picture) {
+    auto bytes = store.readBytes(file.name, error);
+    if (!bytes || !verifyPng(*bytes, file.name, error)) file.error = error;
+  } else if (file.reading == Reading::Sound) {
+    if (!readWavHeaderOf(store, file.name, file.bytes, error)) file.error = error;
   }
 }
 
 void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, CheckReport& report) {
   const ResourceStore& store = runtime.resources();
+  std::vector<FileToCheck> files;
   std::error_code ec;
   // Links are not followed down: each is resolved as the app would resolve it.
   std::filesystem::recursive_directory_iterator it(store.root(), ec), end;
@@ -59,9 +90,25 @@ void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, Check
       if (it->is_directory(ec)) it.disable_recursion_pending();
       continue;
     }
-    checkOneFile(store, name, report);
+    files.push_back({std::move(name)});
+    lookAt(store, files.back());
   }
-  if (ec) report.error(store.root().string(), "cannot be listed: " + ec.message());
+  const std::error_code listing = ec;
+  // Decoding every picture is most of the check's time: spread over a few
+  // threads, the findings kept in the order of the listing.
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i; (i = next++) < files.size();) read(store, files[i]);
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+  for (const FileToCheck& file : files) {
+    if (!file.error.empty()) report.error(file.name, file.error);
+  }
+  if (listing) report.error(store.root().string(), "cannot be listed: " + listing.message());
 }
 
 }  // namespace

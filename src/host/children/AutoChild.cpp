@@ -138,14 +138,15 @@ void AutoChild::onMainScreen(double now) {
 }
 
 void AutoChild::inStory(double now) {
-  MovieCameraAnimation* camera = runtime_.findFirst<MovieCameraAnimation>();
+  frames_.update(runtime_);
+  MovieCameraAnimation* camera = frames_.camera();
   if (!camera || camera->isLerping()) return;
   FrameDefinition* current = nullptr;
   FrameDefinition* next = nullptr;
-  for (FrameDefinition* f : runtime_.findAll<FrameDefinition>()) {
-    if (f->frameIndex == camera->currentFramePosition && f->isCurrent()) current = f;
-    if (f->frameIndex == camera->currentFramePosition + 1) next = f;
+  for (FrameDefinition* f : frames_.activeAt(camera->currentFramePosition)) {
+    if (f->isCurrent()) current = f;
   }
+  for (FrameDefinition* f : frames_.activeAt(camera->currentFramePosition + 1)) next = f;
   if (!current) return;  // the story is over, or the child waits for the wake-up
   if (frame_.get() != current || framePosition_ != camera->currentFramePosition) {
     frame_ = current;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/children/StoryFrames.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/RuntimeSystem.h"
 
@@ -71,6 +72,7 @@ class AutoChild : public RuntimeSystem {
   int32_t framePosition_ = -1;
   double frameSince_ = 0;
   bool frameActed_ = false;
+  StoryFrames frames_;
 };
 
 }  // namespace nuko

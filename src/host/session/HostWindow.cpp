@@ -13,6 +13,7 @@ namespace nuko {
 namespace {
 WindowOpener gOpener = nullptr;
 ShotsRunner gShotsRunner = nullptr;
+CurvesPainter gPainter = nullptr;
 std::vector<char*> gCommandLine;
 }  // namespace
 
@@ -77,6 +78,16 @@ void setShotsRunner(ShotsRunner runner) {
 int runShots(const ShotsOptions& options) {
   if (gShotsRunner) return gShotsRunner(options);
   handOverToWindowBuild("shots");
+  return 2;
+}
+
+void setCurvesPainter(CurvesPainter painter) {
+  gPainter = painter;
+}
+
+int paintCurves(const std::string& file) {
+  if (gPainter) return gPainter(file);
+  handOverToWindowBuild("curves");
   return 2;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What `nuko open` and `nuko play --window` share: the window's options and
-// the window opened from them.
+// the window opened from them; and the picture of `nuko curves --png`.
 //
 // The window front end is not linked into the headless `nuko`, so that its
 // commands load no window, audio or video libraries. The window build
@@ -58,6 +58,13 @@ void setWindowOpener(WindowOpener opener);
 // line; returns nothing with `status` 2 and a message if that cannot be done.
 std::unique_ptr<HostWindow> openWindow(const char* command, const WindowCommandOptions& o,
                                        HostOptions& host, int& status);
+
+// Draws the easing curves into the PNG `file` and returns the exit status.
+// The window build registers the painter: its drawing library is not linked
+// into the headless nuko, which hands `curves --png` to `nuko-window`.
+using CurvesPainter = int (*)(const std::string& file);
+void setCurvesPainter(CurvesPainter painter);
+int paintCurves(const std::string& file);
 
 // `nuko shots`: every screen pictured and checked. It draws with the window
 // front end, so the window build registers what runs it; the headless build

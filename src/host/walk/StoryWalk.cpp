@@ -360,7 +360,8 @@ std::optional<WalkContent> findStoryPaths(const std::string& contentDir, std::st
   return content;
 }
 
-WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t seed) {
+WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t seed,
+                   std::shared_ptr<ContentShare> share) {
   RunFolder folder;
   RuntimeOptions ro;
   ro.contentDir = contentDir;
@@ -368,6 +369,7 @@ WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t s
   ro.device.language = deviceLanguageFor(run.language);
   ro.device.dataDir = folder.path();
   Runtime rt(ro);
+  rt.resources().share(std::move(share));
   rt.log().setEcho(false);
   std::ostringstream discard;
   PlayLog log(discard);
@@ -384,8 +386,14 @@ WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t s
     recorder.finish(false, "the app does not start");
     return std::move(recorder.result());
   }
-  constexpr double kLongest = 3600;  // app time; a path longer than this never ends
-  while (!rt.quitRequested() && !child.failed() && rt.clock().unscaledTime() < kLongest) {
+  // App time a path may take, by the story's own length: the child calls a
+  // frame or a screen stuck after AutoChild::kStuckAfter without progress,
+  // so a path that outlasts that for every frame and the screens around the
+  // story (launch, main screen, wake-up) never ends.
+  constexpr double kScreensAround = 10;
+  const double longest =
+      AutoChild::kStuckAfter * (static_cast<double>(run.story->frames.size()) + kScreensAround);
+  while (!rt.quitRequested() && !child.failed() && rt.clock().unscaledTime() < longest) {
     rt.runFrame();
   }
   recorder.finish(rt.quitRequested(), child.failure());
@@ -399,11 +407,14 @@ std::vector<WalkResult> walkAll(const std::string& contentDir, const std::vector
   std::atomic<size_t> next{0};
   std::mutex lock;
   size_t done = 0;
+  // The content does not change during a walk: its files are looked up and
+  // read once for all the runs.
+  auto share = std::make_shared<ContentShare>(contentDir);
   auto worker = [&] {
     for (size_t i = next++; i < runs.size(); i = next++) {
       // Each run has its own seed, so the result does not depend on which
       // thread plays it or on what that thread played before.
-      results[i] = walkOne(contentDir, runs[i], seed + i);
+      results[i] = walkOne(contentDir, runs[i], seed + i, share);
       std::lock_guard<std::mutex> guard(lock);
       ++done;
       if (progress) progress(done, runs.size());

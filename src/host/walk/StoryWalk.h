@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/device/DeviceLanguage.h"
+#include "platform/scene/ResourceStore.h"
 
 namespace nuko {
 
@@ -82,8 +84,10 @@ struct WalkResult {
 };
 
 // Plays one run from launch to the app's end. Safe to call from several
-// threads at once: each call has its own runtime.
-WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t seed);
+// threads at once: each call has its own runtime. Runs given one `share`
+// look up and read each content file once between them.
+WalkResult walkOne(const std::string& contentDir, const WalkRun& run, uint64_t seed,
+                   std::shared_ptr<ContentShare> share = nullptr);
 
 // Plays every run on `threads` threads (at least one); the results come in
 // the order of `runs`, whatever the number of threads. `done` is called

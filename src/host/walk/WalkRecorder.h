@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/children/StoryFrames.h"
 #include "host/walk/StoryWalk.h"
 #include "platform/scene/RuntimeSystem.h"
 
@@ -82,6 +83,7 @@ class WalkRecorder : public RuntimeSystem {
     double length = 0;
   };
   std::map<std::pair<std::string, std::string>, Sounding> sounding_;
+  StoryFrames frames_;
   std::vector<Voice> voices_;
 };
 

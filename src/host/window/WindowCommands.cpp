@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/session/HostWindow.h"
+#include "host/window/CurvesPicture.h"
 #include "host/window/ShotsRun.h"
 #include "window/WindowFrontEnd.h"
 
@@ -68,6 +69,7 @@ std::unique_ptr<HostWindow> openFrontEnd(const char* command, const WindowComman
 
 void registerWindowCommands() {
   setWindowOpener(&openFrontEnd);
+  setCurvesPainter(&drawCurvesPicture);
   setShotsRunner(&runShotsCommand);
 }
 

@@ -42,7 +42,8 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(ResourceStore& store, const std:
   if (!description) return nullptr;
   auto path = store.resolve(*description->file, error);
   if (!path) return nullptr;
-  if (!std::filesystem::is_regular_file(*path)) {
+  const ResourceStore::FoundFile* found = store.find(*description->file);
+  if (found ? !found->regular : !std::filesystem::is_regular_file(*path)) {
     error = "audio clip \"" + name + "\": no file " + path->string();
     return nullptr;
   }

@@ -60,6 +60,8 @@ std::shared_ptr<ClipIndex> ClipIndex::loadAsset(ResourceStore& store, const std:
     Entry e{f, static_cast<int>(r), static_cast<int>(c), bytes->get<uintmax_t>()};
     if (auto digest = v.find("sha256"); digest != v.end() && digest->is_string())
       e.sha256 = digest->get<std::string>();
+    if (auto made = v.find("modifiedNs"); made != v.end() && made->is_number_unsigned())
+      e.modifiedNs = wide(*made);
     index->entries_.emplace(name, e);
   }
   return index;
@@ -78,14 +80,16 @@ std::optional<ClipIndex::Entry> indexedClip(ResourceStore& store, const std::str
       folder.empty() ? ClipIndex::kFileName : folder + "/" + ClipIndex::kFileName;
   // Content without an index is measured clip by clip; asking first keeps
   // the missing index from being logged or retried as an error.
-  if (!store.exists(indexName)) return std::nullopt;
+  auto index = store.loaded<ClipIndex>(folder);
   std::string error;
-  auto index = store.load<ClipIndex>(folder, error);
+  if (!index && store.exists(indexName)) index = store.load<ClipIndex>(folder, error);
   if (!index) return std::nullopt;
   const ClipIndex::Entry* e = index->find(key);
   if (!e) return std::nullopt;
+  // The size the lookup found it at, when the store has looked it up.
   std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(file, ec);
+  const ResourceStore::FoundFile* found = store.find(contentName);
+  uintmax_t size = found ? found->bytes : std::filesystem::file_size(file, ec);
   if (ec || size != e->bytes) return std::nullopt;
   return *e;
 }

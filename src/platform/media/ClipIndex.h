@@ -16,7 +16,7 @@ namespace nuko {
 // language's narration): a clip's length is known without opening its file.
 // An entry counts only while the file still has the size it was measured at.
 //   { "en/s2_f0.wav": { "frames": 22050, "sampleRate": 22050, "channels": 1, "bytes": 44144,
-//                       "sha256": "9f86d0..." } }
+//                       "sha256": "9f86d0...", "modifiedNs": 1766664000123456789 } }
 class ClipIndex : public Asset {
  public:
   static constexpr const char* kFileName = "clips.json";
@@ -29,6 +29,9 @@ class ClipIndex : public Asset {
     // The SHA-256 (hex) of the file as the content build made it; empty
     // in an index that does not say.
     std::string sha256;
+    // The file's modification time (nanoseconds since 1970) when the build
+    // took its SHA-256; 0 in an index that does not say.
+    int64_t modifiedNs = 0;
   };
 
   // The entry of a file by its path in this folder ("en/s2_f0.wav"), or nothing.

@@ -6,8 +6,6 @@
 
 #include "platform/scene/ResourceStore.h"
 
-struct AVFormatContext;
-
 namespace nuko {
 
 // How clips (audio and video) are named in content: a name with a file
@@ -24,14 +22,5 @@ struct MediaDescription {
 // Reads the description behind a clip name; `allowLength` accepts "length".
 std::optional<MediaDescription> describeMedia(ResourceStore& store, const std::string& name,
                                               bool allowLength, std::string& error);
-
-// Opens the bytes of a video file (read through the content store) as the
-// container the app ships: MP4 (ISO base media) holding H.264 video. The
-// format is forced, never guessed from the bytes, and nothing but these
-// bytes is read: a playlist, a concat list or a reference to another file or
-// URL inside them is refused. Returns nullptr with `error` for anything else;
-// close with closeVideoFile.
-AVFormatContext* openVideoFile(std::string bytes, std::string& error);
-void closeVideoFile(AVFormatContext*& ctx);
 
 }  // namespace nuko

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/ResourceStore.h"
+
 namespace nuko {
 namespace {
 
@@ -97,6 +99,19 @@ std::optional<WavHeader> readWavHeader(std::string_view bytes, uint64_t fileByte
   }
   return fail(fileBytes > bytes.size() ? "its \"data\" chunk starts too far into the file"
                                        : "it has no \"data\" chunk");
+}
+
+std::optional<WavHeader> readWavHeaderOf(const ResourceStore& store, std::string_view name,
+                                         uint64_t fileBytes, std::string& error) {
+  constexpr size_t kFirstBytes = 4096;
+  for (size_t limit : {kFirstBytes, kWavHeadBytes}) {
+    auto head = store.readBytes(name, error, limit);
+    if (!head) return std::nullopt;
+    auto header = readWavHeader(*head, fileBytes, name, error);
+    // Read again, further, only when the head was cut short of the file.
+    if (header || head->size() < limit || head->size() >= fileBytes) return header;
+  }
+  return std::nullopt;
 }
 
 }  // namespace nuko

@@ -7,6 +7,8 @@
 
 namespace nuko {
 
+class ResourceStore;
+
 // The bounds a sound must keep, checked before anything is allocated for its
 // samples: the sample rates a file may have, the channels and how long it
 // may last.
@@ -34,5 +36,13 @@ struct WavHeader {
 // Nothing, with one error naming `name`, otherwise.
 std::optional<WavHeader> readWavHeader(std::string_view head, uint64_t fileBytes,
                                        std::string_view name, std::string& error);
+
+// The same of the content file `name` of `fileBytes`, read through the
+// store's confined reads: its first few kilobytes, which hold the header of
+// any clip the content build makes, and up to kWavHeadBytes only when the
+// data chunk starts later.
+inline constexpr size_t kWavHeadBytes = 65536;
+std::optional<WavHeader> readWavHeaderOf(const ResourceStore& store, std::string_view name,
+                                         uint64_t fileBytes, std::string& error);
 
 }  // namespace nuko

@@ -1,44 +1,11 @@
 #include "platform/media/VideoClip.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-}
+#include <unistd.h>
 
 #include "platform/media/MediaFile.h"
+#include "platform/media/Mp4Header.h"
 
 namespace nuko {
-
-namespace {
-
-// The container's duration, or the longest stream's when the container has
-// none.
-bool probeLength(const ResourceStore& store, const std::string& file, double& seconds,
-                 std::string& why) {
-  auto bytes = store.readBytes(file, why);
-  if (!bytes) return false;
-  AVFormatContext* ctx = openVideoFile(std::move(*bytes), why);
-  if (!ctx) return false;
-  double best = -1;
-  if (ctx->duration != AV_NOPTS_VALUE && ctx->duration > 0) {
-    best = static_cast<double>(ctx->duration) / AV_TIME_BASE;
-  } else {
-    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
-      const AVStream* s = ctx->streams[i];
-      if (s->duration == AV_NOPTS_VALUE || s->duration <= 0) continue;
-      best = std::max(best, static_cast<double>(s->duration) * av_q2d(s->time_base));
-    }
-  }
-  closeVideoFile(ctx);
-  if (best < 0) {
-    why = "its length is unknown";
-    return false;
-  }
-  seconds = best;
-  return true;
-}
-
-}  // namespace
 
 std::shared_ptr<VideoClip> VideoClip::make(std::string name, double lengthSeconds) {
   auto clip = std::make_shared<VideoClip>();
@@ -73,13 +40,16 @@ std::shared_ptr<VideoClip> VideoClip::loadAsset(ResourceStore& store, const std:
     error = "video clip \"" + name + "\": no file " + path->string();
     return nullptr;
   }
-  double length = 0;
-  std::string why;
-  if (!probeLength(store, *description->file, length, why)) {
+  // The length is in the file's boxes: the decoder is the window's alone.
+  int fd = store.openFile(*description->file, error);
+  std::string why = error;
+  std::optional<double> length = fd >= 0 ? mp4Length(fd, why) : std::nullopt;
+  if (fd >= 0) ::close(fd);
+  if (!length) {
     error = "video clip \"" + name + "\": cannot read " + path->string() + ": " + why;
     return nullptr;
   }
-  auto clip = make(description->clipName, length);
+  auto clip = make(description->clipName, *length);
   clip->path_ = *path;
   clip->fileName_ = *description->file;
   return clip;

@@ -9,9 +9,10 @@
 
 namespace nuko {
 
-// A video. Its length is read from the file (any container libavformat
-// opens) or authored in its description (see MediaFile.h), which then needs
-// no file at all: headless runs carry no pictures.
+// A video. Its length is read from the boxes of its MP4 file (see
+// Mp4Header.h; nothing is decoded) or authored in its description (see
+// MediaFile.h), which then needs no file at all: headless runs carry no
+// pictures.
 class VideoClip : public Asset {
  public:
   const std::string& name() const { return name_; }

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,30 +18,141 @@
 
 namespace nuko {
 
-std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view name,
-                                                            std::string& error) const {
+namespace {
+
+// Why a content name is refused by its letters alone, or nothing.
+bool contentNameRefused(std::string_view name, std::string& error) {
   if (name.empty()) {
     error = "empty content name";
-    return std::nullopt;
+    return true;
   }
   if (name.find('\0') != std::string_view::npos) {
     // The file system would see only the part before it.
     error = fmt::format("\"{}\": a content name holds no NUL character",
                         std::string_view(name.data(), name.find('\0')));
-    return std::nullopt;
+    return true;
   }
   std::filesystem::path rel{std::string(name)};
   if (rel.is_absolute() || name.front() == '/' || name.front() == '\\' ||
       name.find(':') != std::string_view::npos) {
     error = fmt::format("\"{}\": content names are relative to the content folder", name);
-    return std::nullopt;
+    return true;
   }
   for (const auto& part : rel) {
     if (part == "..") {
       error = fmt::format("\"{}\": content names may not leave the content folder", name);
-      return std::nullopt;
+      return true;
     }
   }
+  return false;
+}
+
+// Opens `name` beneath the folder `dir`: the kernel refuses absolute links,
+// links that climb out and /proc's magic links (errno EXDEV or ELOOP).
+int openBeneath(int dir, std::string_view name, uint64_t flags) {
+  open_how how{};
+  how.flags = flags | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  std::string path(name);
+  long fd;
+  do {
+    fd = ::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how);
+  } while (fd < 0 && errno == EINTR);
+  return static_cast<int>(fd);
+}
+
+}  // namespace
+
+int ResourceStore::rootFd() const {
+  if (rootFd_ < 0) rootFd_ = ::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return rootFd_;
+}
+
+void ResourceStore::closeRoot() {
+  for (auto& [folder, fd] : folders_) ::close(fd);
+  folders_.clear();
+  if (rootFd_ >= 0) ::close(rootFd_);
+  rootFd_ = -1;
+  found_.clear();
+}
+
+int ResourceStore::folderFd(std::string_view folder) const {
+  int dir = rootFd();
+  if (folder.empty() || dir < 0) return dir;
+  if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
+  int fd = openBeneath(dir, folder, O_PATH | O_DIRECTORY);
+  // Only a folder that is there is kept: a missing one may yet appear.
+  if (fd >= 0) folders_.emplace(std::string(folder), fd);
+  return fd;
+}
+
+const ResourceStore::FoundFile* ResourceStore::lookUp(std::string_view name, bool& missing) const {
+  missing = false;
+  if (auto it = found_.find(name); it != found_.end()) return &it->second;
+  if (std::string error; contentNameRefused(name, error)) return nullptr;
+  ContentShare* share = share_ && share_->root_ == root_ ? share_.get() : nullptr;
+  if (share) {
+    std::lock_guard<std::mutex> guard(share->lock_);
+    if (auto it = share->found_.find(name); it != share->found_.end()) {
+      return &found_.emplace(std::string(name), it->second).first->second;
+    }
+    if (share->missing_.contains(name)) {
+      missing = true;
+      return nullptr;
+    }
+  }
+  // The file is looked at in its folder, opened beneath the content folder
+  // once: one call, and a link in the file's own place is not followed.
+  size_t slash = name.find_last_of('/');
+  std::string_view folder = slash == std::string_view::npos ? "" : name.substr(0, slash);
+  std::string file(slash == std::string_view::npos ? name : name.substr(slash + 1));
+  int dir = folderFd(folder);
+  if (dir < 0) return nullptr;
+  struct stat st {};
+  if (::fstatat(dir, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    missing = errno == ENOENT;
+    if (share && missing) {
+      std::lock_guard<std::mutex> guard(share->lock_);
+      share->missing_.emplace(std::string(name), true);
+    }
+    return nullptr;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    // A link: the kernel follows it, refusing any way out (an absolute
+    // link back inside is left to resolve()'s canonical paths, not kept).
+    int fd = openBeneath(rootFd(), name, O_PATH);
+    if (fd < 0) return nullptr;
+    bool statted = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!statted) return nullptr;
+  }
+  FoundFile found{root_ / std::string(name), S_ISREG(st.st_mode),
+                  static_cast<uintmax_t>(st.st_size)};
+  if (share) {
+    std::lock_guard<std::mutex> guard(share->lock_);
+    share->found_.emplace(std::string(name), found);
+  }
+  return &found_.emplace(std::string(name), std::move(found)).first->second;
+}
+
+const ResourceStore::FoundFile* ResourceStore::find(std::string_view name) const {
+  bool missing = false;
+  return lookUp(name, missing);
+}
+
+std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view name,
+                                                            std::string& error) const {
+  bool missing = false;
+  if (const FoundFile* f = lookUp(name, missing)) return f->path;
+  if (contentNameRefused(name, error)) return std::nullopt;
+  // Missing in a folder that is beneath: there is nothing to follow out of.
+  if (missing) return root_ / std::string(name);
+  return resolveByPaths(name, error);
+}
+
+std::optional<std::filesystem::path> ResourceStore::resolveByPaths(std::string_view name,
+                                                                   std::string& error) const {
+  std::filesystem::path rel{std::string(name)};
   // A symbolic link inside the folder could point anywhere: the file actually
   // opened must still lie inside the content folder.
   std::error_code ec;
@@ -59,21 +172,67 @@ std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view nam
 }
 
 bool ResourceStore::exists(std::string_view name) const {
+  bool missing = false;
+  if (const FoundFile* f = lookUp(name, missing)) return f->regular;
+  // Not in a folder that is inside: there is no file to follow.
+  if (missing) return false;
+  // An absolute link back inside the folder is checked by its paths.
   std::string error;
   auto p = resolve(name, error);
   std::error_code ec;
   return p && std::filesystem::is_regular_file(*p, ec);
 }
 
+int ResourceStore::openFile(std::string_view name, std::string& error) const {
+  if (contentNameRefused(name, error)) return -1;
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK;
+  int fd = -1;
+  if (int dir = rootFd(); dir >= 0) fd = openBeneath(dir, name, kFlags);
+  if (fd < 0 && errno != ENOENT && errno != ENOTDIR) {
+    // Refused by the kernel's lookup: an absolute link may still lead back
+    // inside, and the canonical paths tell.
+    auto p = resolveByPaths(name, error);
+    if (!p) return -1;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::weakly_canonical(*p, ec);
+    fd = ec ? -1 : ::open(full.c_str(), kFlags | O_CLOEXEC);
+  }
+  if (fd < 0) error = fmt::format("{}: cannot be read: {}", name, std::strerror(errno));
+  return fd;
+}
+
 std::optional<std::string> ResourceStore::readBytes(std::string_view name, std::string& error,
                                                     size_t limit) const {
-  auto p = resolve(name, error);
-  if (!p) return std::nullopt;
-  int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    error = fmt::format("{}: cannot be read: {}", name, std::strerror(errno));
-    return std::nullopt;
+  ContentShare* share = share_ && share_->root_ == root_ ? share_.get() : nullptr;
+  if (share) {
+    std::shared_ptr<const std::string> read;
+    {
+      std::lock_guard<std::mutex> guard(share->lock_);
+      if (auto it = share->bytes_.find(name);
+          it != share->bytes_.end() && (it->second.whole || it->second.bytes->size() >= limit)) {
+        read = it->second.bytes;
+      }
+    }
+    if (read) return read->substr(0, limit);
   }
+  auto data = readOwnBytes(name, error, limit);
+  if (share && data) {
+    auto copy = std::make_shared<const std::string>(*data);
+    std::lock_guard<std::mutex> guard(share->lock_);
+    ContentShare::Read& kept = share->bytes_[std::string(name)];
+    // The longest read is kept: a file's head, or the whole file.
+    if (!kept.bytes || copy->size() > kept.bytes->size()) {
+      kept.bytes = std::move(copy);
+      kept.whole = kept.bytes->size() < limit;
+    }
+  }
+  return data;
+}
+
+std::optional<std::string> ResourceStore::readOwnBytes(std::string_view name, std::string& error,
+                                                       size_t limit) const {
+  int fd = openFile(name, error);
+  if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -109,26 +268,63 @@ std::optional<Json> ResourceStore::readJson(std::string_view name, std::string& 
   return parseJson(*text, name, error);
 }
 
+namespace {
+
+// Builds the document as the plain parser does, watching the keys of each
+// object for one given twice. (The parser's callback form would do it too,
+// but goes through an object's members again at each member's end: a file
+// of many entries, a clip index, parses in time quadratic in their count.)
+class KeyWatchingBuilder {
+ public:
+  explicit KeyWatchingBuilder(Json& root) : dom_(root, true) {}
+  const std::string& duplicate() const { return duplicate_; }
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const std::string& s) {
+    return dom_.number_float(v, s);
+  }
+  bool string(std::string& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) {
+    keys_.emplace_back();
+    return dom_.start_object(n);
+  }
+  bool key(std::string& k) {
+    if (duplicate_.empty() && !keys_.back().insert(k).second) duplicate_ = k;
+    return dom_.key(k);
+  }
+  bool end_object() {
+    keys_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return dom_.start_array(n); }
+  bool end_array() { return dom_.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+    return dom_.parse_error(at, token, e);  // throws it
+  }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  // Keys seen in each object being read, innermost last.
+  std::vector<std::set<std::string>> keys_;
+  std::string duplicate_;
+};
+
+}  // namespace
+
 std::optional<Json> ResourceStore::parseJson(std::string_view text, std::string_view name,
                                              std::string& error) {
-  // Keys seen in each object being read, innermost last.
-  std::vector<std::set<std::string>> keys;
-  std::string duplicate;
-  auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      keys.emplace_back();
-    } else if (event == Json::parse_event_t::object_end) {
-      keys.pop_back();
-    } else if (event == Json::parse_event_t::key && !keys.empty() && duplicate.empty() &&
-               !keys.back().insert(parsed.get<std::string>()).second) {
-      duplicate = parsed.get<std::string>();
-    }
-    return true;
-  };
   try {
-    Json doc = Json::parse(text, watch);
-    if (!duplicate.empty()) {
-      error = fmt::format("{}: the key \"{}\" is given twice in one object", name, duplicate);
+    Json doc;
+    KeyWatchingBuilder builder(doc);
+    Json::sax_parse(text, &builder);
+    if (!builder.duplicate().empty()) {
+      error =
+          fmt::format("{}: the key \"{}\" is given twice in one object", name, builder.duplicate());
       return std::nullopt;
     }
     return doc;

@@ -74,7 +74,7 @@ Vec2 UiRect::offsetMax() const {
 void UiRect::setAnchoredPosition(Vec2 p) {
   pullFromNode();
   anchoredPosition_ = p;
-  layout();
+  place();
 }
 
 void UiRect::setSizeDelta(Vec2 s) {
@@ -120,7 +120,7 @@ void UiRect::setLocalPosition(Vec2 p) {
   pullFromNode();
   Vec2 now = computedLocalPosition();
   anchoredPosition_ = anchoredPosition_ + (p - now);
-  layout();
+  place();
 }
 
 void UiRect::placeAsCanvas(Vec2 size) {
@@ -131,13 +131,17 @@ void UiRect::placeAsCanvas(Vec2 size) {
   layout();
 }
 
-void UiRect::layout() {
+void UiRect::place() {
   pullFromNode();
   Vec2 p = computedLocalPosition();
   Vec3 now = node().localPosition();
   node().setLocalPosition({p.x, p.y, now.z});
   placed_ = p;
   hasPlaced_ = true;
+}
+
+void UiRect::layout() {
+  place();
   for (const auto& child : node().children()) {
     if (auto* r = child->getComponent<UiRect>()) r->layout();
   }

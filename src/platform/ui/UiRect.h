@@ -62,6 +62,9 @@ class UiRect : public ComponentOf<UiRect> {
   // The parent's rectangle in the parent's space.
   Rect parentRect() const;
   Vec2 computedLocalPosition() const;
+  // Writes the computed position into the node alone: a move leaves the
+  // children's rectangles, and so their places in it, as they were.
+  void place();
   // Takes in a move of the node's transform made behind the layout's back.
   void pullFromNode() const;
 

@@ -63,6 +63,59 @@ TEST(ClipIndexCheckTest, AnIndexEntryThatNoLongerTellsTheTruthIsAnError) {
   }
 }
 
+// A WAV of 8000 frames of silence at 8000 Hz, with a "LIST" chunk of
+// `listBytes` between its "fmt " and "data" chunks.
+std::string wavWithList(uint32_t listBytes) {
+  auto le = [](uint32_t v, int n) {
+    std::string b;
+    for (int i = 0; i < n; ++i) b += static_cast<char>(v >> (8 * i));
+    return b;
+  };
+  const uint32_t data = 16000;
+  std::string fmt =
+      "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2);
+  std::string list = "LIST" + le(listBytes, 4) + std::string(listBytes, 'x');
+  std::string body = "WAVE" + fmt + list + "data" + le(data, 4) + std::string(data, '\0');
+  return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
+}
+
+// The header is read from a clip's first bytes, and further only when its
+// data chunk starts later: a header past the first kilobytes is read whole,
+// and one past what a header may take is refused, by both checks.
+TEST(ClipIndexCheckTest, AHeaderIsReadAsFarAsItGoesAndNoFurther) {
+  TempDir content;
+  content.writeJson("manifest.json", {{"scenes", Json::object()}});
+  struct Case {
+    const char* file;
+    uint32_t listBytes;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"en/short.wav", 100, false}, {"en/long.wav", 10000, false}, {"en/far.wav", 70000, true}};
+  Json index = Json::object();
+  for (const Case& c : cases) {
+    content.write(std::string("voice/") + c.file, wavWithList(c.listBytes));
+    index[c.file] = {{"frames", 8000},
+                     {"sampleRate", 8000},
+                     {"channels", 1},
+                     {"bytes", std::filesystem::file_size(content.path() / "voice" / c.file)}};
+  }
+  content.writeJson("voice/clips.json", index);
+  Runtime runtime{{content.path()}};
+  CheckReport report = checkContent(runtime);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    size_t refusals = 0;
+    for (const CheckFinding& f : report.findings()) {
+      if (f.where.find(c.file) == std::string::npos) continue;
+      EXPECT_NE(f.message.find("starts too far into the file"), std::string::npos) << f.message;
+      ++refusals;
+    }
+    // Once as a file of the folder, once as an entry of its index.
+    EXPECT_EQ(refusals, c.refused ? 2u : 0u);
+  }
+}
+
 // The French clip of a line replaced by the German one, and the index
 // rewritten from the files as they are now: only the digest of what the
 // content build made tells them apart.

@@ -35,5 +35,16 @@ TEST(VideoClipTest, AFileThatIsNotAnMp4IsRefusedAndWhatItNamesIsNotRead) {
   }
 }
 
+// The length comes from the movie's boxes, as the content build made it: 40
+// pictures at 10 a second.
+TEST(VideoClipTest, TheShippedVideosLengthIsReadFromItsBoxes) {
+  if (!std::filesystem::exists(kShippedVideo)) GTEST_SKIP() << "content not built";
+  ResourceStore store(NUKO_CONTENT_DIR);
+  std::string error;
+  auto clip = store.load<VideoClip>("video/s2_f0.mp4", error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_NEAR(clip->length(), 4.0, 1e-3);
+}
+
 }  // namespace
 }  // namespace nuko::test

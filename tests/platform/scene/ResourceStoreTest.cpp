@@ -112,6 +112,38 @@ TEST(ResourceStoreTest, LinksThatLeaveTheContentFolderAreRefused) {
   EXPECT_TRUE(store.load<Table>("data/inside", error)) << error;
 }
 
+// Stores that share a folder (the runtimes of a walk) look each name up and
+// read each file once between them: what one read first, whole or its head,
+// the others get, as the folder was then; a link out is refused to each.
+TEST(ResourceStoreTest, StoresThatShareAFolderReadEachFileOnceBetweenThem) {
+  TempDir outside;
+  outside.write("secret.json", R"({"kind":"TestTable"})");
+  TempDir dir;
+  dir.write("data/a.json", "0123456789");
+  std::filesystem::create_symlink(outside.path() / "secret.json", dir.path() / "data/out.json");
+  auto share = std::make_shared<ContentShare>(dir.path());
+  ResourceStore first(dir.path()), second(dir.path()), third(dir.path());
+  for (ResourceStore* s : {&first, &second, &third}) s->share(share);
+  std::string error;
+  EXPECT_EQ(first.readBytes("data/a.json", error, 4), "0123");
+  EXPECT_FALSE(first.exists("data/later.json"));
+  // A head read first, the whole file after it.
+  EXPECT_EQ(second.readBytes("data/a.json", error), "0123456789");
+  dir.write("data/a.json", "changed");
+  dir.write("data/later.json", "{}");
+  EXPECT_EQ(third.readBytes("data/a.json", error), "0123456789");
+  EXPECT_EQ(third.readBytes("data/a.json", error, 2), "01");
+  EXPECT_FALSE(third.exists("data/later.json"));
+  ResourceStore own(dir.path());
+  EXPECT_EQ(own.readBytes("data/a.json", error), "changed");
+  EXPECT_TRUE(own.exists("data/later.json"));
+  for (ResourceStore* s : {&first, &second, &third}) {
+    error.clear();
+    EXPECT_FALSE(s->readText("data/out.json", error));
+    EXPECT_NE(error.find("outside the content folder"), std::string::npos) << error;
+  }
+}
+
 TEST(TemplateTest, InstantiatesANamedTemplateAsARoot) {
   TempDir dir;
   dir.writeJson("resources/Thing.json",
