@@ -33,8 +33,9 @@ constexpr const char* kNoDisplay =
 const std::string kEnv =
     "SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 ";
 
-std::string openCommand(const TempDir& dir, const std::string& args) {
-  return kEnv + NUKO_BINARY + " open --quiet --content " + NUKO_CONTENT_DIR + " --data-dir " +
+std::string openCommand(const TempDir& dir, const std::string& args,
+                        const std::string& content = NUKO_CONTENT_DIR) {
+  return kEnv + NUKO_BINARY + " open --quiet --content " + content + " --data-dir " +
          dir.path().string() + " " + args;
 }
 
@@ -170,14 +171,17 @@ double waitScale() {
 // only a guard, for an app that went wrong.
 class OpenApp {
  public:
-  OpenApp(const TempDir& dir, const std::string& args)
+  OpenApp(const TempDir& dir, const std::string& args,
+          const std::string& content = NUKO_CONTENT_DIR)
       : trace_(dir.path() / "trace.jsonl"),
         errors_(dir.path() / "app.err"),
         deadlineSeconds_(120 * waitScale()) {
     // The app's own end comes well after the guard's.
-    std::string cmd = openCommand(dir, "--language English --seconds " +
-                                           std::to_string(static_cast<int>(5 * deadlineSeconds_)) +
-                                           " --trace " + trace_.string() + " " + args);
+    std::string cmd = openCommand(dir,
+                                  "--language English --seconds " +
+                                      std::to_string(static_cast<int>(5 * deadlineSeconds_)) +
+                                      " --trace " + trace_.string() + " " + args,
+                                  content);
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0);
@@ -327,11 +331,11 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
             1);  // given up at 9 s, before the story's end
   Picture first(a), second(b);
   ASSERT_TRUE(first.ok() && second.ok());
-  // The story's 1140x640 view fitted to the 540-pixel width (0.474 pixels a
-  // unit), the current frame's 533x400 video around the view's (-110, 100):
-  // 252x189 pixels around (218, 433).
+  // The story's 1140x552 view fitted to the 540-pixel width (0.474 pixels a
+  // unit), the current frame's 533x400 video around the view's (-110, 76):
+  // 252x189 pixels around (218, 444).
   int changed = 0;
-  for (int y = 339; y < 527; ++y) {
+  for (int y = 350; y < 538; ++y) {
     for (int x = 93; x < 343; ++x) changed += first.at(x, y) != second.at(x, y);
   }
   EXPECT_GT(changed, 252 * 189 / 10);
@@ -398,9 +402,9 @@ TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
   const std::string window = app.window();
   ASSERT_FALSE(window.empty()) << "no visible window of the app";
   // The half-size next frame stands 520 units right of the current one, at
-  // the view's (410, 100): window (464, 433). Clicked twice at once: the
+  // the view's (410, 76): window (464, 444). Clicked twice at once: the
   // second comes while the strip glides.
-  ASSERT_TRUE(click(window, 464, 433, 2));
+  ASSERT_TRUE(click(window, 464, 444, 2));
   const std::string onTheStrip = "\"event\":\"tap\",\"node\":\"Story/StoryRoot/Strip/F";
   ASSERT_TRUE(app.waitFor(onTheStrip, 2));
   ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1"));
@@ -506,12 +510,12 @@ void pressBack(const std::string& window) {
             0);
 }
 
-// A window shape a child holds, and the story's view in it: 1140x640 units
+// A window shape a child holds, and the story's view in it: 1140x552 units
 // fitted whole, centred; `at` is a point of the view (units, y upwards from
 // its middle) in window pixels.
 struct Shape {
   int width, height;
-  float scale() const { return std::min(width / 1140.0f, height / 640.0f); }
+  float scale() const { return std::min(width / 1140.0f, height / 552.0f); }
   int x(float units) const { return static_cast<int>(width / 2.0f + units * scale()); }
   int y(float units) const { return static_cast<int>(height / 2.0f - units * scale()); }
   std::string arg() const { return std::to_string(width) + "x" + std::to_string(height); }
@@ -534,14 +538,14 @@ TEST(WindowTest, AStoryFrameFillsTheWindowInEveryShape) {
     ASSERT_EQ(first.width(), shape.width);
     // The view fills the window on its limiting side.
     const float k = shape.scale();
-    EXPECT_GE(std::max(1140 * k / shape.width, 640 * k / shape.height), 0.95f);
+    EXPECT_GE(std::max(1140 * k / shape.width, 552 * k / shape.height), 0.95f);
     // The current frame's picture: 600 units wide around the view's
-    // (-110, 100), at least half the window's width on a landscape window.
+    // (-110, 76), at least half the window's width on a landscape window.
     if (shape.width > shape.height) {
       EXPECT_GE(600 * k, shape.width / 2.0f);
     }
     // Its video (533x400 units) moves there, and only there.
-    const Box video{shape.x(-376), shape.y(300), shape.x(156), shape.y(-100)};
+    const Box video{shape.x(-376), shape.y(276), shape.x(156), shape.y(-124)};
     int inside = 0;
     for (int y = video.y0 + 2; y < video.y1 - 2; ++y) {
       for (int x = video.x0 + 2; x < video.x1 - 2; ++x) inside += first.at(x, y) != second.at(x, y);
@@ -567,7 +571,7 @@ TEST(WindowTest, RealClicksOnTheWayOnAndOnTheWakeUpQuestionInEveryShape) {
     ASSERT_FALSE(window.empty());
     // The way on: the next frame, half size, 520 units right of the current.
     ASSERT_TRUE(
-        clickAndSee(app, window, shape.x(410), shape.y(100), "\"event\":\"frame\",\"frame\":1"));
+        clickAndSee(app, window, shape.x(410), shape.y(76), "\"event\":\"frame\",\"frame\":1"));
     // The back key asks; "No, keep dreaming" on its panel brings the story back.
     pressBack(window);
     ASSERT_TRUE(app.waitFor("\"event\":\"shown\",\"node\":\"Story/Popup\""));
@@ -578,7 +582,7 @@ TEST(WindowTest, RealClicksOnTheWayOnAndOnTheWakeUpQuestionInEveryShape) {
     ASSERT_TRUE(app.waitFor("\"clip\":\"s2_f1\"", 2));
     // And the way on still leads on.
     EXPECT_TRUE(
-        clickAndSee(app, window, shape.x(410), shape.y(100), "\"event\":\"frame\",\"frame\":2"));
+        clickAndSee(app, window, shape.x(410), shape.y(76), "\"event\":\"frame\",\"frame\":2"));
   }
 }
 
@@ -596,10 +600,36 @@ TEST(WindowTest, ARealClickOnAChoiceReadsItAndOpensItsBranch) {
   ASSERT_FALSE(window.empty());
   // Choice B: the right one of the two above, beside the picture, at the
   // frame's (565, 95).
-  ASSERT_TRUE(click(window, shape.x(-110 + 565), shape.y(100 + 95)));
+  ASSERT_TRUE(click(window, shape.x(-110 + 565), shape.y(76 + 95)));
   EXPECT_TRUE(app.waitFor("\"clip\":\"s3_choice_b\""));
   EXPECT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2"));
   EXPECT_TRUE(app.waitFor("\"node\":\"Story/StoryRoot/Strip/Branch_B\""));
+}
+
+// A writer watching a story: the script changes while the child is in a
+// branch, and the story comes back there with the new line.
+TEST(WindowTest, AWatchedStoryIsBuiltAgainAndOpensAtTheFrameItShowed) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  const std::filesystem::path content = dir.path() / "content";
+  mirrorContent(NUKO_CONTENT_DIR, content, {"stories"});
+  std::filesystem::copy(std::filesystem::path(NUKO_CONTENT_DIR) / "stories", content / "stories");
+  std::ofstream(dir.path() / "taps.txt") << "3 tap Story/StoryRoot/Strip/F1/Replay\n"
+                                         << "8 tap Story/StoryRoot/Strip/F1/Choice_B\n";
+  const std::filesystem::path script = content / "stories/story3.story";
+  OpenApp app(dir, "--watch " + script.string() + " --input " + (dir.path() / "taps.txt").string(),
+              content.string());
+  ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2"));
+  ASSERT_TRUE(app.waitFor("\"node\":\"Story/StoryRoot/Strip/Branch_B\""));
+  const std::string before = "A rainbow shines over the clouds.";
+  std::ifstream in(script);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  ASSERT_NE(text.find(before), std::string::npos);
+  text.replace(text.find(before), before.size(), "A rainbow glows over the clouds.");
+  std::ofstream(script) << text;
+  ASSERT_TRUE(app.waitFor("\"event\":\"story rebuilt\",\"scene\":3"));
+  EXPECT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2", 2));
+  EXPECT_TRUE(app.waitFor("A rainbow glows over the clouds."));
 }
 
 TEST(WindowTest, AParentReachesTheRightAnswerOfEveryDrawAndTheBackKeyClosesOneLayerAtATime) {
@@ -660,7 +690,7 @@ TEST(WindowTest, TurnedOnItsSideMidStoryTheCurrentFrameStaysFullAndTouchable) {
   const Shape turned{1280, 800};
   // Clicked where the way on stands once the layout has followed.
   EXPECT_TRUE(
-      clickAndSee(app, window, turned.x(410), turned.y(100), "\"event\":\"frame\",\"frame\":1"));
+      clickAndSee(app, window, turned.x(410), turned.y(76), "\"event\":\"frame\",\"frame\":1"));
 }
 
 TEST(WindowTest, WhenTheEveningIsOverTheNightDarkensTheScreen) {
