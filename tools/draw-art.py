@@ -686,8 +686,15 @@ def pictures():
                             '<rect x="38" y="58" width="52" height="40" rx="6" fill="#4b3b73"/>'
                             '<path d="M48,58 v-12 a16,16 0 0 1 32,0 v12" stroke="#4b3b73" stroke-width="8" fill="none"/>'
                             '<circle cx="64" cy="76" r="6" fill="#ffe27a"/>')
-    # stretched to fill its picture, top included
-    P["dream_cloud"] = svg(512, 256, cloud(250, 150, (5.0, 3.2), fill="#f3eeff") + sky_stars(512, 120, 8))
+    # A wide cloud bank filling its picture, top included: its body is solid
+    # from end to end under the row of five story buttons, so that even the
+    # outer buttons' titles stand on the cloud.
+    CLOUD = "#f3eeff"
+    bumps = "".join(f'<circle cx="{x}" cy="{y}" r="{r}"/>' for x, y, r in (
+        (44, 112, 38), (104, 86, 46), (192, 64, 56), (300, 62, 58), (404, 78, 50), (466, 110, 40)))
+    bumps += "".join(f'<circle cx="{56 + 50 * i}" cy="{208 + 4 * (i % 2)}" r="28"/>' for i in range(9))
+    P["dream_cloud"] = svg(512, 256, f'<g fill="{CLOUD}"><rect x="6" y="76" width="500" height="142" rx="50"/>'
+                                     f'{bumps}</g>' + sky_stars(512, 120, 8))
     # progress: a moon that fills up in ten steps
     for i in range(10):
         f = (i + 1) / 10.0
