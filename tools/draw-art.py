@@ -692,6 +692,7 @@ def pictures():
     CLOUD = "#f3eeff"
     bumps = "".join(f'<circle cx="{x}" cy="{y}" r="{r}"/>' for x, y, r in (
         (44, 112, 38), (104, 86, 46), (192, 64, 56), (300, 62, 58), (404, 78, 50), (466, 110, 40)))
+    bumps += '<ellipse cx="276" cy="70" rx="130" ry="64"/>'   # behind the panel's title
     bumps += "".join(f'<circle cx="{56 + 50 * i}" cy="{208 + 4 * (i % 2)}" r="28"/>' for i in range(9))
     P["dream_cloud"] = svg(512, 256, f'<g fill="{CLOUD}"><rect x="6" y="76" width="500" height="142" rx="50"/>'
                                      f'{bumps}</g>' + sky_stars(512, 120, 8))
