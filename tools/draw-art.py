@@ -581,43 +581,46 @@ def pictures():
     # story 6: the little owl's way home, through the grass or over the stream, to her tree
     # One moon, in one place and of one size, in every frame of the story.
     MOON6, MOON6_SMILE = moon(64, 50, 22), moon(64, 50, 22, smile=True)
-    P["s6_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON6, ground(W, H, 200),
+
+    def frame6(*parts):   # a card: the ground, the stream and the tree stay inside its rounded corners
+        return svg(W, H, "".join(parts), bg=night, rounded=True)
+    P["s6_f0"] = frame6(sky_stars(W, H, 14), MOON6, ground(W, H, 200),
                        pine(30, 208, 1.0), pine(84, 202, .75), pine(352, 206, .95), pine(300, 200, .7),
                        stone(192, 206, 40, 14), owl(192, 196, 1.0))
-    P["s6_f1"] = frame(W, H, night, sky_stars(W, H, 12), MOON6, ground(W, H, 196),
+    P["s6_f1"] = frame6(sky_stars(W, H, 12), MOON6, ground(W, H, 196),
                        pine(150, 196, .6), pine(330, 194, .6),
                        f'<path d="M236,256 Q262,222 384,204 V238 Q320,244 300,256 Z" fill="{WATER}"/>',
                        stone(310, 234, 16, 6), stone(352, 222, 14, 5),
                        tall_grass(4, 130, 256, 92), nuko(196, 196, .4, "awake"), owl(242, 218, .55))
-    P["s6_grass_f0"] = frame(W, H, night, sky_stars(W, H, 10), MOON6, ground(W, H, 200),
+    P["s6_grass_f0"] = frame6(sky_stars(W, H, 10), MOON6, ground(W, H, 200),
                              nuko(170, 182, .45, "awake"), owl(170, 160, .4),
                              tall_grass(0, 384, 256, 84, seed=11),
                              firefly(86, 124), firefly(250, 112, .9), firefly(306, 152, .8), firefly(120, 168, .7),
                              firefly(336, 92, .6))
-    P["s6_grass_f1"] = frame(W, H, night, sky_stars(W, H, 10), MOON6, ground(W, H, 200),
+    P["s6_grass_f1"] = frame6(sky_stars(W, H, 10), MOON6, ground(W, H, 200),
                              nuko(110, 184, .42, "awake"), owl(110, 162, .36),
                              tall_grass(0, 384, 256, 76, seed=5), hedgehog(258, 236, 1.0),
                              firefly(300, 160, .7), firefly(330, 134, .7), firefly(358, 110, .6))
-    P["s6_stream_f0"] = frame(W, H, night, sky_stars(W, H, 12), MOON6, ground(W, H, 160),
+    P["s6_stream_f0"] = frame6(sky_stars(W, H, 12), MOON6, ground(W, H, 160),
                               pine(300, 166, .6), pine(350, 164, .5), stream(W, 168, 236),
                               stone(66, 214, 28, 9), stone(148, 200, 28, 9), stone(232, 210, 28, 9),
                               stone(314, 198, 28, 9), nuko(148, 174, .42, "awake"),
                               '<path d="M176,170 Q204,134 228,160" stroke="#ffe98a" stroke-width="3" fill="none" '
                               'stroke-dasharray="3 8" stroke-linecap="round"/>',
                               owl(236, 184, .42))
-    P["s6_stream_f1"] = frame(W, H, night, sky_stars(W, H, 12), MOON6, ground(W, H, 160),
+    P["s6_stream_f1"] = frame6(sky_stars(W, H, 12), MOON6, ground(W, H, 160),
                               owl_tree(330, 166, .45), stream(W, 168, 232), duck(226, 204, 1.1),
                               nuko(76, 212, .4, "awake"), owl(120, 236, .45))
-    P["s6_home_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON6, ground(W, H, 206),
+    P["s6_home_f0"] = frame6(sky_stars(W, H, 14), MOON6, ground(W, H, 206),
                             pine(352, 210, .8), owl_tree(210, 218, .92),
                             nuko(74, 212, .34, "awake"), owl(112, 234, .4))
-    P["s6_home_f1"] = frame(W, H, night, sky_stars(W, H, 14), MOON6, ground(W, H, 206),
+    P["s6_home_f1"] = frame6(sky_stars(W, H, 14), MOON6, ground(W, H, 206),
                             owl_tree(316, 214, .8), owl(204, 236, 1.25, wings=False), owl(204, 238, .55),
                             f'<g transform="translate(204,236) scale(1.25)" fill="{OWL_WING}">'
                             '<ellipse cx="-20" cy="-16" rx="9" ry="22" transform="rotate(-38 -20 -16)"/>'
                             '<ellipse cx="20" cy="-16" rx="9" ry="22" transform="rotate(38 20 -16)"/></g>',
                             nuko(86, 206, .44, "awake"), star(140, 120, 7), star(260, 110, 6))
-    P["s6_home_f2"] = frame(W, H, night, sky_stars(W, H, 18), MOON6_SMILE,
+    P["s6_home_f2"] = frame6(sky_stars(W, H, 18), MOON6_SMILE,
                             '<rect x="330" y="0" width="70" height="256" fill="#6b4a2e"/>'
                             '<circle cx="350" cy="10" r="56" fill="#2f5a4a"/><circle cx="300" cy="-6" r="40" fill="#3a6b55"/>'
                             '<path d="M340,160 Q200,150 30,176 L30,188 Q200,170 340,184 Z" fill="#6b4a2e"/>'
