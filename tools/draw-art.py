@@ -120,11 +120,12 @@ CAPTAIN_HAT = ('<path d="M-46,-58 Q-50,-92 0,-94 Q50,-92 46,-58 Z" fill="#fdfdf8
                '<circle cx="0" cy="-57" r="6" fill="#f4c542"/>')
 
 
-def nuko(x, y, s=1.0, mood="sleep", hat=None):
+def nuko(x, y, s=1.0, mood="sleep", hat=None, zz=True):
     """Nuko: a round, soft, lavender creature with little round ears.
     Moods: sleep (nightcap, z's), lie, awake, blink (awake, eyes shut for a
     moment, no nightcap) and waking (nightcap still on, eyes half open, a
-    yawn). hat="captain" puts his captain's cap on."""
+    yawn). hat="captain" puts his captain's cap on; zz=False leaves the z's
+    out (pictures with no letters in them at all)."""
     if mood == "lie":
         body = (f'<ellipse cx="0" cy="14" rx="72" ry="38" fill="{BODY}"/>'
                 f'<ellipse cx="8" cy="24" rx="44" ry="20" fill="{BELLY}"/>'
@@ -135,6 +136,8 @@ def nuko(x, y, s=1.0, mood="sleep", hat=None):
                 f'<path d="M-36,20 q4,3 8,0" stroke="{LINE}" stroke-width="3" fill="none" stroke-linecap="round"/>')
         extra = (f'<text x="40" y="-30" font-family="DejaVu Sans" font-weight="bold" font-size="22" fill="{MOON}">z</text>'
                  f'<text x="58" y="-50" font-family="DejaVu Sans" font-weight="bold" font-size="16" fill="{MOON}">z</text>')
+        if not zz:
+            extra = ""
         return f'<g transform="translate({x},{y}) scale({s})">{body}{face}{extra}</g>'
     body = (f'<circle cx="-32" cy="-42" r="16" fill="{BODY}"/><circle cx="32" cy="-42" r="16" fill="{BODY}"/>'
             f'<circle cx="-32" cy="-42" r="8" fill="{CHEEK}"/><circle cx="32" cy="-42" r="8" fill="{CHEEK}"/>'
@@ -165,6 +168,8 @@ def nuko(x, y, s=1.0, mood="sleep", hat=None):
         extra = (NIGHTCAP +
                  f'<text x="54" y="-56" font-family="DejaVu Sans" font-weight="bold" font-size="20" fill="{MOON}">z</text>'
                  f'<text x="70" y="-74" font-family="DejaVu Sans" font-weight="bold" font-size="14" fill="{MOON}">z</text>')
+        if not zz:
+            extra = NIGHTCAP
     if hat == "captain":
         extra += CAPTAIN_HAT
     return f'<g transform="translate({x},{y}) scale({s})">{body}{cheeks}{face}{extra}</g>'
@@ -288,6 +293,151 @@ def chest(x, y, s=1.0, open_=False, blanket=False):
     return (f'<g transform="translate({x},{y}) scale({s})">{bl}'
             f'<rect x="-34" y="-16" width="68" height="40" rx="4" fill="#b97a45"/>{lid}'
             f'<rect x="-6" y="-20" width="12" height="14" rx="2" fill="#f4c542"/></g>')
+
+
+# ---- story 7: the night walk (no letters in any of its pictures) ----------
+OWL, OWL_BELLY, BEAK = "#a9825f", "#ecd9b8", "#f2a65a"
+
+
+def meadow(w, h, top, fill="#2b4a3e"):
+    """Night grass from `top` down, a gentle rise, a few tufts."""
+    tufts = "".join(f'<path d="M{x},{top + dy} l4,-10 l3,10 l4,-8 l2,8" stroke="#3f6b4a" stroke-width="2.5" '
+                    f'fill="none" stroke-linecap="round"/>'
+                    for x, dy in ((24, 30), (110, 44), (200, 26), (300, 40), (350, 62), (70, 70)) if x < w)
+    return (f'<path d="M0,{top} Q{w * .3},{top - 14} {w / 2},{top - 4} T{w},{top - 6} V{h} H0 Z" fill="{fill}"/>'
+            + tufts)
+
+
+def owl(x, y, s=1.0, eyes="open", baby=False):
+    """An owl sitting: round brown body, pale belly, big round eyes, tufts."""
+    tufts = "" if baby else ('<path d="M-30,-46 l-4,-22 l18,14 z M30,-46 l4,-22 l-18,14 z" fill="#8a6646"/>')
+    if eyes == "open":
+        e = (f'<circle cx="-16" cy="-26" r="14" fill="#fff8e6"/><circle cx="16" cy="-26" r="14" fill="#fff8e6"/>'
+             f'<circle cx="-14" cy="-24" r="7" fill="{LINE}"/><circle cx="18" cy="-24" r="7" fill="{LINE}"/>'
+             f'<circle cx="-12" cy="-27" r="2.5" fill="#fff"/><circle cx="20" cy="-27" r="2.5" fill="#fff"/>')
+    else:
+        e = (f'<circle cx="-16" cy="-26" r="14" fill="#c9a985"/><circle cx="16" cy="-26" r="14" fill="#c9a985"/>'
+             f'<path d="M-26,-26 q10,8 20,0 M6,-26 q10,8 20,0" stroke="{LINE}" stroke-width="3.5" fill="none" '
+             f'stroke-linecap="round"/>')
+    return (f'<g transform="translate({x},{y}) scale({s})">{tufts}'
+            f'<ellipse cx="0" cy="-10" rx="40" ry="48" fill="{OWL}"/>'
+            f'<ellipse cx="0" cy="6" rx="26" ry="28" fill="{OWL_BELLY}"/>'
+            f'<path d="M-8,14 q4,4 8,0 M0,24 q4,4 8,0 M-12,28 q4,4 8,0" stroke="#c9a985" stroke-width="2" fill="none"/>'
+            f'<path d="M-40,-14 q-14,28 4,46 q-2,-26 6,-40 z M40,-14 q14,28 -4,46 q2,-26 -6,-40 z" fill="#8a6646"/>'
+            f'{e}<path d="M-6,-16 L6,-16 L0,-4 Z" fill="{BEAK}"/>'
+            f'<path d="M-14,38 v6 M-8,38 v6 M8,38 v6 M14,38 v6" stroke="{BEAK}" stroke-width="3" stroke-linecap="round"/></g>')
+
+
+def duck(x, y, s=1.0, baby=False, eyes="open"):
+    """A duck floating, facing left: round body, head, orange beak."""
+    body, wing = ("#ffe27a", "#f6d55c") if baby else ("#fbf8f0", "#e4ddd0")
+    eye = (f'<circle cx="-24" cy="-40" r="4" fill="{LINE}"/>' if eyes == "open" else
+           f'<path d="M-29,-40 q5,4 10,0" stroke="{LINE}" stroke-width="2.5" fill="none" stroke-linecap="round"/>')
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M-30,-6 Q-32,22 4,24 Q40,24 46,-4 Q52,-24 40,-20 Q26,-14 10,-14 Q-10,-14 -30,-6 Z" fill="{body}"/>'
+            f'<path d="M0,-6 Q18,-12 32,-4 Q22,10 4,8 Z" fill="{wing}"/>'
+            f'<path d="M-30,-36 Q-34,-14 -22,-4 L-2,-12 Q-8,-28 -10,-36 Z" fill="{body}"/>'
+            f'<circle cx="-20" cy="-36" r="18" fill="{body}"/>'
+            f'<path d="M-36,-34 Q-52,-32 -52,-26 Q-44,-22 -34,-26 Z" fill="{BEAK}"/>{eye}</g>')
+
+
+def teddy(x, y, s=1.0):
+    """A teddy bear sitting, facing us."""
+    fur, muzzle = "#b98a5e", "#ead2b0"
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<circle cx="-22" cy="-46" r="11" fill="{fur}"/><circle cx="22" cy="-46" r="11" fill="{fur}"/>'
+            f'<circle cx="-22" cy="-46" r="5" fill="{muzzle}"/><circle cx="22" cy="-46" r="5" fill="{muzzle}"/>'
+            f'<ellipse cx="0" cy="18" rx="28" ry="26" fill="{fur}"/>'
+            f'<ellipse cx="0" cy="22" rx="16" ry="16" fill="{muzzle}"/>'
+            f'<ellipse cx="-30" cy="10" rx="9" ry="16" fill="{fur}" transform="rotate(20 -30 10)"/>'
+            f'<ellipse cx="30" cy="10" rx="9" ry="16" fill="{fur}" transform="rotate(-20 30 10)"/>'
+            f'<ellipse cx="-16" cy="42" rx="12" ry="9" fill="{fur}"/><ellipse cx="16" cy="42" rx="12" ry="9" fill="{fur}"/>'
+            f'<circle cx="0" cy="-28" r="26" fill="{fur}"/>'
+            f'<ellipse cx="0" cy="-20" rx="12" ry="9" fill="{muzzle}"/>'
+            f'<ellipse cx="0" cy="-24" rx="4.5" ry="3.5" fill="{LINE}"/>'
+            f'<path d="M-5,-17 q5,4 10,0" stroke="{LINE}" stroke-width="2" fill="none" stroke-linecap="round"/>'
+            f'<circle cx="-10" cy="-34" r="3.5" fill="{LINE}"/><circle cx="10" cy="-34" r="3.5" fill="{LINE}"/>'
+            f'<path d="M-6,0 q6,5 12,0 l-6,6 z" fill="#e36b6b"/></g>')
+
+
+def tree(x, y, s=1.0):
+    """A tall round tree whose foot stands at (x, y); a branch to the right."""
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M-12,0 Q-8,-60 -10,-120 H10 Q8,-60 12,0 Z" fill="#5c4030"/>'
+            f'<path d="M6,-96 q30,-6 56,-2" stroke="#5c4030" stroke-width="9" fill="none" stroke-linecap="round"/>'
+            f'<circle cx="-30" cy="-150" r="42" fill="#2f5b4a"/><circle cx="24" cy="-166" r="46" fill="#356652"/>'
+            f'<circle cx="-4" cy="-196" r="36" fill="#3c725c"/></g>')
+
+
+def nest(x, y, s=1.0):
+    """A nest's front rim, drawn over what sits in it."""
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M-44,-6 Q-40,22 0,24 Q40,22 44,-6 Q0,6 -44,-6 Z" fill="#8a6240"/>'
+            f'<path d="M-38,2 q20,8 40,2 M-30,12 q22,6 50,-2 M-40,-4 q30,10 80,0" stroke="#b08458" stroke-width="2.5" '
+            f'fill="none" stroke-linecap="round"/></g>')
+
+
+def house(x, y, s=1.0, lit=True):
+    """A little house whose foot stands at (x, y): a warm window and door."""
+    glow = "#ffd98a" if lit else "#4a4f7a"
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<rect x="-44" y="-62" width="88" height="62" fill="#8e86c9"/>'
+            f'<path d="M-56,-58 L0,-104 L56,-58 Z" fill="#5a4f9a"/>'
+            f'<rect x="-32" y="-46" width="24" height="22" rx="3" fill="{glow}"/>'
+            f'<rect x="8" y="-40" width="24" height="40" rx="10" fill="{glow}"/>'
+            f'<circle cx="26" cy="-20" r="2.5" fill="#b07a2a"/></g>')
+
+
+def pond7(x, y, rx, ry):
+    return (f'<ellipse cx="{x}" cy="{y}" rx="{rx}" ry="{ry}" fill="{WATER}"/>'
+            f'<ellipse cx="{x}" cy="{y + 3}" rx="{rx * .7:.1f}" ry="{ry * .55:.1f}" fill="none" stroke="{WATER2}" stroke-width="3"/>')
+
+
+def lily(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M0,0 m-34,0 a34,12 0 1,0 68,0 a34,12 0 1,0 -68,0 z M0,0 l30,-6 l4,6 z" fill="#4f9a5e"/></g>')
+
+
+def bubbles(x, y, s=1.0):
+    return "".join(f'<circle cx="{x + dx * s:.1f}" cy="{y + dy * s:.1f}" r="{r * s:.1f}" fill="none" stroke="#cfeaff" '
+                   f'stroke-width="{max(1.5, 2.5 * s):.1f}"/>'
+                   for dx, dy, r in ((0, 0, 5), (8, -16, 7), (-4, -34, 6), (10, -50, 8)))
+
+
+def glow(x, y, r, c="#fff59a", op=.25):
+    return f'<circle cx="{x}" cy="{y}" r="{r}" fill="{c}" opacity="{op}"/>'
+
+
+def slippers(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})"><ellipse cx="-30" cy="0" rx="15" ry="8" fill="#f7a8c4"/>'
+            f'<ellipse cx="30" cy="0" rx="15" ry="8" fill="#f7a8c4"/>'
+            f'<circle cx="-38" cy="-3" r="4" fill="#fff"/><circle cx="22" cy="-3" r="4" fill="#fff"/></g>')
+
+
+def bed(x, y, s=1.0):
+    """A bed whose foot stands at (x, y), seen from the side, headboard left."""
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<rect x="-110" y="-96" width="16" height="96" rx="6" fill="#8a6240"/>'
+            f'<rect x="94" y="-56" width="14" height="56" rx="6" fill="#8a6240"/>'
+            f'<rect x="-100" y="-44" width="200" height="30" rx="8" fill="#efe6ff"/>'
+            f'<rect x="-100" y="-18" width="200" height="12" fill="#a86b3c"/>'
+            f'<ellipse cx="-70" cy="-50" rx="26" ry="12" fill="#ffffff"/></g>')
+
+
+def blanket(x, y, w, s=1.0):
+    """A blanket with dots, its top edge at (x, y), `w` wide."""
+    dots = "".join(f'<circle cx="{x + 14 + i * (w - 28) / 5:.1f}" cy="{y + 14}" r="3" fill="#ffffff" opacity=".7"/>'
+                   for i in range(6))
+    return (f'<path d="M{x},{y} q{w / 2},-10 {w},0 v30 h-{w} z" fill="#8fb8e8"/>' + dots)
+
+
+def room(w, h):
+    """A bedroom at night: a window with the moon and stars, a floor."""
+    return (f'<rect x="0" y="{h - 50}" width="{w}" height="50" fill="#2a2f5e"/>'
+            f'<rect x="236" y="34" width="110" height="96" rx="8" fill="{NIGHT}" stroke="#8e86c9" stroke-width="6"/>'
+            f'<circle cx="262" cy="56" r="2" fill="{STAR}"/><circle cx="330" cy="110" r="2.5" fill="{STAR}"/>'
+            f'<circle cx="252" cy="112" r="1.8" fill="{STAR}"/>'
+            f'<path d="M291,34 v96 M236,82 h110" stroke="#8e86c9" stroke-width="4"/>')
 
 
 def frame(w, h, sky, *parts):
@@ -461,14 +611,74 @@ def pictures():
                              boat(150, 202, 1.1, sail=True), nuko(132, 172, .4, "lie"),
                              '<path d="M100,178 q30,-14 70,0 v10 h-70 z" fill="#8fb8e8"/>',
                              monster(320, 214, .5), note(268, 140), note(290, 120))
+    # story 7: a night walk for children who cannot read yet. Each choice
+    # is one thing alone on its card (an owl, a duck, a star, a teddy bear, a
+    # frog, a fish); no picture has letters in it, not even Nuko's z's.
+    MOON7, MOON7_SMILE = moon(330, 46, 22), moon(330, 46, 22, smile=True)
+    branch = ('<path d="M-10,176 Q120,160 250,168 T400,160" stroke="#5c4030" stroke-width="16" fill="none" '
+              'stroke-linecap="round"/><circle cx="20" cy="20" r="60" fill="#2f5b4a"/>'
+              '<circle cx="370" cy="230" r="50" fill="#2f5b4a"/><circle cx="100" cy="-10" r="44" fill="#356652"/>')
+    P["s7_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 190), house(86, 200, 1.0),
+                       nuko(220, 168, .42, "awake"), slippers(220, 188, .42))
+    P["s7_f1"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 190), tree(64, 204, .75),
+                       owl(108, 106, .34), pond7(300, 214, 72, 18), duck(304, 206, .5),
+                       nuko(192, 178, .4, "awake"))
+    P["s7_choice_owl"] = svg(128, 128, sky_stars(128, 128, 5) +
+                             '<path d="M4,120 Q64,110 124,118" stroke="#5c4030" stroke-width="8" fill="none" '
+                             'stroke-linecap="round"/>' + owl(64, 74, .95), bg=night)
+    P["s7_choice_duck"] = svg(128, 128, water(128, 128, 88) + duck(66, 90, 1.0), bg=night)
+    P["s7_owl_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 204), tree(130, 218, .85),
+                           owl(172, 113, .42), nuko(286, 184, .44, "awake"))
+    P["s7_owl_f1"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, branch, owl(192, 150, .42, baby=True),
+                           nest(192, 162, 1.1), owl(300, 120, .66), nuko(84, 148, .42, "awake"))
+    P["s7_owl_choice_star"] = svg(128, 128, glow(64, 64, 54) + face_star(64, 66, 44), bg=night)
+    P["s7_owl_choice_teddy"] = svg(128, 128, teddy(64, 70, 1.05), bg=night)
+    P["s7_star_f0"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, branch, glow(192, 100, 70, op=.22),
+                            owl(192, 150, .42, eyes="shut", baby=True), nest(192, 162, 1.1),
+                            face_star(192, 76, 22), owl(300, 120, .66, eyes="shut"), nuko(84, 148, .42, "awake"))
+    P["s7_teddy_f0"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, branch, teddy(220, 146, .42),
+                             owl(180, 150, .42, eyes="shut", baby=True), nest(198, 162, 1.2),
+                             owl(310, 120, .66, eyes="shut"), nuko(84, 148, .42, "awake"))
+    P["s7_duck_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(232, 216, 150, 34),
+                            duck(236, 208, 1.0), nuko(64, 172, .42, "awake"))
+    P["s7_duck_f1"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(222, 216, 160, 34),
+                            duck(290, 206, .8), duck(130, 214, .42, baby=True), splash(140, 206),
+                            duck(190, 222, .42, baby=True), splash(196, 214), duck(236, 224, .42, baby=True),
+                            nuko(46, 172, .36, "awake"))
+    P["s7_duck_choice_frog"] = svg(128, 128, water(128, 128, 76) + lily(64, 104, 1.5) + frog(64, 92, 1.3),
+                                   bg=night)
+    P["s7_duck_choice_fish"] = svg(128, 128, water(128, 128, 34) + fish(56, 76, 1.6), bg=night)
+    P["s7_frog_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(222, 216, 160, 34),
+                            lily(110, 214, 1.1), frog(110, 204, 1.0), note(80, 160), note(140, 140),
+                            duck(300, 204, .8, eyes="shut"), duck(226, 220, .36, baby=True, eyes="shut"),
+                            duck(254, 226, .36, baby=True, eyes="shut"), duck(200, 228, .36, baby=True, eyes="shut"),
+                            nuko(40, 176, .32, "awake"))
+    P["s7_fish_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(222, 216, 160, 34),
+                            fish(118, 222, .9), bubbles(100, 206, .9), bubbles(126, 196, .6),
+                            duck(300, 204, .8, eyes="shut"), duck(226, 220, .36, baby=True, eyes="shut"),
+                            duck(254, 226, .36, baby=True, eyes="shut"), duck(200, 228, .36, baby=True, eyes="shut"),
+                            nuko(40, 176, .32, "awake"))
+    P["s7_end_f0"] = frame(W, H, night, sky_stars(W, H, 18), MOON7, meadow(W, H, 196),
+                           '<path d="M150,256 Q170,226 270,204" stroke="#3f6b4a" stroke-width="16" fill="none" '
+                           'stroke-linecap="round"/>', tree(48, 214, .5), house(300, 206, .9),
+                           nuko(176, 196, .38, "awake"))
+    room7 = ("#2e3470", "#4a4f8f")
+    P["s7_end_f1"] = frame(W, H, room7, room(W, H), moon(318, 58, 13), bed(170, 226, 1.0),
+                           nuko(124, 150, .5, "awake"), blanket(84, 160, 176))
+    P["s7_end_f2"] = frame(W, H, room7, room(W, H), moon(318, 58, 13, smile=True), bed(170, 226, 1.0),
+                           nuko(150, 156, .5, "lie", zz=False), blanket(150, 168, 110))
     # story buttons
-    # (cards: all three with the same rounded corners)
+    # (cards: all with the same rounded corners)
     P["story_btn_2"] = svg(256, 256, sky_stars(256, 256, 10) + moon(180, 70, 30) + water(256, 256, 170) +
                            boat(110, 180, .8) + nuko(110, 154, .34, "sleep"), bg=night, rounded=True)
     P["story_btn_3"] = svg(256, 256, cloud(128, 200, 1.8) + rainbow(128, 150, 70, 9) + star(60, 60, 14) +
                            flower(200, 90, .8), bg=sky3, rounded=True)
     P["story_btn_4"] = svg(256, 256, sky_stars(256, 256, 10) + water(256, 256, 180) + boat(128, 186, 1.0, sail=True) +
                            nuko(104, 160, .32, "awake", hat="captain"), bg=sea, rounded=True)
+    P["story_btn_7"] = svg(256, 256, sky_stars(256, 256, 10) + moon(196, 56, 24) + meadow(256, 256, 200) +
+                           '<path d="M-10,150 Q60,136 130,146" stroke="#5c4030" stroke-width="12" fill="none" '
+                           'stroke-linecap="round"/>' + owl(70, 114, .62) + nuko(176, 186, .5, "awake"),
+                           bg=night, rounded=True)
     # language button: the language's own name under its code
     names = [("es", "Español"), ("en", "English"), ("pt", "Português"), ("zh", "中文"), ("ja", "にほんご"),
              ("ko", "한국어"), ("fr", "Français"), ("it", "Italiano"), ("de", "Deutsch"), ("ru", "Русский"),
