@@ -157,12 +157,18 @@ void FrameDefinition::onFixedStep() {
     if (t >= 1) {
       _isLerping = false;
       if (isActiveFrame) {
+        // A prompt still sounding from the frame before falls silent before
+        // the line starts, never under it.
+        for (UITrSound* prompt : {NormalFrame.get(), DecisionFrame.get(), EndFrame.get()}) {
+          prompt->Stop();
+        }
         if (voiceActive()) playNarration();
-        ResetInterfaceAudio();
+        // The offer comes before the prompt, which waits for its end.
         if (voiceActive() && IsDecisionFrame && !choices().empty()) {
           offering_ = true;
           offerRoutine_ = startRoutine(OfferChoices());
         }
+        ResetInterfaceAudio();
       }
     }
   }
@@ -175,7 +181,7 @@ void FrameDefinition::ResetInterfaceAudio() {
   NormalFrame->Stop();
   DecisionFrame->Stop();
   EndFrame->Stop();
-  if (voiceActive()) {
+  if (voiceActive() && !offering_) {
     // The prompt waits for the frame's narration, in every language: it
     // comes after its own delay, but never before the line has been read.
     float narration = NarratorAudio->AudioClipLength;
