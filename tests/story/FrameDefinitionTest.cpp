@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "app/SGamePackageSave.h"
 #include "platform/media/VideoPlayback.h"
@@ -14,20 +16,15 @@
 namespace nuko::test {
 namespace {
 
+// The voices of the frames, their prompts and the choices on frame 2.
+const std::map<std::string, double> kVoices = {
+    {"n_F0", 2},          {"n_F1", 2},       {"n_F2", 2}, {"n_Twin", 2}, {"prompt_next", 1},
+    {"prompt_choose", 1}, {"prompt_end", 1}, {"c_A", 1},  {"c_B", 1.5}};
+
 // Story: frame 0 with a 3-second video, frame 1 plain, frame 2 a decision.
 class FrameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    writeStoryContent(s.content, {{"n_F0", 2},
-                                  {"n_F1", 2},
-                                  {"n_F2", 2},
-                                  {"n_Twin", 2},
-                                  {"prompt_next", 1},
-                                  {"prompt_choose", 1},
-                                  {"prompt_end", 1},
-                                  {"c_A", 1},
-                                  {"c_B", 1.5}});
-  }
+  void SetUp() override { writeStoryContent(s.content, kVoices); }
   void open(std::vector<FrameSetup> frames = {{"F0", 0, true}, {"F1", 1}, {"F2", 2, false, true}}) {
     ASSERT_TRUE(s.load(storyScene(frames))) << s.logText();
   }
@@ -150,13 +147,13 @@ json withChoices(json scene) {
     f2["children"].push_back(
         {{"name", name},
          {"components",
-          json::array({{{"kind", "ClickedQuad"},
-                        {"clicked",
-                         {{{"target", path},
-                           {"kind", "SelectionClickedQuad"},
-                           {"method", "MouseDown"}}}}},
-                       voice(std::string("c_") + name), subtitle(std::string("c_") + name),
-                       {{"kind", "SelectionClickedQuad"}}})}});
+          json::array(
+              {{{"kind", "ClickedQuad"},
+                {"clicked",
+                 {{{"target", path}, {"kind", "SelectionClickedQuad"}, {"method", "MouseDown"}}}}},
+               voice(std::string("c_") + name),
+               subtitle(std::string("c_") + name),
+               {{"kind", "SelectionClickedQuad"}}})}});
   }
   return scene;
 }
@@ -180,19 +177,12 @@ TEST_F(FrameTest, ADecisionFrameOffersItsChoicesAloudOneByOneAfterItsLineThenPro
   };
   // Grown at 1 s, the line (2 s) ends at 3; each label after half a second
   // of quiet; the prompt its own delay (4 s) after the offer.
-  for (const Case& c : {Case{true,
-                             {{1, "n_F2"}, {3.5, "c_A"}, {5, "c_B"}, {10.5, "prompt_choose"}}},
-                        Case{false, {}}}) {
+  for (const Case& c :
+       {Case{true, {{1, "n_F2"}, {3.5, "c_A"}, {5, "c_B"}, {10.5, "prompt_choose"}}},
+        Case{false, {}}}) {
     SCOPED_TRACE(c.voiceOn ? "voice on" : "voice off");
     StoryStage fresh;
-    writeStoryContent(fresh.content, {{"n_F0", 1},
-                                      {"n_F1", 1},
-                                      {"n_F2", 2},
-                                      {"prompt_next", 1},
-                                      {"prompt_choose", 1},
-                                      {"prompt_end", 1},
-                                      {"c_A", 1},
-                                      {"c_B", 1.5}});
+    writeStoryContent(fresh.content, kVoices);
     ASSERT_TRUE(fresh.load(withChoices(storyScene({{"F0", 0}, {"F1", 1}, {"F2", 2, false, true}}))))
         << fresh.logText();
     SGamePackageSave::GetInstance().m_VoiceActive = c.voiceOn;
@@ -200,7 +190,9 @@ TEST_F(FrameTest, ADecisionFrameOffersItsChoicesAloudOneByOneAfterItsLineThenPro
     fresh.camera().JumpTo(2);
     const double event = fresh.runtime().clock().time();
     auto& frame2 = fresh.get<FrameDefinition>("Strip/F2");
-    auto scale = [&](const char* n) { return fresh.node(std::string("Strip/F2/") + n).localScale().x; };
+    auto scale = [&](const char* n) {
+      return fresh.node(std::string("Strip/F2/") + n).localScale().x;
+    };
     // While a label is heard its picture stands out, and the frame has not
     // said all it has to say.
     fresh.runtime().runFor(4.0);

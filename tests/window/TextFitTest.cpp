@@ -103,8 +103,9 @@ TEST_F(TextFitTest, EverySubtitleTakesThreeLinesAtMostInEveryLanguage) {
     const char* scene;
     const char* ids;  // the prefix of its texts' ids
   };
-  for (const Story& story : {Story{"scenes/story2.json", "s2_"}, Story{"scenes/story3.json", "s3_"},
-                             Story{"scenes/story4.json", "s4_"}, Story{"scenes/story7.json", "s7_"}}) {
+  for (const Story& story :
+       {Story{"scenes/story2.json", "s2_"}, Story{"scenes/story3.json", "s3_"},
+        Story{"scenes/story4.json", "s4_"}, Story{"scenes/story7.json", "s7_"}}) {
     const std::string scene = story.scene;
     const json nodes = readJson(scene)["nodes"];
     const json* subtitle = findNode(nodes, "Subtitle");
