@@ -328,6 +328,45 @@ def owl(x, y, s=1.0, eyes="open", baby=False):
             f'<path d="M-14,38 v6 M-8,38 v6 M8,38 v6 M14,38 v6" stroke="{BEAK}" stroke-width="3" stroke-linecap="round"/></g>')
 
 
+def sheep(x, y, s=1.0, eyes="open", baby=False, lying=False, flip=False):
+    """A sheep whose feet (or, lying, whose belly) rest at (x, y), facing
+    left (flip: right): a woolly cloud of a body, a cream face with a tuft of
+    wool on top, ears out to the sides, thin dark legs. baby: a lamb, its
+    body smaller beside the same head."""
+    wool, shade, face, ear, leg = "#f4f0fa", "#d9d0ea", "#f6dccb", "#e8bfae", "#6d6180"
+    k = .72 if baby else 1.0
+    rx, ry, r = 46 * k, 26 * k, 15 * k
+    by = -(ry + 6) if lying else -(ry + 30 * k)
+    legs = ""
+    if lying:
+        legs = (f'<ellipse cx="{-rx * .55:.1f}" cy="-3" rx="{9 * k:.1f}" ry="4.5" fill="{leg}"/>'
+                f'<ellipse cx="{rx * .5:.1f}" cy="-3" rx="{9 * k:.1f}" ry="4.5" fill="{leg}"/>')
+    else:
+        legs = "".join(f'<rect x="{lx * k - 4:.1f}" y="{by + ry * .6:.1f}" width="8" height="{-by - ry * .6:.1f}" '
+                       f'rx="4" fill="{leg}"/>' for lx in (-30, -14, 14, 30))
+    bumps = [(rx * math.cos(a), by + ry * math.sin(a)) for a in [i * math.pi / 6 for i in range(12)]]
+    body = ("".join(f'<circle cx="{bx:.1f}" cy="{bby + 3:.1f}" r="{r:.1f}" fill="{shade}"/>' for bx, bby in bumps) +
+            "".join(f'<circle cx="{bx:.1f}" cy="{bby:.1f}" r="{r:.1f}" fill="{wool}"/>' for bx, bby in bumps) +
+            f'<ellipse cx="0" cy="{by:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="{wool}"/>')
+    hx, hy = -rx - 4, by - ry * .55
+    if eyes == "open":
+        e = (f'<circle cx="{hx - 7}" cy="{hy}" r="3.4" fill="{LINE}"/><circle cx="{hx + 6}" cy="{hy}" r="3.4" fill="{LINE}"/>'
+             f'<circle cx="{hx - 6}" cy="{hy - 1.2}" r="1.2" fill="#fff"/><circle cx="{hx + 7}" cy="{hy - 1.2}" r="1.2" fill="#fff"/>')
+    else:
+        e = (f'<path d="M{hx - 11},{hy} q4,3.5 8,0 M{hx + 2},{hy} q4,3.5 8,0" stroke="{LINE}" stroke-width="2.5" '
+             f'fill="none" stroke-linecap="round"/>')
+    head = (f'<ellipse cx="{hx - 17}" cy="{hy - 6}" rx="11" ry="5" fill="{ear}" transform="rotate(-18 {hx - 17} {hy - 6})"/>'
+            f'<ellipse cx="{hx + 17}" cy="{hy - 6}" rx="11" ry="5" fill="{ear}" transform="rotate(18 {hx + 17} {hy - 6})"/>'
+            f'<ellipse cx="{hx}" cy="{hy + 2}" rx="16" ry="19" fill="{face}"/>'
+            f'<circle cx="{hx - 7}" cy="{hy - 16}" r="7" fill="{wool}"/><circle cx="{hx + 6}" cy="{hy - 17}" r="7" fill="{wool}"/>'
+            f'<circle cx="{hx}" cy="{hy - 20}" r="7" fill="{wool}"/>'
+            f'{e}<circle cx="{hx - 10}" cy="{hy + 7}" r="3.5" fill="{CHEEK}" opacity=".7"/>'
+            f'<circle cx="{hx + 10}" cy="{hy + 7}" r="3.5" fill="{CHEEK}" opacity=".7"/>'
+            f'<path d="M{hx - 3},{hy + 11} q3,3 6,0" stroke="{LINE}" stroke-width="2" fill="none" stroke-linecap="round"/>')
+    turn = -s if flip else s
+    return f'<g transform="translate({x},{y}) scale({turn},{s})">{legs}{body}{head}</g>'
+
+
 def duck(x, y, s=1.0, baby=False, eyes="open"):
     """A duck floating, facing left: round body, head, orange beak."""
     body, wing = ("#ffe27a", "#f6d55c") if baby else ("#fbf8f0", "#e4ddd0")
@@ -612,33 +651,33 @@ def pictures():
                              '<path d="M100,178 q30,-14 70,0 v10 h-70 z" fill="#8fb8e8"/>',
                              monster(320, 214, .5), note(268, 140), note(290, 120))
     # story 7: a night walk for children who cannot read yet. Each choice
-    # is one thing alone on its card (an owl, a duck, a star, a teddy bear, a
+    # is one thing alone on its card (a sheep, a duck, a star, a teddy bear, a
     # frog, a fish); no picture has letters in it, not even Nuko's z's.
     MOON7, MOON7_SMILE = moon(330, 46, 22), moon(330, 46, 22, smile=True)
-    branch = ('<path d="M-10,176 Q120,160 250,168 T400,160" stroke="#5c4030" stroke-width="16" fill="none" '
-              'stroke-linecap="round"/><circle cx="20" cy="20" r="60" fill="#2f5b4a"/>'
-              '<circle cx="370" cy="230" r="50" fill="#2f5b4a"/><circle cx="100" cy="-10" r="44" fill="#356652"/>')
     P["s7_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 190), house(86, 200, 1.0),
                        nuko(220, 168, .42, "awake"), slippers(220, 188, .42))
-    P["s7_f1"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 190), tree(64, 204, .75),
-                       owl(108, 106, .34), pond7(300, 214, 72, 18), duck(304, 206, .5),
-                       nuko(192, 178, .4, "awake"))
-    P["s7_choice_owl"] = svg(128, 128, sky_stars(128, 128, 5) +
-                             '<path d="M4,120 Q64,110 124,118" stroke="#5c4030" stroke-width="8" fill="none" '
-                             'stroke-linecap="round"/>' + owl(64, 74, .95), bg=night)
+    P["s7_f1"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 190), tree(40, 204, .6),
+                       sheep(104, 216, .48, lying=True), sheep(156, 218, .44, baby=True, flip=True),
+                       pond7(300, 214, 72, 18), duck(304, 206, .5), nuko(222, 178, .4, "awake"))
+    P["s7_choice_sheep"] = svg(128, 128, sky_stars(128, 128, 5) + meadow(128, 128, 104) +
+                               sheep(68, 114, .72), bg=night)
     P["s7_choice_duck"] = svg(128, 128, water(128, 128, 88) + duck(66, 90, 1.0), bg=night)
-    P["s7_owl_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 204), tree(130, 218, .85),
-                           owl(172, 113, .42), nuko(286, 184, .44, "awake"))
-    P["s7_owl_f1"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, branch, owl(192, 150, .42, baby=True),
-                           nest(192, 162, 1.1), owl(300, 120, .66), nuko(84, 148, .42, "awake"))
-    P["s7_owl_choice_star"] = svg(128, 128, glow(64, 64, 54) + face_star(64, 66, 44), bg=night)
-    P["s7_owl_choice_teddy"] = svg(128, 128, teddy(64, 70, 1.05), bg=night)
-    P["s7_star_f0"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, branch, glow(192, 100, 70, op=.22),
-                            owl(192, 150, .42, eyes="shut", baby=True), nest(192, 162, 1.1),
-                            face_star(192, 76, 22), owl(300, 120, .66, eyes="shut"), nuko(84, 148, .42, "awake"))
-    P["s7_teddy_f0"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, branch, teddy(220, 146, .42),
-                             owl(180, 150, .42, eyes="shut", baby=True), nest(198, 162, 1.2),
-                             owl(310, 120, .66, eyes="shut"), nuko(84, 148, .42, "awake"))
+    # the sheep and her lamb lie in the grass, low in the picture, under the
+    # star's glow, with the teddy bear in the lamb's arms
+    grass7 = meadow(W, H, 176)
+    P["s7_sheep_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, grass7, tree(40, 196, .55),
+                             sheep(190, 222, 1.0, lying=True), nuko(316, 186, .44, "awake"))
+    P["s7_sheep_f1"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, grass7, sheep(288, 220, .9, lying=True),
+                             sheep(150, 222, .72, baby=True, flip=True), nuko(66, 184, .42, "awake"))
+    P["s7_sheep_choice_star"] = svg(128, 128, glow(64, 64, 54) + face_star(64, 66, 44), bg=night)
+    P["s7_sheep_choice_teddy"] = svg(128, 128, teddy(64, 70, 1.05), bg=night)
+    lamb_asleep = sheep(150, 226, .72, baby=True, lying=True, flip=True, eyes="shut")
+    P["s7_star_f0"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, grass7, glow(170, 110, 46, op=.22),
+                            sheep(288, 220, .9, lying=True, eyes="shut"), lamb_asleep,
+                            face_star(170, 110, 24), nuko(66, 184, .42, "awake"))
+    P["s7_teddy_f0"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, grass7,
+                             sheep(288, 220, .9, lying=True, eyes="shut"), lamb_asleep, teddy(174, 233, .4),
+                             nuko(66, 184, .42, "awake"))
     P["s7_duck_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(232, 216, 150, 34),
                             duck(236, 208, 1.0), nuko(64, 172, .42, "awake"))
     P["s7_duck_f1"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(222, 216, 160, 34),
@@ -675,9 +714,8 @@ def pictures():
                            flower(200, 90, .8), bg=sky3, rounded=True)
     P["story_btn_4"] = svg(256, 256, sky_stars(256, 256, 10) + water(256, 256, 180) + boat(128, 186, 1.0, sail=True) +
                            nuko(104, 160, .32, "awake", hat="captain"), bg=sea, rounded=True)
-    P["story_btn_7"] = svg(256, 256, sky_stars(256, 256, 10) + moon(196, 56, 24) + meadow(256, 256, 200) +
-                           '<path d="M-10,150 Q60,136 130,146" stroke="#5c4030" stroke-width="12" fill="none" '
-                           'stroke-linecap="round"/>' + owl(70, 114, .62) + nuko(176, 186, .5, "awake"),
+    P["story_btn_7"] = svg(256, 256, sky_stars(256, 256, 10) + moon(196, 56, 24) + meadow(256, 256, 176) +
+                           sheep(98, 214, .9, lying=True) + nuko(196, 190, .5, "awake"),
                            bg=night, rounded=True)
     # language button: the language's own name under its code
     names = [("es", "Español"), ("en", "English"), ("pt", "Português"), ("zh", "中文"), ("ja", "にほんご"),

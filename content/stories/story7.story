@@ -6,13 +6,13 @@ title: Nuko Says Good Night #s7_title
 
 The moon is up. Nuko puts on his slippers and tiptoes outside. #s7_f0
 The night is soft and quiet. But someone is still awake. Who will Nuko visit? #s7_f1
-  * The owl. #s7_choice_owl
-    The owl sits in a tall tree. “Hoo, hoo,” she says softly. “Hello, Nuko.” #s7_owl_f0
-    Her baby owl cannot sleep. He is afraid of the dark. What can Nuko give him? #s7_owl_f1
-      * A little star. #s7_owl_choice_star
-        Nuko holds up a little star. It glows gently over the nest. The baby owl smiles and closes his eyes. #s7_star_f0
-      * A teddy bear. #s7_owl_choice_teddy
-        Nuko gives him a soft teddy bear. The baby owl hugs it tight and closes his eyes. #s7_teddy_f0
+  * The sheep. #s7_choice_sheep
+    The sheep lies in the soft grass. “Baa,” she says softly. “Hello, Nuko.” #s7_sheep_f0
+    Her little lamb cannot sleep. He is afraid of the dark. What can Nuko give him? #s7_sheep_f1
+      * A little star. #s7_sheep_choice_star
+        Nuko holds up a little star. It glows gently over the grass. The little lamb smiles and closes his eyes. #s7_star_f0
+      * A teddy bear. #s7_sheep_choice_teddy
+        Nuko gives him a soft teddy bear. The little lamb hugs it tight and closes his eyes. #s7_teddy_f0
   * The duck. #s7_choice_duck
     The duck floats on the pond. “Hello, Nuko,” she whispers. #s7_duck_f0
     Her ducklings are still splashing. They do not want to sleep. Who can help? #s7_duck_f1
