@@ -2,18 +2,24 @@
 // app can read as it will read it: a regular file (a pipe or a device would
 // hang or feed a reader forever), inside the folder (links included), each
 // picture decoding within the bounds of a picture, each WAV's header agreeing
-// with its data.
+// with its data. A picture the content build verified (its picture index)
+// and unchanged since is not decoded again.
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "host/checks/ContentCheck.h"
+#include "host/checks/FileRecord.h"
+#include "host/checks/PictureIndex.h"
 #include "platform/io/PictureFile.h"
+#include "platform/io/Sha256.h"
 #include "platform/media/SoundFile.h"
 #include "platform/scene/Runtime.h"
 
@@ -28,6 +34,11 @@ struct FileToCheck {
   std::string name;
   Reading reading = Reading::None;
   uintmax_t bytes = 0;
+  std::filesystem::path path;  // where it was found
+  // A picture: what the content build verified of it, and when its index
+  // was written; null when no index lists it.
+  const PictureIndex::Entry* recorded = nullptr;
+  int64_t recordModifiedNs = 0;
   std::string error;  // what is wrong with it; empty while nothing is
 };
 
@@ -44,10 +55,12 @@ void lookAt(const ResourceStore& store, FileToCheck& file) {
   if (const ResourceStore::FoundFile* found = store.find(file.name); found && found->regular) {
     file.reading = reading;
     file.bytes = found->bytes;
+    file.path = found->path;
     return;
   }
   auto path = store.resolve(file.name, file.error);
   if (!path) return;
+  file.path = *path;
   std::error_code ec;
   auto status = std::filesystem::status(*path, ec);
   if (std::filesystem::is_directory(status)) return;
@@ -70,8 +83,29 @@ void lookAt(const ResourceStore& store, FileToCheck& file) {
 void read(const ResourceStore& store, FileToCheck& file) {
   std::string error;
   if (file.reading == Reading::Picture) {
+    const PictureIndex::Entry* recorded = file.recorded;
+    if (recorded && unchangedSinceRecorded(statFile(file.path), recorded->bytes,
+                                           recorded->modifiedNs, file.recordModifiedNs)) {
+      // The file the build verified, if its header still says its size.
+      auto head = store.readBytes(file.name, error, kPngHeadBytes);
+      if (!head) {
+        file.error = error;
+        return;
+      }
+      auto size = readPngSize(*head, file.name, error);
+      if (size && size->width == recorded->width && size->height == recorded->height) return;
+    }
     auto bytes = store.readBytes(file.name, error);
-    if (!bytes || !verifyPng(*bytes, file.name, error)) file.error = error;
+    if (!bytes) {
+      file.error = error;
+      return;
+    }
+    // Touched or copied since, but the bytes verified: hashing costs a
+    // fraction of decoding.
+    if (recorded && bytes->size() == recorded->bytes && sha256Hex(*bytes) == recorded->sha256) {
+      return;
+    }
+    if (!verifyPng(*bytes, file.name, error)) file.error = error;
   } else if (file.reading == Reading::Sound) {
     if (!readWavHeaderOf(store, file.name, file.bytes, error)) file.error = error;
   }
@@ -94,6 +128,36 @@ void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, Check
     lookAt(store, files.back());
   }
   const std::error_code listing = ec;
+  // The picture index of each top folder that holds pictures, read once.
+  struct Record {
+    std::optional<PictureIndex> index;
+    int64_t modifiedNs = 0;
+  };
+  std::map<std::string, Record> records;
+  std::map<std::string, std::string> indexErrors;  // by the index's name
+  for (FileToCheck& file : files) {
+    if (file.reading != Reading::Picture) continue;
+    const size_t slash = file.name.find('/');
+    const std::string folder = slash == std::string::npos ? "" : file.name.substr(0, slash);
+    auto [at, first] = records.try_emplace(folder);
+    Record& record = at->second;
+    if (first) {
+      const std::string indexName =
+          folder.empty() ? PictureIndex::kFileName : folder + "/" + PictureIndex::kFileName;
+      const ResourceStore::FoundFile* found = store.find(indexName);
+      if (found && found->regular) {
+        std::string error;
+        auto doc = store.readJson(indexName, error);
+        if (doc) record.index = PictureIndex::parse(*doc, indexName, error);
+        if (!record.index) indexErrors.emplace(indexName, error);
+        record.modifiedNs = statFile(found->path).modifiedNs;
+      }
+    }
+    if (record.index) {
+      file.recorded = record.index->find(file.name.substr(folder.empty() ? 0 : slash + 1));
+      file.recordModifiedNs = record.modifiedNs;
+    }
+  }
   // Decoding every picture is most of the check's time: spread over a few
   // threads, the findings kept in the order of the listing.
   std::atomic<size_t> next{0};
@@ -105,7 +169,10 @@ void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, Check
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
   for (std::thread& t : pool) t.join();
-  for (const FileToCheck& file : files) {
+  for (FileToCheck& file : files) {
+    if (auto it = indexErrors.find(file.name); it != indexErrors.end() && file.error.empty()) {
+      file.error = it->second;
+    }
     if (!file.error.empty()) report.error(file.name, file.error);
   }
   if (listing) report.error(store.root().string(), "cannot be listed: " + listing.message());
