@@ -294,6 +294,66 @@ def frame(w, h, sky, *parts):
     return svg(w, h, "".join(parts), bg=sky)
 
 
+# ---- backgrounds --------------------------------------------------------
+# The backgrounds cover the whole window, whatever its shape, cut to it from
+# their middle (never stretched): square, and large (1536 pixels a side: a
+# 1920-pixel tablet enlarges them by a quarter, which their soft round shapes
+# bear without blur, while two of them decoded stay within the stories' memory
+# budget, the PeakMemoryOfOpen benchmark's). What matters stands
+# in the middle band that every shape keeps: from a phone held upright
+# (9:19.5, which keeps the middle 46 % of the width) to one on its side
+# (19.5:9, the middle 46 % of the height). The moon or sun is there, and so
+# is the hilltop line; the rest (more sky, more stars, more ground) is what a
+# taller or wider window shows besides.
+BACKDROP = 1024          # drawing units a side
+BACKDROP_PIXELS = 1536   # rendered size
+SAFE = (276, 748)        # the middle band, in drawing units, on both axes
+# The main screen's moon: in that band, right of the middle and low enough
+# to stay clear of the title in every shape, above the hills.
+LIGHT = (676, 500)
+# The stories' morning sun rises from behind the hills, right of the middle,
+# below the title card the day brings.
+SUNRISE = (690, 610)
+
+
+def hills(top, fill, bumps, seed):
+    """A line of rounded hills across the whole width, about `top` high."""
+    step = BACKDROP / bumps
+    d, s = f"M0,{top}", seed
+    for i in range(bumps):
+        s = (s * 1103515245 + 12345) % 2147483648
+        rise = 14 + s % 22
+        d += f" q{step / 2:.1f},{-rise} {step:.1f},{(s >> 8) % 9 - 4}"
+    return f'<path d="{d} V{BACKDROP} H0 Z" fill="{fill}"/>'
+
+
+def backdrop(day, light=False):
+    n = BACKDROP
+    # The moon and sun with their glow wholly inside the band that every
+    # shape keeps.
+    assert all(SAFE[0] + 58 <= c <= SAFE[1] - 58 for c in LIGHT + SUNRISE)
+    top, bottom = (DAY, DAY2) if day else (NIGHT, NIGHT2)
+    sky = (f'<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
+           f'<stop offset="0" stop-color="{top}"/><stop offset="0.65" stop-color="{bottom}"/>'
+           f'</linearGradient></defs><rect width="{n}" height="{n}" fill="url(#sky)"/>')
+    if day:
+        body = (f'<circle cx="{SUNRISE[0]}" cy="{SUNRISE[1]}" r="58" fill="#ffe9a8" opacity="0.45"/>'
+                f'<circle cx="{SUNRISE[0]}" cy="{SUNRISE[1]}" r="46" fill="#ffd96b"/>' +
+                # in the middle band, then beyond it on every side
+                cloud(420, 440, 1.4) + cloud(820, 400, 1.0) + cloud(300, 330, .7, op=.85) +
+                cloud(130, 470, 1.2) + cloud(930, 400, 1.1) + cloud(470, 150, 1.1) + cloud(780, 230, .8) +
+                hills(640, "#a6dca0", 5, 7) + hills(705, "#8fd18a", 4, 11) + hills(860, "#7cc47a", 3, 5))
+        flowers = "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="{c}"/>'
+                          for x, y, c in [(340, 760, "#f7a8c4"), (420, 790, "#ffe98a"), (610, 770, "#ffffff"),
+                                          (700, 800, "#f7a8c4"), (200, 900, "#ffe98a"), (860, 930, "#ffffff")])
+        body += flowers
+    else:
+        body = (sky_stars(n, 1390, 110, seed=5) + (moon(*LIGHT, 44) if light else "") +
+                hills(640, "#2b3566", 5, 7) + hills(705, "#252e5c", 4, 11) + hills(860, "#202850", 3, 5))
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{BACKDROP_PIXELS}" '
+            f'height="{BACKDROP_PIXELS}" viewBox="0 0 {n} {n}">{sky}{body}</svg>\n')
+
+
 # ---- pictures -----------------------------------------------------------
 def pictures():
     W, H = 384, 256
@@ -305,11 +365,11 @@ def pictures():
     P["nuko_awake"] = svg(256, 256, nuko(128, 150, 1.5, "awake"))
     P["nuko_blink"] = svg(256, 256, nuko(128, 150, 1.5, "blink"))
     P["nuko_waking"] = svg(256, 256, nuko(128, 150, 1.5, "waking"))
-    P["bg_night"] = svg(512, 320, sky_stars(512, 320, 24) + moon(420, 70, 34) +
-                        '<path d="M0,250 Q130,210 256,240 T512,236 V320 H0 Z" fill="#2b3566"/>', bg=night)
-    P["bg_day"] = svg(512, 320, '<circle cx="420" cy="70" r="36" fill="#ffd96b"/>' + cloud(120, 80, 1.1) +
-                      cloud(300, 120, .8) + '<path d="M0,250 Q130,210 256,240 T512,236 V320 H0 Z" fill="#8fd18a"/>',
-                      bg=(DAY, DAY2))
+    # The stories' night has no moon of its own (their pictures have theirs);
+    # the main and loading screens' has one.
+    P["bg_night"] = backdrop(day=False)
+    P["bg_night_moon"] = backdrop(day=False, light=True)
+    P["bg_day"] = backdrop(day=True)
     # story 2
     # The moon stays where the video leaves it, through the whole story.
     P["s2_f0"] = frame(W, H, night, sky_stars(W, H), moon(288, 70, 30), pond(W, H, 170), boat(150, 206, .7))
@@ -374,28 +434,30 @@ def pictures():
                           face_star(240, 150, 56), nuko(240, 106, .45, "sleep"))
     # story 4
     sea = ("#24306a", "#4f5fa8")
-    P["s4_f0"] = frame(W, H, sea, sky_stars(W, H, 10), moon(310, 60, 24), water(W, H, 190),
+    # One moon, in one place and of one size, in every frame of the story.
+    MOON4, MOON4_SMILE = moon(300, 60, 26), moon(300, 60, 26, smile=True)
+    P["s4_f0"] = frame(W, H, sea, sky_stars(W, H, 10), MOON4, water(W, H, 190),
                        boat(180, 196, 1.1, sail=True), nuko(150, 168, .36, "awake", hat="captain"))
-    P["s4_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 180), island(70, 184, .6, palm=True),
+    P["s4_f1"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 180), island(70, 184, .6, palm=True),
                        monster(196, 190, .7), old_ship(316, 176, .6))
     P["s4_choice_isle"] = svg(128, 128, water(128, 128, 90) + island(64, 92, .55, palm=True), bg=sea)
     P["s4_choice_monster"] = svg(128, 128, water(128, 128, 96) + monster(64, 104, .8), bg=sea)
     P["s4_choice_ship"] = svg(128, 128, water(128, 128, 96) + old_ship(64, 94, .62), bg=sea)
-    P["s4_isle_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), island(192, 200, 1.5, palm=True),
+    P["s4_isle_f0"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 200), island(192, 200, 1.5, palm=True),
                             nuko(150, 170, .36, "awake", hat="captain"), shell(230, 184, 1.0))
-    P["s4_isle_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 190), island(70, 196, .6),
+    P["s4_isle_f1"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 190), island(70, 196, .6),
                             boat(260, 200, 1.0, sail=True), nuko(240, 172, .34, "awake", hat="captain"), shell(286, 178, .6))
-    P["s4_monster_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), monster(250, 200, 1.2),
+    P["s4_monster_f0"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 200), monster(250, 200, 1.2),
                                boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake", hat="captain"))
-    P["s4_monster_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 200), monster(260, 200, 1.1, waving=True),
+    P["s4_monster_f1"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 200), monster(260, 200, 1.1, waving=True),
                                splash(180, 196), splash(120, 200), boat(90, 206, .8, sail=True), nuko(76, 182, .3, "awake", hat="captain"))
-    P["s4_ship_f0"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 214), old_ship(192, 190, 1.2),
+    P["s4_ship_f0"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 214), old_ship(192, 190, 1.2),
                             chest(130, 160, .9), parrot(130, 112, .9), nuko(250, 150, .34, "awake", hat="captain"))
-    P["s4_ship_f1"] = frame(W, H, sea, sky_stars(W, H, 8), water(W, H, 214), old_ship(192, 190, 1.2),
+    P["s4_ship_f1"] = frame(W, H, sea, sky_stars(W, H, 8), MOON4, water(W, H, 214), old_ship(192, 190, 1.2),
                             chest(150, 160, .9, open_=True, blanket=True), nuko(240, 150, .34, "awake", hat="captain"))
-    P["s4_final_f0"] = frame(W, H, night, sky_stars(W, H, 34), moon(300, 60, 26), water(W, H, 196),
+    P["s4_final_f0"] = frame(W, H, night, sky_stars(W, H, 34), MOON4, water(W, H, 196),
                              boat(150, 202, 1.0, sail=True), nuko(130, 176, .32, "awake", hat="captain"))
-    P["s4_final_f1"] = frame(W, H, night, sky_stars(W, H, 34), moon(300, 60, 26, smile=True), water(W, H, 196),
+    P["s4_final_f1"] = frame(W, H, night, sky_stars(W, H, 34), MOON4_SMILE, water(W, H, 196),
                              boat(150, 202, 1.1, sail=True), nuko(132, 172, .4, "lie"),
                              '<path d="M100,178 q30,-14 70,0 v10 h-70 z" fill="#8fb8e8"/>',
                              monster(320, 214, .5), note(268, 140), note(290, 120))

@@ -21,6 +21,7 @@ STRIP = "Story/StoryRoot/Strip"
 NUKO = "Story/Nuko"
 SUBTITLE = "Story/Text/Subtitle"
 PROMPTS = "Story/StoryRoot/Prompts"
+INTERFACE = "Story/Interface"
 
 # The story's view, in its own units: what the canvas fits into the window
 # (whole, as large as the window allows: 16:9, so a landscape tablet or
@@ -58,6 +59,16 @@ def call(target, kind, method, arg=None):
 CAMERA_NEXT = call(STRIP, "MovieCameraAnimation", "GotoNext")
 
 
+def watch(decision):
+    """Every touch starts the 30 seconds of the inactivity reminder again, in
+    the form of the frame that is current after it (a decision frame's own),
+    if the voice is on."""
+    return call(INTERFACE + ("/WatchDecision" if decision else "/Watch"), "IfVoiceOn", "Run")
+
+
+STOP_WATCH = call(INTERFACE, "InterfaceSounds", "StopInteractivityWatch")
+
+
 def subtitle(text_id):
     return {"kind": "TrString", "TextToWrite": SUBTITLE,
             "strings": [{"OriginalText": ORIGINAL[text_id], "stringId": text_id}]}
@@ -68,7 +79,7 @@ def narration(bank, text_id):
 
 
 def frame(path, text_id, index, bank, decision=False, video=None, press=None,
-          last=False, after="Next", children=()):
+          last=False, after="Next", children=(), then_decision=False):
     """One frame node at `path` (its parent's path plus its name).
 
     The frame's body is its button, and so is the `Replay` veil with the play
@@ -76,9 +87,17 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
     (not current) that moves the story on, wherever the frame is pressed;
     once it is current it replays a video, or calls `press` (its
     `CurrentPressed`) on the frames that end a story or a branch.
+    Every press first starts the inactivity reminder again in the frame's
+    form; `press` then has the last word: a press that ends the story stops
+    the reminders, one that ends a branch starts them in the form of the
+    frame it leads to (`then_decision`: a decision frame).
     """
     name = path.rsplit("/", 1)[1]
-    body_press = [call(path, "FrameDefinition", "FramePressed")]
+    body_press = [watch(decision), call(path, "FrameDefinition", "FramePressed")]
+    if press is END:
+        press = press + [STOP_WATCH]
+    elif press is not None:
+        press = press + [watch(then_decision)]
     end_prompt = PROMPTS + "/End"
     definition = {
         "kind": "FrameDefinition",
@@ -121,7 +140,7 @@ def frame(path, text_id, index, bank, decision=False, video=None, press=None,
     kids.append({"name": "Replay", "components": [
         {"kind": "UiRect", "sizeDelta": [200, 200]},
         {"kind": "ImageView", "sprite": "pictures/play"},
-        {"kind": "ButtonControl", "onClick": [call(path, "FrameDefinition", "FramePressed")]}]})
+        {"kind": "ButtonControl", "onClick": body_press}]})
     return {"name": name, "components": components, "children": kids}
 
 
@@ -134,9 +153,10 @@ def choice_places(count):
     return [[CHOICE_X[0], row], [CHOICE_X[1], row], [sum(CHOICE_X) / 2, -row]]
 
 
-def choice(path, text_id, bank, place, clicked, pre_audio=()):
+def choice(path, text_id, bank, place, clicked, pre_audio=(), then_decision=False):
     """A choice picture on a decision frame: a touch reads it out, then
-    `clicked` opens its branch and moves the camera on."""
+    `clicked` opens its branch and moves the camera on (to a decision frame
+    if `then_decision`)."""
     name = path.rsplit("/", 1)[1]
     return {"name": name, "components": [
         {"kind": "UiRect", "anchoredPosition": place, "sizeDelta": [CHOICE, CHOICE]},
@@ -146,8 +166,10 @@ def choice(path, text_id, bank, place, clicked, pre_audio=()):
         {"kind": "ClickedQuad", "clicked": [call(path, "SelectionClickedQuad", "MouseDown")]},
         narration(bank, text_id),
         subtitle(text_id),
-        {"kind": "SelectionClickedQuad", "pre_audio": list(pre_audio),
-         "clicked": list(clicked) + [CAMERA_NEXT]}]}
+        # The reminder to choose stops once a choice is taken; `clicked`
+        # starts it again, in the form of the frame the choice leads to.
+        {"kind": "SelectionClickedQuad", "pre_audio": list(pre_audio) + [STOP_WATCH],
+         "clicked": list(clicked) + [CAMERA_NEXT, watch(then_decision)]}]}
 
 
 def branch(name, frames, active=False):
@@ -183,6 +205,17 @@ def label(name, text_id, pos, size=(300, 40), font=40):
         {"kind": "UiRect", "anchoredPosition": pos, "sizeDelta": list(size)},
         {"kind": "TextLabel", "fontSize": font},
         {"kind": "TrText", "stringId": text_id}]}
+
+
+def interface_prompts():
+    """The interface voice prompts of the node template, on a node of the
+    scene, so that their timed reminders end with the story."""
+    with open(os.path.join(CONTENT, "resources", "AudioSystem.json"), encoding="utf-8") as f:
+        components = json.load(f)["template"]["components"]
+    for c in components:
+        if c["kind"] == "InterfaceSounds":
+            c["audioSrc"] = INTERFACE
+    return components
 
 
 def scene(name, strip_components, strip_children):
@@ -223,7 +256,9 @@ def scene(name, strip_components, strip_children):
                 {"kind": "ImageView", "color": [0.12, 0.13, 0.32, 0.94]}], "children": [
                 label("Question", "ui_wake_question", [0, 165], (640, 110), 44),
                 image("Yes", "pictures/btn_wake_yes", [-160, -10, 190, 190], [
-                    {"kind": "ButtonControl", "onClick": popup_call("StoryInterrupt")}]),
+                    # Woken, he leaves the story: no reminder goes on.
+                    {"kind": "ButtonControl", "onClick": popup_call("StoryInterrupt") + [
+                        STOP_WATCH, call(INTERFACE, "AudioChannel", "Stop")]}]),
                 image("No", "pictures/btn_wake_no", [160, -10, 190, 190], [
                     {"kind": "ButtonControl", "onClick": popup_call("KeepSleeping")}]),
                 # Two lines at most in every language, the width of half the panel.
@@ -233,14 +268,23 @@ def scene(name, strip_components, strip_children):
                 {"kind": "UiRect", "anchoredPosition": [-490, 10], "sizeDelta": [150, 150]},
                 {"kind": "ImageView", "sprite": "pictures/nuko_sleeping"},
                 # He stays in his dreaming corner, in the view, when the
-                # wake-up plays this backward.
+                # wake-up plays this backward. Once the tween has run the
+                # story's first frame waits for a touch: the inactivity
+                # reminders count from then.
                 {"kind": "UIPositionTween", "AutoStart": True, "From": [-490, 10],
-                 "To": [-490, 10], "Duration": 1.5},
+                 "To": [-490, 10], "Duration": 1.5, "OnCompleted": [watch(False)]},
                 {"kind": "AnimationController", "Graph": "animations/nuko_story"},
                 {"kind": "UISound", "soundData": "data/nuko_sounds", "soundIndex": [5, 6]},
                 {"kind": "NukoInGameControl", "Text": "Story/Text", "Popup": "Story/Popup",
                  "StoryRoot": "Story/StoryRoot", "NukoTween": NUKO,
                  "NightBackground": "Story/Night", "DayBackground": "Story/Day"}]},
+            # The narrator's reminders when the child has not touched anything
+            # for a while; they never speak over the story's own voices.
+            # With the voice off they are not started.
+            {"name": "Interface", "components": interface_prompts(), "children": [
+                {"name": name, "components": [{"kind": "IfVoiceOn", "onVoiceOn": [
+                    call(INTERFACE, "InterfaceSounds", "StartInteractivityWatch", decision)]}]}
+                for name, decision in [("Watch", False), ("WatchDecision", True)]]},
             # The lullaby of the main screen goes on, quietly, under the story.
             {"name": "Music", "components": [
                 {"kind": "SceneMusic", "Music": "sounds/lullaby.wav", "Level": 0.4}]}]}]}
@@ -267,7 +311,8 @@ def story3():
     choices = []
     for i, letter in enumerate("abc"):
         choices.append(choice(f"{STRIP}/F1/Choice_{letter.upper()}", f"s3_choice_{letter}", bank,
-                              choice_places(3)[i], [call(STRIP, teller, "Open" + letter.upper())]))
+                              choice_places(3)[i], [call(STRIP, teller, "Open" + letter.upper())],
+                              then_decision=True))
     strip = [frame(f"{STRIP}/F0", "s3_f0", 0, bank),
              frame(f"{STRIP}/F1", "s3_f1", 1, bank, decision=True, children=choices)]
     seconds = []
@@ -316,7 +361,8 @@ def story4():
         name = "Branch_" + "ABC"[i]
         strip.append(branch(name, [
             frame(f"{STRIP}/{name}/F2", f"s4_{item}_f0", 2, bank),
-            frame(f"{STRIP}/{name}/F3", f"s4_{item}_f1", 3, bank, press=back)]))
+            frame(f"{STRIP}/{name}/F3", f"s4_{item}_f1", 3, bank, press=back,
+                  then_decision=True)]))
     strip.append(branch("Branch_Final", [
         frame(f"{STRIP}/Branch_Final/F4", "s4_final_f0", 4, bank),
         frame(f"{STRIP}/Branch_Final/F5", "s4_final_f1", 5, bank, press=END, last=True)]))

@@ -14,6 +14,7 @@
 #include "app/NukoInGameControl.h"
 #include "app/SGamePackageSave.h"
 #include "app/SPermanetVariables.h"
+#include "audio/IfVoiceOn.h"
 #include "audio/InterfaceSounds.h"
 #include "audio/SSoundManager.h"
 #include "audio/SceneMusic.h"
@@ -27,6 +28,7 @@
 #include "localization/TrImage.h"
 #include "localization/TrString.h"
 #include "localization/TrText.h"
+#include "localization/TrTexture.h"
 #include "localization/Translation.h"
 #include "localization/TranslationData.h"
 #include "platform/core/ProcessReset.h"
@@ -99,9 +101,11 @@ void registerAppTypes() {
   registerKind<TrImage>();
   registerKind<TrString>();
   registerKind<TrText>();
+  registerKind<TrTexture>();
   registerKind<TranslationData>();
 
   // Sounds and voices.
+  registerKind<IfVoiceOn>();
   registerKind<InterfaceSounds>();
   registerKind<SSoundManager>();
   registerKind<SceneMusic>();

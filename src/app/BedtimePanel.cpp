@@ -12,10 +12,13 @@ void BedtimePanel::describe(ClassBuilder<BedtimePanel>& b) {
   b.kind("BedtimePanel");
   b.field("LimitLabel", &BedtimePanel::LimitLabel).required();
   b.field("ReadAlongLabel", &BedtimePanel::ReadAlongLabel).required();
+  b.field("Credits", &BedtimePanel::Credits);
   b.method<&BedtimePanel::Open>("Open");
   b.method<&BedtimePanel::Close>("Close");
   b.method<&BedtimePanel::NextLimit>("NextLimit");
   b.method<&BedtimePanel::ToggleReadAlong>("ToggleReadAlong");
+  b.method<&BedtimePanel::OpenCredits>("OpenCredits");
+  b.method<&BedtimePanel::CloseCredits>("CloseCredits");
 }
 
 void BedtimePanel::Open() {
@@ -25,6 +28,8 @@ void BedtimePanel::Open() {
 }
 
 void BedtimePanel::Close() {
+  // Opened again, it shows its settings first.
+  if (Credits && Credits->activeSelf()) showCredits(false);
   node().setActive(false);
   runtime().trace().emit("bedtime", {{"phase", "settings"}, {"open", false}});
 }
@@ -33,7 +38,30 @@ void BedtimePanel::onFrame() {
   auto& input = runtime().system<InputSystem>();
   if (!input.backKeyPressed()) return;
   input.takeBackKey();
-  Close();
+  if (Credits && Credits->activeSelf()) {
+    CloseCredits();
+  } else {
+    Close();
+  }
+}
+
+void BedtimePanel::showCredits(bool open) {
+  if (!Credits) return;
+  // A page of the panel in place of its settings, not over them: what they
+  // show and take is gone while the credits are read.
+  for (const auto& child : node().children()) {
+    if (child.get() != Credits.get()) child->setActive(!open);
+  }
+  Credits->setActive(open);
+  runtime().trace().emit("bedtime", {{"phase", "credits"}, {"open", open}});
+}
+
+void BedtimePanel::OpenCredits() {
+  showCredits(true);
+}
+
+void BedtimePanel::CloseCredits() {
+  showCredits(false);
 }
 
 void BedtimePanel::NextLimit() {

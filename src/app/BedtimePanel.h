@@ -9,11 +9,14 @@ namespace nuko {
 // The parents' bedtime settings, opened by a right answer at the parental
 // gate: the limit of the evening (no limit, 1 to 3 stories, 10 to 30
 // minutes) and read-along on or off. Each change is saved at once to the
-// bedtime file.
+// bedtime file. The credits open in it, from a button of its own.
 class BedtimePanel : public ComponentOf<BedtimePanel> {
  public:
   Ref<TextLabel> LimitLabel;
   Ref<TextLabel> ReadAlongLabel;
+  // The credits, a node of the panel shown in place of the rest of it;
+  // optional.
+  Ref<SceneNode> Credits;
 
   static void describe(ClassBuilder<BedtimePanel>& b);
 
@@ -22,12 +25,16 @@ class BedtimePanel : public ComponentOf<BedtimePanel> {
   // The next limit, after the last the first again.
   void NextLimit();
   void ToggleReadAlong();
+  void OpenCredits();
+  void CloseCredits();
 
-  // The back key closes the open panel, and only that.
+  // The back key closes the credits when they are open, else the panel: one
+  // layer at a time.
   void onFrame() override;
 
  private:
   void refresh();
+  void showCredits(bool open);
 };
 
 }  // namespace nuko

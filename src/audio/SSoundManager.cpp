@@ -9,7 +9,9 @@
 namespace nuko {
 
 thread_local Ref<SSoundManager> SSoundManager::instance;
-void SSoundManager::resetProcessState() { instance.reset(); }
+void SSoundManager::resetProcessState() {
+  instance.reset();
+}
 
 void SSoundManager::describe(ClassBuilder<SSoundManager>& b) {
   b.kind("SSoundManager");
@@ -46,6 +48,26 @@ SSoundManager& SSoundManager::GetInstance() {
   return *m;
 }
 
+SSoundManager* SSoundManager::existing() {
+  SSoundManager* m = instance.get();
+  return m && !m->node().destroyPending() ? m : nullptr;
+}
+
+namespace {
+// Before a voice line starts: the interface prompts still sounding stop,
+// unless one of them is saying these very words (the dreams panel's voice
+// and the prompt that repeats it), and then the line is not started again.
+bool makeWayFor(Runtime& rt, const AudioClip& line) {
+  if (!isVoiceLine(line)) return true;
+  std::vector<InterfaceSounds*> prompts = rt.findAll<InterfaceSounds>();
+  for (const InterfaceSounds* p : prompts) {
+    if (p->saying(line)) return false;
+  }
+  for (InterfaceSounds* p : prompts) p->giveWay();
+  return true;
+}
+}  // namespace
+
 void SSoundManager::onCreated() {
   for (auto& c : m_SourceFX) c = &node().addComponent<AudioChannel>();
   m_SourceMusic = &node().addComponent<AudioChannel>();
@@ -57,6 +79,7 @@ void SSoundManager::playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop
   if (!fx) return;
   for (AudioChannel* c : m_SourceFX) {
     if (c->isPlaying()) continue;
+    if (!makeWayFor(runtime(), *fx)) return;
     c->setClip(std::move(fx));
     c->setLoop(isLoop);
     c->setVolume(nightLevel_);
@@ -70,6 +93,7 @@ void SSoundManager::playSoundFXSegment(std::shared_ptr<const AudioClip> fx, doub
   if (!fx) return;
   for (AudioChannel* c : m_SourceFX) {
     if (c->isPlaying()) continue;
+    if (!makeWayFor(runtime(), *fx)) return;
     c->setClip(std::move(fx));
     c->setLoop(false);
     c->setVolume(nightLevel_);
@@ -119,12 +143,20 @@ void SSoundManager::onFrame() {
   }
 }
 
-bool SSoundManager::voiceSounding() const {
+bool SSoundManager::effectVoiceSounding() const {
   for (const AudioChannel* c : m_SourceFX) {
     if (c->isPlaying() && c->clip() && isVoiceLine(*c->clip())) return true;
   }
-  const InterfaceSounds* prompts = InterfaceSounds::current();
-  return prompts && prompts->audioSrc && prompts->audioSrc->isPlaying();
+  return false;
+}
+
+bool SSoundManager::voiceSounding() const {
+  if (effectVoiceSounding()) return true;
+  // The placed prompts of a scene as well as the instance kept across scenes.
+  for (const InterfaceSounds* prompts : runtime().findAll<InterfaceSounds>()) {
+    if (prompts->promptSounding()) return true;
+  }
+  return false;
 }
 
 void SSoundManager::applyMusicVolume() {

@@ -29,6 +29,8 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   // The one manager, created (with its node) on first use or again after
   // its node was destroyed.
   static SSoundManager& GetInstance();
+  // The manager when there is one, without making it.
+  static SSoundManager* existing();
 
   static constexpr float kDuckLevel = 0.3f;
   // How long the duck takes to fall or rise, and a new level to be reached.
@@ -39,6 +41,9 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   void onFrame() override;
 
   // On the first effect channel that is not playing; dropped when all are.
+  // A voice line cuts the interface voice prompts still sounding: two voices
+  // at once are never heard, and the story's own line comes first; one that
+  // a prompt is saying already is not started again.
   void playSoundFX(std::shared_ptr<const AudioClip> fx, bool isLoop);
   // Only the part from `from` to `to` seconds, on the first effect channel
   // that is not playing; dropped when all are.
@@ -61,6 +66,8 @@ class SSoundManager : public ComponentOf<SSoundManager> {
   // A voice line sounds: on an effect channel, a clip of the narration
   // folder (voice/<code>/), or the interface voice prompts' own channel.
   bool voiceSounding() const;
+  // A voice line sounds on an effect channel.
+  bool effectVoiceSounding() const;
   bool musicDucked() const { return ducked_; }
   void setVolumeFX(float volume);
   // The night's level (bedtime fade): what new sounds start at instead of

@@ -3,6 +3,7 @@
 #include "localization/TrImage.h"
 #include "localization/TrString.h"
 #include "localization/TrText.h"
+#include "localization/TrTexture.h"
 #include "localization/Translation.h"
 #include "platform/scene/SceneNode.h"
 
@@ -26,6 +27,7 @@ void refreshLocalized(Translation& /*translation*/, SceneNode& root) {
     if (!n) continue;
     for (TrText* t : n->getComponents<TrText>()) t->resetTranslate();
     for (TrImage* i : n->getComponents<TrImage>()) i->ResetImage();
+    for (TrTexture* i : n->getComponents<TrTexture>()) i->ResetTexture();
     for (TrString* s : n->getComponents<TrString>()) s->resetTranslate();
   }
 }

@@ -11,10 +11,13 @@
 #include <string>
 
 #include "app/Bedtime.h"
+#include "app/BedtimePanel.h"
 #include "app/SSaveLoad.h"
 #include "platform/scene/Runtime.h"
+#include "platform/ui/RawImageView.h"
 #include "platform/ui/TextLabel.h"
 #include "services/CheckParental.h"
+#include "services/Credit.h"
 #include "support/World.h"
 
 namespace nuko::test {
@@ -144,6 +147,58 @@ TEST_F(ParentsTest, TheBackKeyClosesTheGateAndThePanelOneLayerAtATimeAndNeverEnd
   // With nothing over the main screen the back key ends the app, as before.
   act("back");
   EXPECT_TRUE(rt->quitRequested());
+}
+
+// The credits are a page of the grown-ups' corner: its settings make way for
+// them, the roll scrolls on the app's clock in the language in use (the one
+// chosen since they were last read too), and the back key leaves them first.
+TEST_F(ParentsTest, TheCreditsRollInTheLanguageInUseAndTheBackKeyLeavesThemFirst) {
+  auto openCorner = [&] {
+    act("tap Main/UI/ParentsButton");
+    act("tap Main/Parental/Answer" + std::to_string(gate().buttonOKIndex));
+    ASSERT_TRUE(shown("Main/BedtimeSettings"));
+    act("tap Main/BedtimeSettings/CreditsButton");
+    ASSERT_TRUE(shown("Main/BedtimeSettings/Credits"));
+  };
+  auto& roll = get<RawImageView>("Main/BedtimeSettings/Credits/Roll");
+  const struct {
+    const char* then;  // what the child does on the main screen before
+    const char* picture;
+  } cases[] = {{"", "pictures/credits_en.png"},
+               {"tap Main/UI/LanguageButton", "pictures/credits_pt.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    if (*c.then) act(c.then);
+    openCorner();
+    for (const char* setting : {"Title", "Limit", "ReadAlong", "CreditsButton", "Close"}) {
+      EXPECT_FALSE(shown((std::string("Main/BedtimeSettings/") + setting).c_str())) << setting;
+    }
+    ASSERT_TRUE(roll.texture());
+    EXPECT_EQ(roll.texture()->picture(), c.picture);
+    const float from = roll.uvRect().y;
+    rt->runFor(2);
+    const float speed = get<Credit>("Main/BedtimeSettings/Credits/Roll").speed;
+    EXPECT_NEAR(from - roll.uvRect().y, 2 * speed, 0.01f);
+    act("back");
+    EXPECT_FALSE(shown("Main/BedtimeSettings/Credits"));
+    EXPECT_TRUE(shown("Main/BedtimeSettings/Limit"));
+    act("back");
+    EXPECT_FALSE(shown("Main/BedtimeSettings"));
+    EXPECT_FALSE(rt->quitRequested());
+  }
+  // Their own Close goes back to the settings; the panel closed from the
+  // credits opens again on its settings.
+  openCorner();
+  act("tap Main/BedtimeSettings/Credits/Close");
+  EXPECT_TRUE(shown("Main/BedtimeSettings/CreditsButton"));
+  EXPECT_FALSE(shown("Main/BedtimeSettings/Credits"));
+  act("tap Main/BedtimeSettings/CreditsButton");
+  get<BedtimePanel>("Main/BedtimeSettings").Close();
+  rt->runFrame();
+  act("tap Main/UI/ParentsButton");
+  act("tap Main/Parental/Answer" + std::to_string(gate().buttonOKIndex));
+  EXPECT_TRUE(shown("Main/BedtimeSettings/Limit"));
+  EXPECT_FALSE(shown("Main/BedtimeSettings/Credits"));
 }
 
 // `nuko play` with the real content, asserted on its trace.

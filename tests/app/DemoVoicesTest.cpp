@@ -34,6 +34,7 @@ bool isVoice(const Record& r) {
 
 struct Heard {
   std::string clip;
+  std::string node;
   double from = 0;
   double to = 0;  // stopped, ended, or the end of its length
 };
@@ -65,7 +66,7 @@ class DemoVoicesTest : public ::testing::Test {
       const std::string event = r.value("event", "");
       if (event == "sound started" && isVoice(r)) {
         double t = r["t"];
-        out.push_back({r["clip"], t, t + r.value("length", 0.0)});
+        out.push_back({r["clip"], r.value("node", ""), t, t + r.value("length", 0.0)});
       } else if (event == "sound stopped") {
         for (Heard& h : out) {
           if (h.clip == r["clip"] && h.to > r["t"].get<double>()) {
@@ -110,6 +111,8 @@ TEST_F(DemoVoicesTest, WithTheVoiceOffNeitherTheDreamsPanelNorTheGoodNightSpeaks
   const double off = firstTime("toggle", "node", "Main/UI/VoiceButton");
   ASSERT_GT(off, 0);
   for (const Heard& h : voices()) {
+    // The narrator's interface prompts speak whatever the setting.
+    if (h.node == "Main/Voices/Prompts") continue;
     EXPECT_LE(h.to, off + 0.05) << h.clip << " is heard at " << h.from << " with the voice off";
   }
 }

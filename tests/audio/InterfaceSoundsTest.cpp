@@ -1,3 +1,4 @@
+#include <array>
 #include <fstream>
 
 #include "app/SGamePackageSave.h"
@@ -43,6 +44,7 @@ TEST_F(InterfaceSoundsTest, TheSavedLanguageChoosesTheList) {
     int32_t saved;
     const char* clip;
   };
+  // French and Turkish have no list here: they hear English.
   const Case cases[] = {{1, "es_12"}, {3, "pt_12"},  {2, "en_12"}, {7, "en_12"},
                         {0, "en_12"}, {-1, "en_12"}, {11, "en_12"}};
   Translation::GetInstance().SelectedLanguage = 3;  // the service's index plays no part
@@ -52,6 +54,27 @@ TEST_F(InterfaceSoundsTest, TheSavedLanguageChoosesTheList) {
     sounds->TapNukoToDream();
     EXPECT_EQ(clips(), std::vector<std::string>{c.clip}) << c.saved;
   }
+}
+
+TEST_F(InterfaceSoundsTest, EachOfTheElevenLanguagesHasItsOwnList) {
+  std::vector<InterfaceSounds::ClipRef>* lists[] = {
+      &sounds->Int_ES, &sounds->Int_EN, &sounds->Int_PT, &sounds->Int_ZH,
+      &sounds->Int_JA, &sounds->Int_KO, &sounds->Int_FR, &sounds->Int_IT,
+      &sounds->Int_DE, &sounds->Int_RU, &sounds->Int_TK};
+  const std::array<std::string, 12>& codes = Translation::languageCodes();
+  for (size_t i = 0; i < std::size(lists); ++i) *lists[i] = list(codes[i + 1]);
+  for (int32_t saved = 1; saved <= Translation::kLanguageCount; ++saved) {
+    rt->trace().clear();
+    SGamePackageSave::GetInstance().m_Language = saved;
+    sounds->TapNukoToWakeUp();
+    EXPECT_EQ(clips(), std::vector<std::string>{codes[saved] + "_14"}) << saved;
+  }
+  // A list too short for the prompt plays nothing, not the English one.
+  sounds->Int_KO = list("ko", 5);
+  rt->trace().clear();
+  SGamePackageSave::GetInstance().m_Language = 6;
+  sounds->TapNukoToWakeUp();
+  EXPECT_TRUE(clips().empty());
 }
 
 TEST_F(InterfaceSoundsTest, EachPromptPlaysItsPositionAsAOneShotWhateverTheVoiceSetting) {
@@ -104,6 +127,20 @@ TEST_F(InterfaceSoundsTest, TheWelcomeTakesBothVariants) {
     first.insert(clips().at(0));
   }
   EXPECT_EQ(first, (std::set<std::string>{"en_0", "en_15"}));
+}
+
+TEST_F(InterfaceSoundsTest, TheWakeUpReminderFallsBetweenTheChooseDreamOnes) {
+  double start = rt->clock().time();
+  sounds->InMainDream();
+  sounds->InMainDreamWakeUp();
+  sounds->InMainDreamWakeUp();  // again: one series, not two
+  runUntil(start + 170);
+  expectTimes(timesOf("en_14"), {start + 45, start + 105, start + 165});
+  expectTimes(timesOf("en_2"),
+              {start, start + 30, start + 60, start + 90, start + 120, start + 150});
+  sounds->NotInMainDreamWakeUp();
+  runUntil(start + 300);
+  EXPECT_EQ(timesOf("en_14").size(), 3u);
 }
 
 TEST_F(InterfaceSoundsTest, InMainDreamTwicePromptsOnceAtOnceThenRunsTwoSeries) {

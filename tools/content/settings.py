@@ -5,8 +5,8 @@ narrated, and the sample rate of every clip."""
 LANGS = ["es", "en", "pt", "zh", "ja", "ko", "fr", "it", "de", "ru", "tk"]
 ORIGINAL_LANG = "en"
 # The interface and frame prompts are narrated in every language (the
-# interface voice prompt lists of AudioSystem keep Spanish, Portuguese and
-# English, and read these same files).
+# interface voice prompt lists of AudioSystem, one per language, read these
+# same files).
 PROMPT_LANGS = LANGS
 
 # Groups of texts.json and what is narrated from them.

@@ -12,7 +12,7 @@ import re
 from .common import CONTENT, TEXTS, BuildError, dump_json, rel, write_if_changed
 from .settings import LANGS, ORIGINAL_LANG
 
-# The interface voice prompt lists (Spanish, Portuguese, English): position -> id.
+# The interface voice prompt lists (one per language): position -> id.
 IFACE_ORDER = [
     "iface_welcome",              # 0  welcome, first variant
     "iface_hello_friend",         # 1  (not played by the app)

@@ -14,6 +14,7 @@
 #include "localization/TrImage.h"
 #include "localization/TrString.h"
 #include "localization/TrText.h"
+#include "localization/TrTexture.h"
 #include "localization/Translation.h"
 #include "localization/TranslationData.h"
 #include "platform/animation/AnimationController.h"
@@ -83,7 +84,8 @@ void checkTexts(Runtime& rt, const std::vector<CheckedScene>& scenes, CheckRepor
       for (const auto& e : t->strings) use(e.stringId);
     }
     localized = localized || dynamic_cast<TrText*>(&c) || dynamic_cast<TrString*>(&c) ||
-                dynamic_cast<TrImage*>(&c) || dynamic_cast<UITrSound*>(&c);
+                dynamic_cast<TrImage*>(&c) || dynamic_cast<TrTexture*>(&c) ||
+                dynamic_cast<UITrSound*>(&c);
   });
   if (!localized) return;  // nothing asks for the table
   std::string error;

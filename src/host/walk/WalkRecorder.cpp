@@ -101,12 +101,7 @@ void WalkRecorder::onRecord(const nlohmann::ordered_json& r) {
     sounding_[{node, str(r, "clip")}] = {file, t, length};
     if (inStory_) line({{"t", t}, {"clip", file}, {"length", length}, {"node", node}});
     auto [code, id] = voiceFile(file);
-    // The interface voice prompts keep their three lists by design.
-    bool interfacePrompt = false;
-    for (InterfaceSounds* prompts : runtime_.findAll<InterfaceSounds>(true)) {
-      if (node.rfind(prompts->node().path(), 0) == 0) interfacePrompt = true;
-    }
-    if (!code.empty() && code != run_.language && !interfacePrompt) {
+    if (!code.empty() && code != run_.language) {
       add("clip of another language", frame_, node,
           fmt::format("{} is heard in language {}", file, run_.language));
     }

@@ -168,10 +168,30 @@ void ShotsDirector::planMain() {
                         if (SceneNode* next = boundButton(rt, p, "NextLimit")) tap(*next);
                         return false;
                       }
-                      SceneNode* close = boundButton(rt, p, "Close");
-                      if (!close) return false;
-                      tap(*close);
+                      // Then reads the credits, when the panel has them.
+                      SceneNode* next = boundButton(rt, p, p->Credits ? "OpenCredits" : "Close");
+                      if (!next) return false;
+                      tap(*next);
                       return true;
+                    }});
+  // The credits roll, a few seconds on; then back to the panel, and closed.
+  steps_.push_back({"the credits",
+                    [panel] {
+                      BedtimePanel* p = panel();
+                      return p && (!p->node().activeInHierarchy() ||
+                                   (p->Credits && p->Credits->activeInHierarchy()));
+                    },
+                    6, ShotRequest{"credits", true, false},
+                    [this, &rt, panel] {
+                      BedtimePanel* p = panel();
+                      if (!p->node().activeInHierarchy()) return true;
+                      if (rt.clock().unscaledTime() < nextActAt_) return false;
+                      nextActAt_ = rt.clock().unscaledTime() + 0.3;
+                      const bool open = p->Credits && p->Credits->activeInHierarchy();
+                      SceneNode* next = boundButton(rt, p, open ? "CloseCredits" : "Close");
+                      if (!next) return false;
+                      tap(*next);
+                      return !open;
                     }});
   steps_.push_back({"the main screen after the grown-ups' corner",
                     [panel] {
