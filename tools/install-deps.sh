@@ -3,6 +3,7 @@
 # with sudo when not root, so it is cheap to run before every build.
 #   tools/install-deps.sh          what the build and the tests need
 #   tools/install-deps.sh fuzz     that, and clang with libFuzzer (tools/fuzz.sh)
+#   tools/install-deps.sh web      that, and the page's toolchain and browser (tools/web.sh)
 set -euo pipefail
 
 groups=("$@")
@@ -32,7 +33,11 @@ for group in "${groups[@]}"; do
   case "$group" in
     # fuzzing (tools/fuzz.sh, the fuzz preset): clang 14 and its fuzzer runtime
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "install-deps.sh: unknown group \"$group\" (known: fuzz)" >&2; exit 2 ;;
+    # the web page (tools/web.sh): emscripten, and dpkg-dev to unpack the
+    # source packages its libraries are built from; Chromium for the page test
+    # (npm, beside node, brings puppeteer-core to drive it)
+    web) packages+=(emscripten dpkg-dev chromium) ;;
+    *) echo "install-deps.sh: unknown group \"$group\" (known: fuzz, web)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,6 +1,5 @@
 #include "window/PictureCache.h"
 
-#include <cairo.h>
 #include <fmt/format.h>
 
 #include <cmath>
@@ -10,22 +9,9 @@
 #include <vector>
 
 #include "platform/io/PictureFile.h"
+#include "window/PngPixels.h"
 
 namespace nuko {
-
-cairo_surface_t* decodePng(std::string_view bytes) {
-  struct Reader {
-    std::string_view left;
-    static cairo_status_t read(void* self, unsigned char* out, unsigned int length) {
-      auto* r = static_cast<Reader*>(self);
-      if (r->left.size() < length) return CAIRO_STATUS_READ_ERROR;
-      std::memcpy(out, r->left.data(), length);
-      r->left.remove_prefix(length);
-      return CAIRO_STATUS_SUCCESS;
-    }
-  } reader{bytes};
-  return cairo_image_surface_create_from_png_stream(&Reader::read, &reader);
-}
 
 namespace {
 
@@ -75,24 +61,15 @@ const AlphaMask& PictureCache::alphaMask(const std::string& name) {
   if (!bytes || !readPngSize(*bytes, name, error)) {
     return masks_.emplace(name, std::move(m)).first->second;
   }
-  cairo_surface_t* surface = decodePng(*bytes);
-  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(surface);
-    m.width = cairo_image_surface_get_width(surface);
-    m.height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const bool opaque = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32;
-    m.alpha.resize(static_cast<size_t>(m.width) * m.height);
-    for (int y = 0; y < m.height; ++y) {
-      const auto* row =
-          reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-      for (int x = 0; x < m.width; ++x)
-        m.alpha[static_cast<size_t>(y) * m.width + x] =
-            opaque ? 255 : static_cast<uint8_t>(row[x] >> 24);
+  PngPixels pixels;
+  if (decodePngPixels(*bytes, pixels, error)) {
+    m.width = pixels.width;
+    m.height = pixels.height;
+    m.alpha.resize(pixels.argb.size());
+    for (size_t i = 0; i < pixels.argb.size(); ++i) {
+      m.alpha[i] = static_cast<uint8_t>(pixels.argb[i] >> 24);
     }
   }
-  cairo_surface_destroy(surface);
   return masks_.emplace(name, std::move(m)).first->second;
 }
 
@@ -104,45 +81,24 @@ CachedTexture PictureCache::load(const std::string& name) {
     log_.error(fmt::format("window: picture {}; it shows nothing", error));
     return {};
   }
-  cairo_surface_t* surface = decodePng(*bytes);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    log_.error(fmt::format("window: picture {}: {}; it shows nothing", name,
-                           cairo_status_to_string(cairo_surface_status(surface))));
-    cairo_surface_destroy(surface);
+  PngPixels pixels;
+  if (!decodePngPixels(*bytes, pixels, error)) {
+    log_.error(fmt::format("window: picture {}: {}; it shows nothing", name, error));
     return {};
   }
-  cairo_surface_flush(surface);
-  const int w = cairo_image_surface_get_width(surface);
-  const int h = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  // Cairo keeps colours multiplied by alpha; SDL's blending (in every
-  // renderer, the software one included) wants them straight.
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = row[x];
-      uint32_t a = p >> 24;
-      if (a != 0 && a != 255) {
-        auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-        p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-      }
-      pixels[static_cast<size_t>(y) * w + x] = p;
-    }
-  }
-  cairo_surface_destroy(surface);
+  const int w = pixels.width;
+  const int h = pixels.height;
   SDL_Texture* t =
       SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
     log_.error(fmt::format("window: picture {}: {}", name, SDL_GetError()));
     return {};
   }
-  SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+  SDL_UpdateTexture(t, nullptr, pixels.argb.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   CachedTexture made{t, w, h};
-  std::tie(made.opaqueFrom, made.opaqueTo) = opaqueRows(pixels.data(), w, h);
+  std::tie(made.opaqueFrom, made.opaqueTo) = opaqueRows(pixels.argb.data(), w, h);
   made.still = true;
   return made;
 }

@@ -16,6 +16,11 @@ namespace nuko {
 // Decodes the pictures of one H.264 video in an MP4 file into RGBA. Only
 // that container is opened, by name (no probing: playlists, concat lists or
 // other protocols are never followed), only from a local file.
+#if defined(__EMSCRIPTEN__)
+// The browser's decoder (window/web/) keeps none of this decoder's state.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-private-field"
+#endif
 class VideoDecoder {
  public:
   // Decodes the bytes of the file `name` (read through the content store).
@@ -56,5 +61,8 @@ class VideoDecoder {
   VideoPicture picture_;
   uint64_t versions_ = 0;
 };
+#if defined(__EMSCRIPTEN__)
+#pragma clang diagnostic pop
+#endif
 
 }  // namespace nuko

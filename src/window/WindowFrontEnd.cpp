@@ -118,8 +118,11 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
 WindowFrontEnd::WindowFrontEnd(WindowOptions options, SDL_Window* window, SDL_Renderer* renderer)
     : options_(std::move(options)), window_(window), renderer_(renderer) {
   const char* driver = SDL_GetCurrentVideoDriver();
+  // A page's canvas is on the screen as soon as it is made; SDL sends it no
+  // exposure.
   exposed_ =
-      driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+      driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy" ||
+                 std::string_view(driver) == "emscripten");
   std::stable_sort(options_.shots.begin(), options_.shots.end(),
                    [](const WindowShot& a, const WindowShot& b) { return a.at < b.at; });
 }
@@ -208,10 +211,17 @@ void WindowFrontEnd::pace() {
     runtime_->runFrame(interval.count());
     return;
   }
+#if defined(__EMSCRIPTEN__)
+  // The browser calls for each frame when its display is ready for one:
+  // waiting here would hold the whole page, so a call that comes well before
+  // the frame is due runs none.
+  if (now + interval / 2 < due_) return;
+#else
   if (now < due_) {
     std::this_thread::sleep_until(due_);
     now = steady_clock::now();
   }
+#endif
   auto delta = std::clamp<steady_clock::duration>(now - lastFrame_, nanoseconds(1), kLongestFrame);
   lastFrame_ = now;
   // The next frame is due one interval after this one was: a late frame

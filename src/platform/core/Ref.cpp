@@ -17,7 +17,13 @@ namespace {
 // One table per thread (runtimes on several threads each have their own
 // objects); constant-initialized, so it is there before any object of any
 // file and a lookup needs no construction guard.
+// (The browser build's standard library cannot build a vector at compile
+// time; there the table is made before main, as any global is.)
+#if defined(__EMSCRIPTEN__)
+thread_local SlotTable gSlots;
+#else
 constinit thread_local SlotTable gSlots;
+#endif
 SlotTable& slotTable() {
   return gSlots;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/CharConv.h"
 #include "platform/io/Files.h"
 
 namespace nuko {
@@ -69,7 +70,7 @@ bool splitWords(std::string_view line, std::vector<std::string>& words, std::str
 bool parseNumber(const std::string& word, double& out) {
   const char* begin = word.data();
   const char* end = begin + word.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
+  auto [ptr, ec] = fromChars(begin, end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/CharConv.h"
+
 namespace nuko {
 
 std::string JsonObjectCodec::formatFloat(float value) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  auto res = toChars(buf, buf + sizeof buf, value);
   std::string text(buf, res.ptr);
   // to_chars may pick exponent form ("1e+20"); JSON accepts it as it is.
   return text;
@@ -22,7 +24,7 @@ std::string JsonObjectCodec::writeValue(const Json& value, const std::string& ty
     if (d == 0 && std::signbit(d)) return "-0.0";
     if (typeName == "float") return formatFloat(static_cast<float>(d));
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    auto res = toChars(buf, buf + sizeof buf, d);
     return std::string(buf, res.ptr);
   }
   // Strings are kept as UTF-8; bytes that are not UTF-8 are replaced rather

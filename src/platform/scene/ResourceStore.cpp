@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,6 +14,11 @@
 #include <vector>
 
 #include "platform/scene/LoadContext.h"
+
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#define NUKO_HAS_OPENAT2 1
+#endif
 
 namespace nuko {
 
@@ -47,18 +51,61 @@ bool contentNameRefused(std::string_view name, std::string& error) {
   return false;
 }
 
+// Opens `name` beneath `dir` one part at a time, following no link at all:
+// where the kernel cannot confine a lookup itself (no openat2: the browser's
+// file system, kernels before 5.6). Stricter than openat2, never looser.
+int openBeneathByParts(int dir, std::string_view name, int flags) {
+  int at = dir;
+  size_t from = 0;
+  while (from <= name.size()) {
+    size_t slash = name.find('/', from);
+    if (slash == std::string_view::npos) slash = name.size();
+    std::string part(name.substr(from, slash - from));
+    from = slash + 1;
+    if (part.empty() || part == ".") {
+      if (from <= name.size()) continue;
+      part = ".";
+    }
+    const bool last = from > name.size();
+    int fd;
+    do {
+      fd = ::openat(at, part.c_str(),
+                    (last ? flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (at != dir) {
+      const int saved = errno;
+      ::close(at);
+      errno = saved;
+    }
+    if (fd < 0) return -1;
+    at = fd;
+  }
+  // A link in the last place opens as the link itself under O_PATH: refused
+  // as openat2 refuses what it cannot follow, and left to the path check.
+  struct stat st {};
+  if (::fstat(at, &st) == 0 && S_ISLNK(st.st_mode)) {
+    ::close(at);
+    errno = ELOOP;
+    return -1;
+  }
+  return at;
+}
+
 // Opens `name` beneath the folder `dir`: the kernel refuses absolute links,
 // links that climb out and /proc's magic links (errno EXDEV or ELOOP).
-int openBeneath(int dir, std::string_view name, uint64_t flags) {
+int openBeneath(int dir, std::string_view name, int flags) {
+#if defined(NUKO_HAS_OPENAT2)
   open_how how{};
-  how.flags = flags | O_CLOEXEC;
+  how.flags = static_cast<uint64_t>(flags) | O_CLOEXEC;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
   std::string path(name);
   long fd;
   do {
     fd = ::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how);
   } while (fd < 0 && errno == EINTR);
-  return static_cast<int>(fd);
+  if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
+#endif
+  return openBeneathByParts(dir, name, flags);
 }
 
 }  // namespace

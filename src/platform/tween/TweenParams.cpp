@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/CharConv.h"
 #include "platform/scene/SceneNode.h"
 
 namespace nuko {
@@ -19,9 +20,9 @@ TweenParams& TweenParams::put(std::string_view key, TweenArg v) {
 
 TweenParams& TweenParams::set(std::string_view key, float v) {
   char text[32];
-  auto written = std::to_chars(text, text + sizeof text, v);
+  auto written = toChars(text, text + sizeof text, v);
   double exact = v;
-  if (written.ec == std::errc()) std::from_chars(text, written.ptr, exact);
+  if (written.ec == std::errc()) fromChars(text, written.ptr, exact);
   return put(key, exact);
 }
 
