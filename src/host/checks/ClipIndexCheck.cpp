@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/checks/ContentCheck.h"
+#include "host/checks/ContentListing.h"
 #include "host/checks/FileRecord.h"
 #include "platform/io/Sha256.h"
 #include "platform/media/AudioClip.h"
@@ -46,9 +47,8 @@ bool replacedSinceBuilt(const std::filesystem::path& path, const FileStat& now,
 // the index tells the truth. Reads through the store's confined reads only:
 // safe on many threads at once.
 std::optional<std::string> clipProblem(const ResourceStore& store, const std::string& name,
-                                       const std::filesystem::path& path,
+                                       const std::filesystem::path& path, const FileStat& now,
                                        const ClipIndex::Entry& entry, int64_t indexModified) {
-  const FileStat now = statFile(path);
   if (!now.regular) return "no file " + path.string();
   // Whatever its length: another clip put in its place is heard in the
   // wrong voice or language.
@@ -90,20 +90,27 @@ std::optional<std::string> clipProblem(const ResourceStore& store, const std::st
 void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckReport& report) {
   ResourceStore& store = runtime.resources();
   std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(store.root(), ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().filename() != ClipIndex::kFileName) continue;
-    std::string folder = it->path().parent_path().lexically_relative(store.root()).generic_string();
-    if (folder == ".") folder.clear();
-    std::string indexName =
-        folder.empty() ? ClipIndex::kFileName : folder + "/" + ClipIndex::kFileName;
+  const std::string_view kIndex = ClipIndex::kFileName;
+  for (const ListedEntry& listed : listContent(store.root(), ec)) {
+    const std::string& indexName = listed.name;
+    const size_t at = indexName.size() - std::min(indexName.size(), kIndex.size());
+    if (!indexName.ends_with(kIndex) || (at > 0 && indexName[at - 1] != '/')) continue;
+    // A link counts where it leads to a regular file, as the app would read it.
+    if (listed.kind != ListedEntry::Kind::Regular &&
+        !(listed.kind == ListedEntry::Kind::Link &&
+          std::filesystem::is_regular_file(store.root() / indexName, ec))) {
+      continue;
+    }
+    std::string folder = indexName.substr(0, at == 0 ? 0 : at - 1);
     std::string error;
     auto index = store.load<ClipIndex>(folder, error);
     if (!index) {
       report.error(indexName, error);
       continue;
     }
-    const int64_t indexModified = statFile(it->path()).modifiedNs;
+    const ResourceStore::FoundFile* indexFile = store.find(indexName);
+    const int64_t indexModified =
+        indexFile ? indexFile->modifiedNs : statFile(store.root() / indexName).modifiedNs;
     for (const auto& [file, why] : index->refused()) {
       report.error(fmt::format("{}: /{}", indexName, file), "the entry is left out: " + why);
     }
@@ -111,6 +118,7 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       std::string name;
       const ClipIndex::Entry* entry;
       std::optional<std::filesystem::path> path;
+      FileStat now;  // as the lookup found it
       std::optional<std::string> problem;
     };
     std::vector<Clip> clips;
@@ -119,7 +127,13 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       // Resolved as the app resolves it: a link out of the folder is refused,
       // never opened. (The store's cache of names is for one thread.)
       clip.path = store.resolve(clip.name, error);
-      if (!clip.path) clip.problem = error;
+      if (!clip.path) {
+        clip.problem = error;
+      } else if (const ResourceStore::FoundFile* found = store.find(clip.name)) {
+        clip.now = {found->regular, found->bytes, found->modifiedNs};
+      } else {
+        clip.now = statFile(*clip.path);
+      }
     }
     // Each clip's header read (and its file hashed where it may have been
     // replaced) on a few threads, the findings in the index's order.
@@ -128,7 +142,8 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       for (size_t i; (i = next++) < clips.size();) {
         Clip& clip = clips[i];
         if (clip.path) {
-          clip.problem = clipProblem(store, clip.name, *clip.path, *clip.entry, indexModified);
+          clip.problem =
+              clipProblem(store, clip.name, *clip.path, clip.now, *clip.entry, indexModified);
         }
       }
     };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/checks/ContentCheck.h"
+#include "host/checks/ContentListing.h"
 #include "host/checks/FileRecord.h"
 #include "host/checks/PictureIndex.h"
 #include "platform/io/PictureFile.h"
@@ -34,6 +35,7 @@ struct FileToCheck {
   std::string name;
   Reading reading = Reading::None;
   uintmax_t bytes = 0;
+  int64_t modifiedNs = -1;     // as the lookup found it; -1 when not known
   std::filesystem::path path;  // where it was found
   // A picture: what the content build verified of it, and when its index
   // was written; null when no index lists it.
@@ -42,19 +44,31 @@ struct FileToCheck {
   std::string error;  // what is wrong with it; empty while nothing is
 };
 
+// What a file is read as, by its extension in any case.
+Reading readingOf(const std::string& name) {
+  const size_t dot = name.find_last_of("./");
+  if (dot == std::string::npos || name[dot] != '.' || name.size() - dot != 4) return Reading::None;
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".png"   ? Reading::Picture
+         : extension == ".wav" ? Reading::Sound
+                               : Reading::None;
+}
+
 // Resolves the file as the app would and tells what it must be read as.
 // Touches the store's cache of found names: run on one thread only.
-void lookAt(const ResourceStore& store, FileToCheck& file) {
-  std::string extension = std::filesystem::path(file.name).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const Reading reading = extension == ".png"   ? Reading::Picture
-                          : extension == ".wav" ? Reading::Sound
-                                                : Reading::None;
+void lookAt(const ResourceStore& store, ListedEntry::Kind kind, FileToCheck& file) {
+  const Reading reading = readingOf(file.name);
+  // A plain file the listing found beneath the folder, through no link, is
+  // inside it and regular: one that is not read needs nothing more.
+  if (kind == ListedEntry::Kind::Regular && reading == Reading::None) return;
+  if (kind == ListedEntry::Kind::Folder) return;
   // A regular file the kernel's lookup found beneath the folder: its kind
   // and size are known already.
   if (const ResourceStore::FoundFile* found = store.find(file.name); found && found->regular) {
     file.reading = reading;
     file.bytes = found->bytes;
+    file.modifiedNs = found->modifiedNs;
     file.path = found->path;
     return;
   }
@@ -68,12 +82,14 @@ void lookAt(const ResourceStore& store, FileToCheck& file) {
     file.error = ec ? "cannot be read: " + ec.message() : "not a regular file";
     return;
   }
-  if (reading == Reading::Sound) {
-    file.bytes = std::filesystem::file_size(*path, ec);
-    if (ec) {
-      file.error = "cannot be read: " + ec.message();
+  if (reading != Reading::None) {
+    const FileStat now = statFile(*path);
+    if (!now.regular) {
+      file.error = "cannot be read: not a regular file";
       return;
     }
+    file.bytes = now.bytes;
+    file.modifiedNs = now.modifiedNs;
   }
   file.reading = reading;
 }
@@ -84,7 +100,7 @@ void read(const ResourceStore& store, FileToCheck& file) {
   std::string error;
   if (file.reading == Reading::Picture) {
     const PictureIndex::Entry* recorded = file.recorded;
-    if (recorded && unchangedSinceRecorded(statFile(file.path), recorded->bytes,
+    if (recorded && unchangedSinceRecorded({true, file.bytes, file.modifiedNs}, recorded->bytes,
                                            recorded->modifiedNs, file.recordModifiedNs)) {
       // The file the build verified, if its header still says its size.
       auto head = store.readBytes(file.name, error, kPngHeadBytes);
@@ -114,20 +130,14 @@ void read(const ResourceStore& store, FileToCheck& file) {
 void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, CheckReport& report) {
   const ResourceStore& store = runtime.resources();
   std::vector<FileToCheck> files;
-  std::error_code ec;
+  std::error_code listing;
   // Links are not followed down: each is resolved as the app would resolve it.
-  std::filesystem::recursive_directory_iterator it(store.root(), ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().lexically_relative(store.root()).generic_string();
+  for (ListedEntry& entry : listContent(store.root(), listing)) {
     // Hidden files (an editor's, the file system's) are never content.
-    if (name.empty() || it->path().filename().string().starts_with(".")) {
-      if (it->is_directory(ec)) it.disable_recursion_pending();
-      continue;
-    }
-    files.push_back({std::move(name)});
-    lookAt(store, files.back());
+    if (hiddenName(entry.name)) continue;
+    files.push_back({std::move(entry.name)});
+    lookAt(store, entry.kind, files.back());
   }
-  const std::error_code listing = ec;
   // The picture index of each top folder that holds pictures, read once.
   struct Record {
     std::optional<PictureIndex> index;
@@ -150,7 +160,7 @@ void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, Check
         auto doc = store.readJson(indexName, error);
         if (doc) record.index = PictureIndex::parse(*doc, indexName, error);
         if (!record.index) indexErrors.emplace(indexName, error);
-        record.modifiedNs = statFile(found->path).modifiedNs;
+        record.modifiedNs = found->modifiedNs;
       }
     }
     if (record.index) {
