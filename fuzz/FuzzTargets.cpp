@@ -8,6 +8,7 @@ const std::vector<FuzzTarget>& fuzzTargets() {
       {"json-object-codec", fuzzJsonObjectCodec, {}},
       {"settings", fuzzSettings, {}},
       {"input-script", fuzzInputScript, {}},
+      {"story-script", fuzzStoryScript, {"content/stories"}},
       {"input-play", fuzzInputPlay, {}},
       {"scene",
        fuzzScene,

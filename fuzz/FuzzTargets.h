@@ -31,6 +31,7 @@ int fuzzBase64(const uint8_t* data, size_t size);
 int fuzzJsonObjectCodec(const uint8_t* data, size_t size);
 int fuzzSettings(const uint8_t* data, size_t size);
 int fuzzInputScript(const uint8_t* data, size_t size);
+int fuzzStoryScript(const uint8_t* data, size_t size);
 int fuzzInputPlay(const uint8_t* data, size_t size);
 int fuzzScene(const uint8_t* data, size_t size);
 int fuzzManifest(const uint8_t* data, size_t size);

@@ -10,6 +10,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Sprite.h"
+#include "script/StoryBuild.h"
 #include "support/TestContent.h"
 
 namespace nuko::test {
@@ -131,6 +132,81 @@ TEST(DocExamplesTest, TheExcerptsOfTheOtherDocsAreWellFormed) {
       EXPECT_NO_THROW(objects(block)) << doc << ":\n" << block;
     }
   }
+}
+
+// The plain ``` blocks of a document, in order.
+std::vector<std::string> plainBlocks(const std::string& doc) {
+  std::ifstream in(kDocs / doc);
+  std::vector<std::string> out;
+  std::string line, block;
+  bool inside = false, plain = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("```", 0) == 0) {
+      if (inside && plain) out.push_back(block);
+      if (!inside) plain = line == "```";
+      inside = !inside;
+      block.clear();
+    } else if (inside) {
+      block += line + "\n";
+    }
+  }
+  return out;
+}
+
+// The story on one page of authoring.md builds, and with the faults its
+// text describes it reports what the text shows.
+TEST(DocExamplesTest, TheStoryOnOnePageBuildsAndItsFaultsAreAsShown) {
+  const std::vector<std::string> blocks = plainBlocks("authoring.md");
+  ASSERT_GE(blocks.size(), 2u);
+  const std::string& script = blocks[0];
+  const std::string& spanish = blocks[1];
+  std::string faults;
+  for (const std::string& b : blocks) {
+    if (b.rfind("content/stories/story5.ko.txt", 0) == 0) faults = b;
+  }
+  ASSERT_FALSE(faults.empty());
+  auto build = [](const std::string& script, const std::string& translation,
+                  const std::string& korean, bool frogDrawn) {
+    TempDir dir;
+    dir.write("content/manifest.json", "{\"scenes\": {}}");
+    std::filesystem::create_directories(dir.path() / "content/resources");
+    std::filesystem::copy_file(
+        std::filesystem::path(NUKO_CONTENT_DIR) / "resources/AudioSystem.json",
+        dir.path() / "content/resources/AudioSystem.json");
+    for (const char* name :
+         {"s5_f0", "s5_f1", "s5_green", "s5_green_f0", "s5_brown", "s5_brown_f0"})
+      dir.write(std::string("content/art/") + name + ".svg", "<svg/>");
+    if (frogDrawn) dir.write("content/art/s5_frog.svg", "<svg/>");
+    dir.write("content/stories/story5.story", script);
+    for (const char* code : {"es", "pt", "zh", "ja", "ko", "fr", "it", "de", "ru", "tk"}) {
+      dir.write(std::string("content/stories/story5.") + code + ".txt",
+                std::string(code) == "ko" ? korean : translation);
+    }
+    std::vector<ScriptError> errors;
+    compileStoryFiles({dir.path() / "content/stories/story5.story"}, std::nullopt, errors);
+    std::string out;
+    const std::string prefix = (dir.path() / "").generic_string();
+    for (const ScriptError& e : errors) {
+      std::string line = e.text();
+      for (size_t at; (at = line.find(prefix)) != std::string::npos;) line.erase(at, prefix.size());
+      out += line + "\n";
+    }
+    return out;
+  };
+  EXPECT_EQ(build(script, spanish, spanish, true), "");
+
+  const std::string frame = "    The green frog sings a slow song. Good night! #s5_green_f0\n";
+  ASSERT_NE(script.find(frame), std::string::npos);
+  std::string broken = script;
+  broken.erase(broken.find(frame), frame.size());
+  std::string translation = spanish;
+  translation.erase(translation.find("s5_green_f0:"),
+                    translation.find('\n', translation.find("s5_green_f0:")) + 1 -
+                        translation.find("s5_green_f0:"));
+  std::string korean = translation;
+  korean.replace(korean.find("s5_f1:"), 6, "s5_pond:");
+  const std::string shown = faults.substr(0, faults.find("nuko story build:"));
+  EXPECT_EQ(build(broken, translation, korean, false), shown);
 }
 
 }  // namespace

@@ -36,6 +36,16 @@ json readJson(const std::string& name) {
   return json::parse(in);
 }
 
+// A story line's text as its script gives it (compiled by `nuko story build`).
+std::string storyText(const std::string& id, const std::string& code) {
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(NUKO_CONTENT_DIR) / "source/stories")) {
+    const json story = readJson("source/stories/" + entry.path().filename().string());
+    if (story["texts"].contains(id)) return story["texts"][id][code];
+  }
+  return "";
+}
+
 // Every narrated clip of a few languages, with and without spaces between words.
 TEST(WordTimingsFileTest, AreInOrderCoverTheTextAndEndWithinTheClip) {
   if (!contentBuilt()) GTEST_SKIP() << "content not built";
@@ -50,7 +60,7 @@ TEST(WordTimingsFileTest, AreInOrderCoverTheTextAndEndWithinTheClip) {
       auto clip = rt.resources().load<AudioClip>(base + ".wav", error);
       ASSERT_TRUE(clip) << error;
       const std::string text = doc["text"];
-      EXPECT_EQ(text, readJson("source/texts.json")[id][code].get<std::string>());
+      EXPECT_EQ(text, storyText(id, code));
       const json& words = doc["words"];
       ASSERT_GE(words.size(), 2u);
       double lastEnd = 0;

@@ -33,8 +33,9 @@ constexpr const char* kNoDisplay =
 const std::string kEnv =
     "SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 ";
 
-std::string openCommand(const TempDir& dir, const std::string& args) {
-  return kEnv + NUKO_BINARY + " open --quiet --content " + NUKO_CONTENT_DIR + " --data-dir " +
+std::string openCommand(const TempDir& dir, const std::string& args,
+                        const std::string& content = NUKO_CONTENT_DIR) {
+  return kEnv + NUKO_BINARY + " open --quiet --content " + content + " --data-dir " +
          dir.path().string() + " " + args;
 }
 
@@ -165,11 +166,12 @@ class OpenApp {
  public:
   static constexpr auto kDeadline = std::chrono::seconds(120);
 
-  OpenApp(const TempDir& dir, const std::string& args)
+  OpenApp(const TempDir& dir, const std::string& args,
+          const std::string& content = NUKO_CONTENT_DIR)
       : trace_(dir.path() / "trace.jsonl"), errors_(dir.path() / "app.err") {
     // The app's own end comes well after the guard's.
     std::string cmd = openCommand(
-        dir, "--language English --seconds 600 --trace " + trace_.string() + " " + args);
+        dir, "--language English --seconds 600 --trace " + trace_.string() + " " + args, content);
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0);
@@ -588,6 +590,32 @@ TEST(WindowTest, ARealClickOnAChoiceReadsItAndOpensItsBranch) {
   EXPECT_TRUE(app.waitFor("\"clip\":\"s3_choice_b\""));
   EXPECT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2"));
   EXPECT_TRUE(app.waitFor("\"node\":\"Story/StoryRoot/Strip/Branch_B\""));
+}
+
+// A writer watching a story: the script changes while the child is in a
+// branch, and the story comes back there with the new line.
+TEST(WindowTest, AWatchedStoryIsBuiltAgainAndOpensAtTheFrameItShowed) {
+  if (!hasDisplay()) GTEST_SKIP() << kNoDisplay;
+  TempDir dir;
+  const std::filesystem::path content = dir.path() / "content";
+  mirrorContent(NUKO_CONTENT_DIR, content, {"stories"});
+  std::filesystem::copy(std::filesystem::path(NUKO_CONTENT_DIR) / "stories", content / "stories");
+  std::ofstream(dir.path() / "taps.txt") << "3 tap Story/StoryRoot/Strip/F1/Replay\n"
+                                         << "8 tap Story/StoryRoot/Strip/F1/Choice_B\n";
+  const std::filesystem::path script = content / "stories/story3.story";
+  OpenApp app(dir, "--watch " + script.string() + " --input " + (dir.path() / "taps.txt").string(),
+              content.string());
+  ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2"));
+  ASSERT_TRUE(app.waitFor("\"node\":\"Story/StoryRoot/Strip/Branch_B\""));
+  const std::string before = "A rainbow shines over the clouds.";
+  std::ifstream in(script);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  ASSERT_NE(text.find(before), std::string::npos);
+  text.replace(text.find(before), before.size(), "A rainbow glows over the clouds.");
+  std::ofstream(script) << text;
+  ASSERT_TRUE(app.waitFor("\"event\":\"story rebuilt\",\"scene\":3"));
+  EXPECT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2", 2));
+  EXPECT_TRUE(app.waitFor("A rainbow glows over the clouds."));
 }
 
 TEST(WindowTest, AParentReachesTheRightAnswerOfEveryDrawAndTheBackKeyClosesOneLayerAtATime) {

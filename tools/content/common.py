@@ -9,6 +9,8 @@ import subprocess
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CONTENT = os.path.join(ROOT, "content")
 TEXTS = os.path.join(CONTENT, "source", "texts.json")
+# The texts of each story, as `nuko story build` compiles them from its script.
+STORIES = os.path.join(CONTENT, "source", "stories")
 ART = os.path.join(CONTENT, "art")
 TEMPLATES = os.path.join(ART, "templates")
 

@@ -9,10 +9,10 @@ ORIGINAL_LANG = "en"
 # same files).
 PROMPT_LANGS = LANGS
 
-# Groups of texts.json and what is narrated from them.
-STORY_BANKS = [("story2", "story2_voices"), ("story3", "story3_voices"), ("story4", "story4_voices")]
-# The bedtime "good night" line is narrated like a story's, in every language.
-STORY_BANKS.append(("bedtime", "bedtime_voices"))
+# Groups of texts.json narrated like a story's lines, with their banks: the
+# bedtime "good night" line, in every language. The stories' own groups and
+# banks come with their compiled texts (content/source/stories/).
+STORY_BANKS = [("bedtime", "bedtime_voices")]
 PROMPT_GROUPS = ["prompts", "iface"]
 
 RATE = 22050            # of every clip, voices and sounds

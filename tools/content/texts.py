@@ -1,5 +1,7 @@
-"""The texts: content/source/texts.json read and checked, and the
-translation table content/resources/languages.json written from it.
+"""The texts: content/source/texts.json and the stories' texts
+(content/source/stories/*.json, compiled from the story scripts by
+`nuko story build`) read and checked, and the translation table
+content/resources/languages.json written from them.
 
 An entry may carry "spoken": {code: line}, the line as the voice is to say
 it where that must differ from the shown text (an interjection, a reading):
@@ -9,8 +11,8 @@ import json
 import os
 import re
 
-from .common import CONTENT, TEXTS, BuildError, dump_json, rel, write_if_changed
-from .settings import LANGS, ORIGINAL_LANG
+from .common import CONTENT, STORIES, TEXTS, BuildError, dump_json, rel, write_if_changed
+from .settings import LANGS, ORIGINAL_LANG, STORY_BANKS
 
 # The interface voice prompt lists (one per language): position -> id.
 IFACE_ORDER = [
@@ -33,14 +35,43 @@ IFACE_ORDER = [
 ]
 
 
-def load_texts():
+def read_json(path):
     try:
-        with open(TEXTS, encoding="utf-8") as f:
-            texts = json.load(f)
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
     except FileNotFoundError:
-        raise BuildError(f"missing {rel(TEXTS)}")
+        raise BuildError(f"missing {rel(path)}")
     except json.JSONDecodeError as e:
-        raise BuildError(f"{rel(TEXTS)}: line {e.lineno}: {e.msg}")
+        raise BuildError(f"{rel(path)}: line {e.lineno}: {e.msg}")
+
+
+def story_files():
+    """The compiled stories, in name order: [(file, {"group", "bank", "texts"})]."""
+    if not os.path.isdir(STORIES):
+        return []
+    names = sorted(n for n in os.listdir(STORIES) if n.endswith(".json"))
+    return [(os.path.join(STORIES, n), read_json(os.path.join(STORIES, n))) for n in names]
+
+
+def story_banks():
+    """(group, bank) of every narrated group: the stories', then texts.json's own."""
+    return [(s["group"], s["bank"]) for _path, s in story_files()] + STORY_BANKS
+
+
+def load_texts():
+    """Every text: the stories' first, then texts.json's."""
+    texts = {}
+    for path, story in story_files():
+        if not isinstance(story, dict) or not isinstance(story.get("texts"), dict):
+            raise BuildError(f"{rel(path)}: not a compiled story (run nuko story build)")
+        for sid, entry in story["texts"].items():
+            if sid in texts:
+                raise BuildError(f"{rel(path)}: {sid} is in another story too")
+            texts[sid] = entry
+    for sid, entry in read_json(TEXTS).items():
+        if sid in texts:
+            raise BuildError(f"{rel(TEXTS)}: {sid} is a story's line too")
+        texts[sid] = entry
     errors = []
     for sid, entry in texts.items():
         if sid != sid.lower() or not re.fullmatch(r"[a-z0-9_]+", sid):

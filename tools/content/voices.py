@@ -8,6 +8,7 @@ import tempfile
 from .clips import measure
 from .common import CONTENT, BuildError, dump_json, run, write_if_changed
 from .settings import LANGS, PROMPT_GROUPS, PROMPT_LANGS, RATE, STORY_BANKS
+from .texts import story_banks
 
 # espeak-ng names its voices its own way: Turkish is "tr" ("tk" would be
 # Turkmen); Chinese uses the Mandarin voice that reads characters through its
@@ -50,7 +51,7 @@ def speech_text(code, text):
 def voice_jobs(texts):
     """(code, id) of every clip: story lines (not titles) and prompts."""
     jobs = []
-    for group, _bank in STORY_BANKS:
+    for group, _bank in story_banks():
         for sid, e in texts.items():
             if e["group"] == group and not sid.endswith("_title"):
                 for code in LANGS:
@@ -117,7 +118,8 @@ def bank(ids_by_lang):
 
 
 def build_banks(texts):
-    """Writes the narration banks; returns how many changed."""
+    """Writes the narration banks of texts.json's groups (a story's bank is
+    written by `nuko story build` with its scene); returns how many changed."""
     changed = 0
     for group, name in STORY_BANKS:
         ids = [sid for sid, e in texts.items() if e["group"] == group and not sid.endswith("_title")]

@@ -17,8 +17,9 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FONTS = [("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVuSans.ttf"),
          ("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "wqy-microhei.ttc")]
-# The content folder's sources and the content build's cache are not content.
-SKIPPED = {"source", "art", ".build"}
+# The content folder's sources (the story scripts among them) and the content
+# build's cache are not content.
+SKIPPED = {"source", "art", "stories", ".build"}
 
 
 def content_files(content):

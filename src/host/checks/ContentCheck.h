@@ -74,6 +74,7 @@ const std::vector<ContentCheck>& contentChecks();
 // The checks, by file.
 ContentCheck clipIndexCheck();
 ContentCheck contentFilesCheck();  // regular files inside, pictures and WAVs that decode
+ContentCheck storyScriptsCheck();  // the scripts compile to the scenes, banks and texts held
 // cues, pictures, presses, story buttons, texts, voices
 std::vector<ContentCheck> appContentChecks();
 // Builds every scene of the content folder's manifest and runs every check.

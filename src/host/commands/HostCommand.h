@@ -38,6 +38,7 @@ HostCommand openCommand();
 HostCommand playCommand();
 HostCommand runCommand();
 HostCommand shotsCommand();
+HostCommand storyCommand();
 HostCommand walkCommand();
 
 // Parses the command line, runs the command it names and returns its exit

@@ -13,10 +13,12 @@ void registerHostCommands() {
   registerHostCommand(playCommand());
   registerHostCommand(runCommand());
   registerHostCommand(shotsCommand());
+  registerHostCommand(storyCommand());
   registerHostCommand(walkCommand());
 
   registerContentCheck(clipIndexCheck());
   registerContentCheck(contentFilesCheck());
+  registerContentCheck(storyScriptsCheck());
   for (ContentCheck& check : appContentChecks()) registerContentCheck(std::move(check));
 }
 

@@ -232,7 +232,10 @@ TEST_F(ContentCheckTest, PlantedFaultsAChildWouldMissGiveOneErrorEach) {
     Runtime rt{{demo}};
     EXPECT_EQ(checkContent(rt).errors(), 0u);
   }
-  mirrorContent(demo, content.path(), {});
+  // The faults are planted in the scenes and the table themselves, as in a
+  // content made without story scripts (with them, each edit is also what
+  // the scripts do not compile to: StoryScriptsCheckTest).
+  mirrorContent(demo, content.path(), {"stories"});
   auto rewrite = [&](const std::string& file, auto&& change) {
     std::ifstream in(demo / file);
     json doc = json::parse(in);

@@ -121,7 +121,7 @@ TEST(HostTest, BadWordsGetAMessageSayingWhatIsAccepted) {
     const char* says;
   };
   const Case cases[] = {
-      {"fly", "the subcommands are check, components, curves, open, play, run, shots, walk"},
+      {"fly", "the subcommands are check, components, curves, open, play, run, shots, story, walk"},
       {"run --language Klingon" + content, "ChineseSimplified, ChineseTraditional, Czech"},
       {"play --story 9 --max-seconds 1" + content, "the manifest has no scene 9"},
       {"play --story abc" + content, "expected a whole number"},
