@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/scene/JsonReader.h"
 #include "platform/scene/LoadContext.h"
 
 #if __has_include(<linux/openat2.h>)
@@ -368,6 +369,9 @@ class KeyWatchingBuilder {
 
 std::optional<Json> ResourceStore::parseJson(std::string_view text, std::string_view name,
                                              std::string& error) {
+  // Most of a scene's load is reading its JSON: the quick reader takes the
+  // well-formed text, and the full parser all else, to tell what is wrong.
+  if (Json quick; JsonReader::read(text, quick)) return quick;
   try {
     Json doc;
     KeyWatchingBuilder builder(doc);
