@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace nuko {
 namespace {
 
+template <class Document>
 class Reader {
  public:
   explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
-  bool document(Json& out) {
+  bool document(Document& out) {
     space();
     if (!value(out, 0)) return false;
     space();
@@ -35,7 +37,7 @@ class Reader {
     return true;
   }
 
-  bool value(Json& out, int depth) {
+  bool value(Document& out, int depth) {
     if (at_ == end_) return false;
     switch (*at_) {
       case '{':
@@ -62,11 +64,11 @@ class Reader {
     }
   }
 
-  bool object(Json& out, int depth) {
+  bool object(Document& out, int depth) {
     if (depth > JsonReader::kMaxDepth) return false;
     ++at_;  // {
-    out = Json::object();
-    auto& members = out.get_ref<Json::object_t&>();
+    out = Document::object();
+    auto& members = out.template get_ref<typename Document::object_t&>();
     space();
     if (at_ < end_ && *at_ == '}') {
       ++at_;
@@ -81,7 +83,7 @@ class Reader {
       if (at_ == end_ || *at_ != ':') return false;
       ++at_;
       space();
-      auto [it, added] = members.emplace(std::move(key), nullptr);
+      auto [it, added] = members.emplace(std::move(key), Document());
       if (!added) return false;  // the full parser says which key
       if (!value(it->second, depth)) return false;
       space();
@@ -97,11 +99,11 @@ class Reader {
     }
   }
 
-  bool array(Json& out, int depth) {
+  bool array(Document& out, int depth) {
     if (depth > JsonReader::kMaxDepth) return false;
     ++at_;  // [
-    out = Json::array();
-    auto& items = out.get_ref<Json::array_t&>();
+    out = Document::array();
+    auto& items = out.template get_ref<typename Document::array_t&>();
     space();
     if (at_ < end_ && *at_ == ']') {
       ++at_;
@@ -254,7 +256,7 @@ class Reader {
 
   // As the full parser reads numbers: a whole number that fits is an
   // unsigned or (negative) a signed one, anything else a double.
-  bool number(Json& out) {
+  bool number(Document& out) {
     const char* start = at_;
     const bool negative = at_ < end_ && *at_ == '-';
     if (negative) ++at_;
@@ -289,13 +291,13 @@ class Reader {
       if (negative) {
         const long long v = std::strtoll(token, &stop, 10);
         if (errno == 0 && stop == token + length) {
-          out = static_cast<Json::number_integer_t>(v);
+          out = static_cast<typename Document::number_integer_t>(v);
           return true;
         }
       } else {
         const unsigned long long v = std::strtoull(token, &stop, 10);
         if (errno == 0 && stop == token + length) {
-          out = static_cast<Json::number_unsigned_t>(v);
+          out = static_cast<typename Document::number_unsigned_t>(v);
           return true;
         }
       }
@@ -312,8 +314,12 @@ class Reader {
 
 }  // namespace
 
-bool JsonReader::read(std::string_view text, Json& out) {
-  return Reader(text).document(out);
+template <class Document>
+bool JsonReader::read(std::string_view text, Document& out) {
+  return Reader<Document>(text).document(out);
 }
+
+template bool JsonReader::read<nlohmann::json>(std::string_view, nlohmann::json&);
+template bool JsonReader::read<nlohmann::ordered_json>(std::string_view, nlohmann::ordered_json&);
 
 }  // namespace nuko

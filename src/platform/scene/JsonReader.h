@@ -6,9 +6,8 @@
 // the full parser (the same kinds of numbers, the same strings) and refuses
 // anything else, for the full parser to read again and tell what is wrong.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
-
-#include "platform/scene/Reflection.h"
 
 namespace nuko {
 
@@ -17,8 +16,11 @@ class JsonReader {
   static constexpr int kMaxDepth = 256;
 
   // The document of `text` into `out`; false, `out` unspecified, for any
-  // text it does not vouch for.
-  static bool read(std::string_view text, Json& out);
+  // text it does not vouch for. For nlohmann::json (the content's Json),
+  // and nlohmann::ordered_json (members in the order written, as the story
+  // build keeps them).
+  template <class Document>
+  static bool read(std::string_view text, Document& out);
 };
 
 }  // namespace nuko

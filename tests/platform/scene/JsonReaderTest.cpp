@@ -3,12 +3,14 @@
 #include <string>
 
 #include "platform/scene/JsonReader.h"
+#include "platform/scene/Reflection.h"
 
 namespace nuko::test {
 namespace {
 
 // Well-formed text: the quick reader builds what the full parser builds,
-// the kinds of numbers included.
+// the kinds of numbers included, and keeps members in the order written
+// where the document does.
 TEST(JsonReaderTest, ReadsWellFormedTextAsTheFullParserDoes) {
   const std::string cases[] = {
       R"({"a": 1, "b": -2, "c": 1.5, "d": 1e3, "e": -0, "f": 0.25E-2})",
@@ -21,6 +23,7 @@ TEST(JsonReaderTest, ReadsWellFormedTextAsTheFullParserDoes) {
       R"("\" \\ \/ \b \f \n \r \t \u0041 \u00e9 \u4e2d \ud83c\udf19 \u0000")",
       "\"Gute Nacht, Nuk\xc3\xb6 \xe6\x9c\x88 \xf0\x9f\x8c\x99\"",
       R"({"nested": {"deeper": {"deepest": [1, 2.0, -3]}}})",
+      R"({"zebra": 1, "apple": {"y": 2, "b": 3}})",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
@@ -32,6 +35,9 @@ TEST(JsonReaderTest, ReadsWellFormedTextAsTheFullParserDoes) {
     if (full.is_number()) {
       EXPECT_EQ(quick.type(), full.type());
     }
+    nlohmann::ordered_json ordered;
+    ASSERT_TRUE(JsonReader::read(text, ordered));
+    EXPECT_EQ(ordered.dump(), nlohmann::ordered_json::parse(text).dump());
   }
 }
 
