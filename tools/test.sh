@@ -26,10 +26,9 @@ if command -v clang++ >/dev/null; then
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "${NUKO_FUZZ_BUILD_JOBS:-2}"
 fi
-# The page in a browser (docs/web.md), where emscripten and Chromium are
-# installed; NUKO_WEB_TEST=1 installs them first, NUKO_WEB_TEST=0 leaves it out.
-web_test=${NUKO_WEB_TEST:-auto}
-if [ "$web_test" = 1 ] || { [ "$web_test" != 0 ] && command -v emcc >/dev/null &&
-                            command -v chromium >/dev/null; }; then
+# The page in a browser (docs/web.md): emscripten and Chromium installed if
+# missing, the page built and used in headless Chromium. NUKO_WEB_TEST=0
+# leaves it out.
+if [ "${NUKO_WEB_TEST:-1}" != 0 ]; then
   tools/web.sh test
 fi

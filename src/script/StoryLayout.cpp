@@ -13,10 +13,12 @@ const std::string kPrompts = "Story/StoryRoot/Prompts";
 const std::string kInterface = "Story/Interface";
 
 // The story's view, in its own units: what the canvas fits into the window
-// (whole, as large as the window allows: 16:9, so a landscape tablet or
-// desktop is filled on both sides but a sliver). The Night and Day
-// backgrounds cover the rest of the window, whatever its shape.
-constexpr int kView[2] = {1140, 640};
+// (whole, as large as the window allows). 1140 units wide hold Nuko, the
+// picture and the way on; 552 high hold the picture and three lines of
+// subtitle with nothing to spare, so that a phone on its side (19.5:9, where
+// the height limits) still shows the picture over half its width. The Night
+// and Day backgrounds cover the rest of the window, whatever its shape.
+constexpr int kView[2] = {1140, 552};
 // A frame's picture at full size (the pictures are 3:2), and where the
 // current one stands in the view: left of centre, so that the next frame
 // (half size, 520 units on along the strip: the way on) stands beside it, up
@@ -24,11 +26,11 @@ constexpr int kView[2] = {1140, 640};
 // window). Nuko dreams left of the picture; the subtitle runs below both,
 // the view's whole width.
 constexpr int kFrame[2] = {600, 400};
-constexpr int kCurrent[2] = {-110, 100};
+constexpr int kCurrent[2] = {-110, 76};
 // The strip is seen through a mask: the current frame and the way on, never
 // the frame before (which stands 520 units to the left) nor the one after
 // next. x, y, width, height in the view.
-constexpr int kMask[4] = {-415, -105, 980, 410};
+constexpr int kMask[4] = {-415, kCurrent[1] - 205, 980, 405};
 // Choices stand to the right of their decision frame's picture, where the
 // way on stands on other frames (a decision frame's next frames wait in
 // closed branches): two columns, in the frame's own units.
@@ -310,7 +312,7 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
   day["children"] =
       arr({{{"name", "Title"},
             {"components", arr({{{"kind", "UiRect"},
-                                 {"anchoredPosition", arr({0, 150})},
+                                 {"anchoredPosition", arr({0, 140})},
                                  {"sizeDelta", arr({512, 256})}},
                                 {{"kind", "ImageView"}, {"sprite", "pictures/title_en"}},
                                 title})}}});
@@ -332,14 +334,14 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
                                        {"children", arr({prompt("Next", "prompt_next", 14, 20),
                                                          prompt("Choose", "prompt_choose", 14, 20),
                                                          prompt("End", "prompt_end", 14, 20)})}})}};
-  // Below the picture, beside Nuko: three lines at most in every language,
-  // letters big enough on a phone held upright.
+  // Below the picture, to the view's bottom edge: three lines at most in
+  // every language, letters big enough on a phone held upright.
   Json text = {
       {"name", "Text"},
       {"children", arr({{{"name", "Subtitle"},
                          {"components", arr({{{"kind", "UiRect"},
-                                              {"anchoredPosition", arr({0, -215})},
-                                              {"sizeDelta", arr({1110, 170})}},
+                                              {"anchoredPosition", arr({0, -201})},
+                                              {"sizeDelta", arr({1110, 150})}},
                                              {{"kind", "TextLabel"}, {"fontSize", 40}}})}}})}};
   // The wake-up question on its own panel, in the middle of the view.
   Json popup = {

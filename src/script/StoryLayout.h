@@ -1,7 +1,7 @@
 #pragma once
 
 // The scene of a story, laid out as every story of the app is
-// (docs/authoring.md, "The scene's layout"): the canvas fitting the 1140x640
+// (docs/authoring.md, "The scene's layout"): the canvas fitting the 1140x552
 // view, the backdrops, the strip seen through its mask, the prompts, the
 // subtitle, the wake-up question and Nuko. The compiler gives the frames,
 // choices and branches; this file alone knows where they stand.

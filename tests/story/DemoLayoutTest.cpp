@@ -35,8 +35,10 @@ bool onScreen(const Rect& r, int w, int h) {
 struct ScreenCase {
   int width, height;
 };
-const ScreenCase kScreens[] = {{540, 960},  {960, 540},  {800, 1280},
-                               {1280, 800}, {1280, 720}, {1920, 1080}};
+// Phones upright and on their side (16:9 and 19.5:9), tablets either way,
+// a desktop window.
+const ScreenCase kScreens[] = {{540, 960},  {960, 540},  {1080, 2340}, {2340, 1080},
+                               {800, 1280}, {1280, 800}, {1280, 720},  {1920, 1080}};
 
 TEST(DemoLayoutTest, AStoryFillsEveryScreenAndWhatAChildTouchesIsOnItAndBigEnough) {
   for (const ScreenCase& s : kScreens) {
@@ -59,8 +61,8 @@ TEST(DemoLayoutTest, AStoryFillsEveryScreenAndWhatAChildTouchesIsOnItAndBigEnoug
     const Rect canvas = pixelsOf(rt, "Story");
     EXPECT_NEAR(canvas.width, s.width, 0.5f);
     EXPECT_NEAR(canvas.height, s.height, 0.5f);
-    const float k = std::min(s.width / 1140.0f, s.height / 640.0f);
-    EXPECT_GE(std::max(1140 * k / s.width, 640 * k / s.height), 0.95f);
+    const float k = std::min(s.width / 1140.0f, s.height / 552.0f);
+    EXPECT_GE(std::max(1140 * k / s.width, 552 * k / s.height), 0.95f);
     EXPECT_TRUE(onScreen(view, s.width, s.height));
 
     const Rect picture = pixelsOf(rt, strip + "F0");

@@ -317,11 +317,11 @@ TEST(WindowTest, TheVideoOfAStorysFirstFrameMovesOnScreen) {
             1);  // given up at 9 s, before the story's end
   Picture first(a), second(b);
   ASSERT_TRUE(first.ok() && second.ok());
-  // The story's 1140x640 view fitted to the 540-pixel width (0.474 pixels a
-  // unit), the current frame's 533x400 video around the view's (-110, 100):
-  // 252x189 pixels around (218, 433).
+  // The story's 1140x552 view fitted to the 540-pixel width (0.474 pixels a
+  // unit), the current frame's 533x400 video around the view's (-110, 76):
+  // 252x189 pixels around (218, 444).
   int changed = 0;
-  for (int y = 339; y < 527; ++y) {
+  for (int y = 350; y < 538; ++y) {
     for (int x = 93; x < 343; ++x) changed += first.at(x, y) != second.at(x, y);
   }
   EXPECT_GT(changed, 252 * 189 / 10);
@@ -388,9 +388,9 @@ TEST(WindowTest, TheNextFrameIsInSightAndTwoFastClicksMoveTheStoryOnOnce) {
   const std::string window = app.window();
   ASSERT_FALSE(window.empty()) << "no visible window of the app";
   // The half-size next frame stands 520 units right of the current one, at
-  // the view's (410, 100): window (464, 433). Clicked twice at once: the
+  // the view's (410, 76): window (464, 444). Clicked twice at once: the
   // second comes while the strip glides.
-  ASSERT_TRUE(click(window, 464, 433, 2));
+  ASSERT_TRUE(click(window, 464, 444, 2));
   const std::string onTheStrip = "\"event\":\"tap\",\"node\":\"Story/StoryRoot/Strip/F";
   ASSERT_TRUE(app.waitFor(onTheStrip, 2));
   ASSERT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":1"));
@@ -496,12 +496,12 @@ void pressBack(const std::string& window) {
             0);
 }
 
-// A window shape a child holds, and the story's view in it: 1140x640 units
+// A window shape a child holds, and the story's view in it: 1140x552 units
 // fitted whole, centred; `at` is a point of the view (units, y upwards from
 // its middle) in window pixels.
 struct Shape {
   int width, height;
-  float scale() const { return std::min(width / 1140.0f, height / 640.0f); }
+  float scale() const { return std::min(width / 1140.0f, height / 552.0f); }
   int x(float units) const { return static_cast<int>(width / 2.0f + units * scale()); }
   int y(float units) const { return static_cast<int>(height / 2.0f - units * scale()); }
   std::string arg() const { return std::to_string(width) + "x" + std::to_string(height); }
@@ -524,14 +524,14 @@ TEST(WindowTest, AStoryFrameFillsTheWindowInEveryShape) {
     ASSERT_EQ(first.width(), shape.width);
     // The view fills the window on its limiting side.
     const float k = shape.scale();
-    EXPECT_GE(std::max(1140 * k / shape.width, 640 * k / shape.height), 0.95f);
+    EXPECT_GE(std::max(1140 * k / shape.width, 552 * k / shape.height), 0.95f);
     // The current frame's picture: 600 units wide around the view's
-    // (-110, 100), at least half the window's width on a landscape window.
+    // (-110, 76), at least half the window's width on a landscape window.
     if (shape.width > shape.height) {
       EXPECT_GE(600 * k, shape.width / 2.0f);
     }
     // Its video (533x400 units) moves there, and only there.
-    const Box video{shape.x(-376), shape.y(300), shape.x(156), shape.y(-100)};
+    const Box video{shape.x(-376), shape.y(276), shape.x(156), shape.y(-124)};
     int inside = 0;
     for (int y = video.y0 + 2; y < video.y1 - 2; ++y) {
       for (int x = video.x0 + 2; x < video.x1 - 2; ++x) inside += first.at(x, y) != second.at(x, y);
@@ -557,7 +557,7 @@ TEST(WindowTest, RealClicksOnTheWayOnAndOnTheWakeUpQuestionInEveryShape) {
     ASSERT_FALSE(window.empty());
     // The way on: the next frame, half size, 520 units right of the current.
     ASSERT_TRUE(
-        clickAndSee(app, window, shape.x(410), shape.y(100), "\"event\":\"frame\",\"frame\":1"));
+        clickAndSee(app, window, shape.x(410), shape.y(76), "\"event\":\"frame\",\"frame\":1"));
     // The back key asks; "No, keep dreaming" on its panel brings the story back.
     pressBack(window);
     ASSERT_TRUE(app.waitFor("\"event\":\"shown\",\"node\":\"Story/Popup\""));
@@ -568,7 +568,7 @@ TEST(WindowTest, RealClicksOnTheWayOnAndOnTheWakeUpQuestionInEveryShape) {
     ASSERT_TRUE(app.waitFor("\"clip\":\"s2_f1\"", 2));
     // And the way on still leads on.
     EXPECT_TRUE(
-        clickAndSee(app, window, shape.x(410), shape.y(100), "\"event\":\"frame\",\"frame\":2"));
+        clickAndSee(app, window, shape.x(410), shape.y(76), "\"event\":\"frame\",\"frame\":2"));
   }
 }
 
@@ -586,7 +586,7 @@ TEST(WindowTest, ARealClickOnAChoiceReadsItAndOpensItsBranch) {
   ASSERT_FALSE(window.empty());
   // Choice B: the right one of the two above, beside the picture, at the
   // frame's (565, 95).
-  ASSERT_TRUE(click(window, shape.x(-110 + 565), shape.y(100 + 95)));
+  ASSERT_TRUE(click(window, shape.x(-110 + 565), shape.y(76 + 95)));
   EXPECT_TRUE(app.waitFor("\"clip\":\"s3_choice_b\""));
   EXPECT_TRUE(app.waitFor("\"event\":\"frame\",\"frame\":2"));
   EXPECT_TRUE(app.waitFor("\"node\":\"Story/StoryRoot/Strip/Branch_B\""));
@@ -676,7 +676,7 @@ TEST(WindowTest, TurnedOnItsSideMidStoryTheCurrentFrameStaysFullAndTouchable) {
   const Shape turned{1280, 800};
   // Clicked where the way on stands once the layout has followed.
   EXPECT_TRUE(
-      clickAndSee(app, window, turned.x(410), turned.y(100), "\"event\":\"frame\",\"frame\":1"));
+      clickAndSee(app, window, turned.x(410), turned.y(76), "\"event\":\"frame\",\"frame\":1"));
 }
 
 TEST(WindowTest, WhenTheEveningIsOverTheNightDarkensTheScreen) {

@@ -20,7 +20,7 @@ prefix="$cache/prefix-emscripten-$emver"
 src="$cache/sources"
 apt_dir="$cache/apt"
 log="$cache/build-libs.log"
-mkdir -p "$prefix" "$src" "$apt_dir/lists/partial" "$apt_dir/archives/partial"
+mkdir -p "$prefix" "$src" "$cache/build" "$apt_dir/lists/partial" "$apt_dir/archives/partial"
 : >"$log"
 
 # apt reads only our list and keeps its state in our folders.

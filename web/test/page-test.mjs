@@ -299,8 +299,8 @@ async function main() {
     await waitForRecord(page, { event: 'text', node: 'Story/Text/Subtitle' }, from);
     measured.storyContentMB = (served.content - storyContentBefore) / 1e6;
     // The video of the story's first frame: the browser's own decoder draws
-    // it, and it moves. (The story's 1140x640 view across the 540-pixel
-    // width, the frame's video 252x189 pixels around (218, 433).)
+    // it, and it moves. (The story's 1140x552 view across the 540-pixel
+    // width, the frame's video 252x189 pixels around (218, 444).)
     await waitForRecord(page, { event: 'video started', clip: 's2_f0' }, from);
     const pictures = () => page.evaluate(() => (Module.nukoVideos && Module.nukoVideos.pictures) || 0);
     let seen = await pictures();
@@ -309,7 +309,7 @@ async function main() {
     seen = await pictures();
     await page.waitForFunction((n) => Module.nukoVideos.pictures >= n + 10, { timeout: stepLimit }, seen);
     const second = await screenshot(page, 'video-b');
-    const box = [93, 339, 343, 527];
+    const box = [93, 350, 343, 538];
     const changed = first.differs(second, ...box);
     check(changed > (250 * 188) / 10, `the story's video moves (${changed} pixels changed)`);
     // One frame drawn after the subtitle was set.
