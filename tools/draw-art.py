@@ -120,11 +120,12 @@ CAPTAIN_HAT = ('<path d="M-46,-58 Q-50,-92 0,-94 Q50,-92 46,-58 Z" fill="#fdfdf8
                '<circle cx="0" cy="-57" r="6" fill="#f4c542"/>')
 
 
-def nuko(x, y, s=1.0, mood="sleep", hat=None):
+def nuko(x, y, s=1.0, mood="sleep", hat=None, drawn_z=False):
     """Nuko: a round, soft, lavender creature with little round ears.
     Moods: sleep (nightcap, z's), lie, awake, blink (awake, eyes shut for a
     moment, no nightcap) and waking (nightcap still on, eyes half open, a
-    yawn). hat="captain" puts his captain's cap on."""
+    yawn). hat="captain" puts his captain's cap on; drawn_z draws his z's as
+    lines instead of letters."""
     if mood == "lie":
         body = (f'<ellipse cx="0" cy="14" rx="72" ry="38" fill="{BODY}"/>'
                 f'<ellipse cx="8" cy="24" rx="44" ry="20" fill="{BELLY}"/>'
@@ -135,6 +136,8 @@ def nuko(x, y, s=1.0, mood="sleep", hat=None):
                 f'<path d="M-36,20 q4,3 8,0" stroke="{LINE}" stroke-width="3" fill="none" stroke-linecap="round"/>')
         extra = (f'<text x="40" y="-30" font-family="DejaVu Sans" font-weight="bold" font-size="22" fill="{MOON}">z</text>'
                  f'<text x="58" y="-50" font-family="DejaVu Sans" font-weight="bold" font-size="16" fill="{MOON}">z</text>')
+        if drawn_z:
+            extra = zz(40, -46)
         return f'<g transform="translate({x},{y}) scale({s})">{body}{face}{extra}</g>'
     body = (f'<circle cx="-32" cy="-42" r="16" fill="{BODY}"/><circle cx="32" cy="-42" r="16" fill="{BODY}"/>'
             f'<circle cx="-32" cy="-42" r="8" fill="{CHEEK}"/><circle cx="32" cy="-42" r="8" fill="{CHEEK}"/>'
@@ -165,6 +168,8 @@ def nuko(x, y, s=1.0, mood="sleep", hat=None):
         extra = (NIGHTCAP +
                  f'<text x="54" y="-56" font-family="DejaVu Sans" font-weight="bold" font-size="20" fill="{MOON}">z</text>'
                  f'<text x="70" y="-74" font-family="DejaVu Sans" font-weight="bold" font-size="14" fill="{MOON}">z</text>')
+        if drawn_z:
+            extra = NIGHTCAP + zz(54, -72, .9)
     if hat == "captain":
         extra += CAPTAIN_HAT
     return f'<g transform="translate({x},{y}) scale({s})">{body}{cheeks}{face}{extra}</g>'
@@ -288,6 +293,118 @@ def chest(x, y, s=1.0, open_=False, blanket=False):
     return (f'<g transform="translate({x},{y}) scale({s})">{bl}'
             f'<rect x="-34" y="-16" width="68" height="40" rx="4" fill="#b97a45"/>{lid}'
             f'<rect x="-6" y="-20" width="12" height="14" rx="2" fill="#f4c542"/></g>')
+
+
+def zz(x, y, s=1.0):
+    """Two drawn z's over a sleeper (lines, not letters)."""
+    one = ('<path d="M{a},{b} h{w} l-{w},{h} h{w}" stroke="' + MOON + '" stroke-width="{sw}" fill="none" '
+           'stroke-linecap="round" stroke-linejoin="round"/>')
+    return (f'<g transform="translate({x},{y}) scale({s})">' +
+            one.format(a=0, b=0, w=14, h=16, sw=4) + one.format(a=18, b=-22, w=10, h=11, sw=3.2) + '</g>')
+
+
+OWL, OWL_BELLY, OWL_WING = "#b08968", "#ecd9b8", "#8c6a4f"
+
+
+def owl(x, y, s=1.0, eyes="open", wings=True):
+    """An owl standing on its feet at (x, y): round brown body, ear tufts, big eyes."""
+    if eyes == "open":
+        face = (f'<circle cx="-11" cy="-40" r="10" fill="#fffaf0"/><circle cx="11" cy="-40" r="10" fill="#fffaf0"/>'
+                f'<circle cx="-10" cy="-39" r="5" fill="{LINE}"/><circle cx="12" cy="-39" r="5" fill="{LINE}"/>'
+                f'<circle cx="-8" cy="-41" r="1.8" fill="#fff"/><circle cx="14" cy="-41" r="1.8" fill="#fff"/>')
+    else:
+        face = (f'<path d="M-19,-40 q8,6 16,0 M3,-40 q8,6 16,0" stroke="{LINE}" stroke-width="3" fill="none" '
+                f'stroke-linecap="round"/>')
+    wing = (f'<ellipse cx="-27" cy="-20" rx="9" ry="19" fill="{OWL_WING}"/>'
+            f'<ellipse cx="27" cy="-20" rx="9" ry="19" fill="{OWL_WING}"/>' if wings else "")
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M-24,-52 L-22,-74 L-8,-58 Z M24,-52 L22,-74 L8,-58 Z" fill="{OWL_WING}"/>'
+            f'<ellipse cx="0" cy="-32" rx="30" ry="33" fill="{OWL}"/>{wing}'
+            f'<ellipse cx="0" cy="-18" rx="17" ry="16" fill="{OWL_BELLY}"/>'
+            f'<path d="M-8,-20 l4,4 l4,-4 M0,-12 l4,4 l4,-4" stroke="#c9a982" stroke-width="2" fill="none"/>'
+            f'{face}<path d="M-4,-32 h8 l-4,7 z" fill="#f4a259"/>'
+            f'<path d="M-8,0 v-4 M8,0 v-4" stroke="#f4a259" stroke-width="4" stroke-linecap="round"/></g>')
+
+
+def pine(x, y, s=1.0, c="#22375a"):
+    return (f'<g transform="translate({x},{y}) scale({s})" fill="{c}">'
+            f'<rect x="-5" y="-14" width="10" height="14"/>'
+            f'<path d="M0,-96 L26,-56 H12 L36,-14 H-36 L-12,-56 H-26 Z"/></g>')
+
+
+def ground(w, h, top, c="#2b4a3e"):
+    return f'<path d="M0,{top} Q{w * .3},{top - 12} {w / 2},{top - 4} T{w},{top - 6} V{h} H0 Z" fill="{c}"/>'
+
+
+def tall_grass(x0, x1, base, height, seed=7):
+    out, s, x = [], seed, x0
+    while x <= x1:
+        s = (s * 1103515245 + 12345) % 2147483648
+        hh = height * (0.75 + (s % 50) / 200)
+        d = 4 if (x // 9) % 2 else -4
+        c = "#3f7a5a" if (x // 9) % 2 else "#4f8f66"
+        out.append(f'<path d="M{x},{base} q{d},{-hh / 2:.0f} {2 * d},{-hh:.0f}" stroke="{c}" stroke-width="6" '
+                   f'fill="none" stroke-linecap="round"/>')
+        x += 9
+    return "".join(out)
+
+
+def stone(x, y, rx=26, ry=10):
+    return (f'<ellipse cx="{x}" cy="{y}" rx="{rx}" ry="{ry}" fill="#8d93b5"/>'
+            f'<ellipse cx="{x - rx * .25}" cy="{y - ry * .35}" rx="{rx * .45}" ry="{ry * .35}" fill="#aab0d2"/>')
+
+
+def stream(w, top, bottom, c=WATER, c2=WATER2):
+    """A band of water across the picture, from top to bottom, with a near bank below it."""
+    d = f"M0,{top} " + " ".join(f"q{w / 16},{-6} {w / 8},0" for _ in range(8)) + f" V{bottom + 20} H0 Z"
+    return (f'<path d="{d}" fill="{c}"/>'
+            f'<path d="M30,{top + 14} h36 M150,{top + 24} h44 M270,{top + 12} h34" stroke="{c2}" stroke-width="4" '
+            f'stroke-linecap="round"/>'
+            f'<path d="M0,{bottom} Q{w * .4},{bottom - 10} {w * .7},{bottom - 2} T{w},{bottom - 4} V{bottom + 200} H0 Z" '
+            f'fill="#2b4a3e"/>')
+
+
+def hedgehog(x, y, s=1.0):
+    """A sleepy hedgehog peeking out, facing right, its feet at (x, y)."""
+    spikes = []
+    for i in range(13):
+        a = math.pi - i * math.pi / 12
+        r = 46 if i % 2 else 34
+        ry = 40 if i % 2 else 28
+        spikes.append(f"{r * math.cos(a):.1f},{-ry * math.sin(a):.1f}")
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<polygon points="{" ".join(spikes)}" fill="#5e4636" stroke="#5e4636" stroke-linejoin="round"/>'
+            f'<path d="M-34,0 Q-34,-28 0,-28 Q34,-28 34,0 Z" fill="#8a6a52"/>'
+            f'<path d="M20,0 Q18,-26 36,-20 Q48,-14 54,-4 Q40,2 20,0 Z" fill="#e3c9a8"/>'
+            f'<circle cx="54" cy="-5" r="4" fill="{LINE}"/>'
+            f'<path d="M30,-14 q4,3 8,0" stroke="{LINE}" stroke-width="2.5" fill="none" stroke-linecap="round"/>'
+            f'<circle cx="36" cy="-6" r="3.5" fill="{CHEEK}" opacity=".8"/></g>')
+
+
+def duck(x, y, s=1.0):
+    """A duck swimming, facing left, the waterline at (x, y)."""
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M-26,-6 Q-24,-26 4,-22 Q30,-20 34,-30 Q38,-6 22,0 Z" fill="#f6f1e4"/>'
+            f'<path d="M0,-16 q12,-4 20,2 q-10,6 -20,-2 z" fill="#ddd6c4"/>'
+            f'<circle cx="-20" cy="-30" r="12" fill="#f6f1e4"/>'
+            f'<path d="M-30,-30 l-14,3 l14,4 z" fill="#f4a259"/>'
+            f'<circle cx="-23" cy="-33" r="2.2" fill="{LINE}"/>'
+            f'<path d="M-34,4 h20 M6,6 h26" stroke="{WATER2}" stroke-width="3" stroke-linecap="round"/></g>')
+
+
+def owl_tree(x, y, s=1.0, lit=True):
+    """The owls' old tree: a wide trunk on the ground at (x, y), a round door and a window."""
+    glow = "#ffd27a" if lit else "#6b4a2e"
+    halo = (f'<circle cx="0" cy="-24" r="30" fill="#ffd27a" opacity=".22"/>' if lit else "")
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M-40,0 Q-26,-10 -26,-60 L-24,-130 H24 L26,-60 Q26,-10 40,0 Z" fill="#6b4a2e"/>'
+            f'<path d="M-10,-70 q-4,-20 4,-40 M12,-40 q6,-18 0,-34" stroke="#5a3d25" stroke-width="3" fill="none"/>'
+            f'<circle cx="-46" cy="-150" r="40" fill="#2f5a4a"/><circle cx="46" cy="-150" r="40" fill="#2f5a4a"/>'
+            f'<circle cx="0" cy="-176" r="50" fill="#3a6b55"/><circle cx="-20" cy="-130" r="34" fill="#3a6b55"/>'
+            f'<circle cx="24" cy="-132" r="32" fill="#2f5a4a"/>'
+            f'{halo}<ellipse cx="0" cy="-22" rx="14" ry="18" fill="{glow}" stroke="#4a3322" stroke-width="4"/>'
+            f'<circle cx="6" cy="-22" r="2" fill="#4a3322"/>'
+            f'<circle cx="-8" cy="-84" r="8" fill="{glow}" stroke="#4a3322" stroke-width="3"/></g>')
 
 
 def frame(w, h, sky, *parts):
@@ -461,14 +578,71 @@ def pictures():
                              boat(150, 202, 1.1, sail=True), nuko(132, 172, .4, "lie"),
                              '<path d="M100,178 q30,-14 70,0 v10 h-70 z" fill="#8fb8e8"/>',
                              monster(320, 214, .5), note(268, 140), note(290, 120))
+    # story 6: the little owl's way home, through the grass or over the stream, to her tree
+    # One moon, in one place and of one size, in every frame of the story.
+    MOON6, MOON6_SMILE = moon(64, 50, 22), moon(64, 50, 22, smile=True)
+
+    def frame6(*parts):   # a card: the ground, the stream and the tree stay inside its rounded corners
+        return svg(W, H, "".join(parts), bg=night, rounded=True)
+    P["s6_f0"] = frame6(sky_stars(W, H, 14), MOON6, ground(W, H, 200),
+                       pine(30, 208, 1.0), pine(84, 202, .75), pine(352, 206, .95), pine(300, 200, .7),
+                       stone(192, 206, 40, 14), owl(192, 196, 1.0))
+    P["s6_f1"] = frame6(sky_stars(W, H, 12), MOON6, ground(W, H, 196),
+                       pine(150, 196, .6), pine(330, 194, .6),
+                       f'<path d="M236,256 Q262,222 384,204 V238 Q320,244 300,256 Z" fill="{WATER}"/>',
+                       stone(310, 234, 16, 6), stone(352, 222, 14, 5),
+                       tall_grass(4, 130, 256, 92), nuko(196, 196, .4, "awake"), owl(242, 218, .55))
+    P["s6_grass_f0"] = frame6(sky_stars(W, H, 10), MOON6, ground(W, H, 200),
+                             nuko(170, 182, .45, "awake"), owl(170, 160, .4),
+                             tall_grass(0, 384, 256, 84, seed=11),
+                             firefly(86, 124), firefly(250, 112, .9), firefly(306, 152, .8), firefly(120, 168, .7),
+                             firefly(336, 92, .6))
+    P["s6_grass_f1"] = frame6(sky_stars(W, H, 10), MOON6, ground(W, H, 200),
+                             nuko(110, 184, .42, "awake"), owl(110, 162, .36),
+                             tall_grass(0, 384, 256, 76, seed=5), hedgehog(258, 236, 1.0),
+                             firefly(300, 160, .7), firefly(330, 134, .7), firefly(358, 110, .6))
+    P["s6_stream_f0"] = frame6(sky_stars(W, H, 12), MOON6, ground(W, H, 160),
+                              pine(300, 166, .6), pine(350, 164, .5), stream(W, 168, 236),
+                              stone(66, 214, 28, 9), stone(148, 200, 28, 9), stone(232, 210, 28, 9),
+                              stone(314, 198, 28, 9), nuko(148, 174, .42, "awake"),
+                              '<path d="M176,170 Q204,134 228,160" stroke="#ffe98a" stroke-width="3" fill="none" '
+                              'stroke-dasharray="3 8" stroke-linecap="round"/>',
+                              owl(236, 184, .42))
+    P["s6_stream_f1"] = frame6(sky_stars(W, H, 12), MOON6, ground(W, H, 160),
+                              owl_tree(330, 166, .45), stream(W, 168, 232), duck(226, 204, 1.1),
+                              nuko(76, 212, .4, "awake"), owl(120, 236, .45))
+    P["s6_home_f0"] = frame6(sky_stars(W, H, 14), MOON6, ground(W, H, 206),
+                            pine(352, 210, .8), owl_tree(210, 218, .92),
+                            nuko(74, 212, .34, "awake"), owl(112, 234, .4))
+    P["s6_home_f1"] = frame6(sky_stars(W, H, 14), MOON6, ground(W, H, 206),
+                            owl_tree(316, 214, .8), owl(204, 236, 1.25, wings=False), owl(204, 238, .55),
+                            f'<g transform="translate(204,236) scale(1.25)" fill="{OWL_WING}">'
+                            '<ellipse cx="-20" cy="-16" rx="9" ry="22" transform="rotate(-38 -20 -16)"/>'
+                            '<ellipse cx="20" cy="-16" rx="9" ry="22" transform="rotate(38 20 -16)"/></g>',
+                            nuko(86, 206, .44, "awake"), star(140, 120, 7), star(260, 110, 6))
+    P["s6_home_f2"] = frame6(sky_stars(W, H, 18), MOON6_SMILE,
+                            '<rect x="330" y="0" width="70" height="256" fill="#6b4a2e"/>'
+                            '<circle cx="350" cy="10" r="56" fill="#2f5a4a"/><circle cx="300" cy="-6" r="40" fill="#3a6b55"/>'
+                            '<path d="M340,160 Q200,150 30,176 L30,188 Q200,170 340,184 Z" fill="#6b4a2e"/>'
+                            '<path d="M330,160 Q200,150 40,175" stroke="#5f9a6a" stroke-width="6" fill="none" '
+                            'stroke-linecap="round"/>',
+                            nuko(128, 138, .5, "lie", drawn_z=True), owl(232, 158, .5, eyes="shut"),
+                            owl(270, 156, .72, eyes="shut"))
+    P["s6_grass"] = svg(128, 128, ground(128, 128, 96) + tall_grass(6, 122, 128, 70) + firefly(40, 40, .9) +
+                        firefly(88, 30, .7) + firefly(104, 64, .6), bg=night)
+    P["s6_stream"] = svg(128, 128, ground(128, 128, 56) + stream(128, 64, 112) + stone(28, 96, 16, 6) +
+                         stone(64, 84, 16, 6) + stone(100, 96, 16, 6), bg=night)
     # story buttons
-    # (cards: all three with the same rounded corners)
+    # (cards: all with the same rounded corners)
     P["story_btn_2"] = svg(256, 256, sky_stars(256, 256, 10) + moon(180, 70, 30) + water(256, 256, 170) +
                            boat(110, 180, .8) + nuko(110, 154, .34, "sleep"), bg=night, rounded=True)
     P["story_btn_3"] = svg(256, 256, cloud(128, 200, 1.8) + rainbow(128, 150, 70, 9) + star(60, 60, 14) +
                            flower(200, 90, .8), bg=sky3, rounded=True)
     P["story_btn_4"] = svg(256, 256, sky_stars(256, 256, 10) + water(256, 256, 180) + boat(128, 186, 1.0, sail=True) +
                            nuko(104, 160, .32, "awake", hat="captain"), bg=sea, rounded=True)
+    P["story_btn_6"] = svg(256, 256, sky_stars(256, 256, 10) + moon(200, 56, 26) + ground(256, 256, 196) +
+                           owl_tree(70, 212, .78) + stone(164, 212, 46, 14) + owl(164, 202, 1.3) +
+                           firefly(226, 140, .8), bg=night, rounded=True)
     # language button: the language's own name under its code
     names = [("es", "Español"), ("en", "English"), ("pt", "Português"), ("zh", "中文"), ("ja", "にほんご"),
              ("ko", "한국어"), ("fr", "Français"), ("it", "Italiano"), ("de", "Deutsch"), ("ru", "Русский"),
@@ -515,8 +689,16 @@ def pictures():
                             '<rect x="38" y="58" width="52" height="40" rx="6" fill="#4b3b73"/>'
                             '<path d="M48,58 v-12 a16,16 0 0 1 32,0 v12" stroke="#4b3b73" stroke-width="8" fill="none"/>'
                             '<circle cx="64" cy="76" r="6" fill="#ffe27a"/>')
-    # stretched to fill its picture, top included
-    P["dream_cloud"] = svg(512, 256, cloud(250, 150, (5.0, 3.2), fill="#f3eeff") + sky_stars(512, 120, 8))
+    # A wide cloud bank filling its picture, top included: its body is solid
+    # from end to end under the row of five story buttons, so that even the
+    # outer buttons' titles stand on the cloud.
+    CLOUD = "#f3eeff"
+    bumps = "".join(f'<circle cx="{x}" cy="{y}" r="{r}"/>' for x, y, r in (
+        (44, 112, 38), (104, 86, 46), (192, 64, 56), (300, 62, 58), (404, 78, 50), (466, 110, 40)))
+    bumps += '<ellipse cx="276" cy="70" rx="130" ry="64"/>'   # behind the panel's title
+    bumps += "".join(f'<circle cx="{56 + 50 * i}" cy="{208 + 4 * (i % 2)}" r="28"/>' for i in range(9))
+    P["dream_cloud"] = svg(512, 256, f'<g fill="{CLOUD}"><rect x="6" y="76" width="500" height="142" rx="50"/>'
+                                     f'{bumps}</g>' + sky_stars(512, 120, 8))
     # progress: a moon that fills up in ten steps
     for i in range(10):
         f = (i + 1) / 10.0

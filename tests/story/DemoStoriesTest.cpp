@@ -1,4 +1,4 @@
-// The demo's three story scenes, loaded from the real content folder after
+// The demo's story scenes, loaded from the real content folder after
 // the launch flow and played with taps on the virtual clock.
 
 #include <gtest/gtest.h>
@@ -266,6 +266,44 @@ TEST_F(DemoStoriesTest, StoryFourTakesAllThreeOptionsThenSailsIntoTheFinalBranch
   rt->runFor(8);
   goOnTo("Branch_Final/F5", 5, "s4_final_f1");
   endStory("Branch_Final/F5");
+}
+
+TEST_F(DemoStoriesTest, StorySixMeetsAgainAtTheOwlsTreeWhicheverWayIsTaken) {
+  struct Way {
+    const char* choice;  // the choice node on the decision frame
+    const char* id;      // its line
+    const char* branch;
+    const char* other;   // the branch that stays closed
+    const char* frames;  // the prefix of the branch's own frames' ids
+    DeviceLanguage language;
+  };
+  for (const Way& w :
+       {Way{"Choice_A", "s6_grass", "Branch_A", "Branch_B", "s6_grass_f", DeviceLanguage::German},
+        Way{"Choice_B", "s6_stream", "Branch_B", "Branch_A", "s6_stream_f",
+            DeviceLanguage::Korean}}) {
+    SCOPED_TRACE(w.choice);
+    launch(w.language);
+    openStory(6);
+    EXPECT_EQ(subtitle(), text("s6_f0"));
+    rt->runFor(12);
+    goOnTo("F1", 1, "s6_f1");
+    rt->runFor(12);
+    choose(std::string("F1/") + w.choice, w.id, 2);
+    const std::string branch = w.branch;
+    EXPECT_TRUE(frame(branch + "/F2").isCurrent());
+    EXPECT_EQ(subtitle(), text(std::string(w.frames) + "0"));
+    rt->runFor(12);
+    goOnTo(branch + "/F3", 3, std::string(w.frames) + "1");
+    // The way's own frames end, and the frames they gather come next, the
+    // same lines on either way.
+    const char* home[] = {"s6_home_f0", "s6_home_f1", "s6_home_f2"};
+    for (int n = 4; n < 7; ++n) {
+      rt->runFor(12);
+      goOnTo(branch + "/F" + std::to_string(n), n, home[n - 4]);
+    }
+    EXPECT_FALSE(rt->find(std::string(kStrip) + "/" + w.other)->activeSelf());
+    endStory(branch + "/F6");
+  }
 }
 
 }  // namespace

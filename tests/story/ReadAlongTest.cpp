@@ -50,7 +50,7 @@ std::string storyText(const std::string& id, const std::string& code) {
 TEST(WordTimingsFileTest, AreInOrderCoverTheTextAndEndWithinTheClip) {
   if (!contentBuilt()) GTEST_SKIP() << "content not built";
   for (const char* code : {"en", "es", "de", "ru", "fr", "ja", "zh", "ko"}) {
-    for (const char* id : {"s2_f0", "s2_f2", "s3_f1", "s4_final_f1"}) {
+    for (const char* id : {"s2_f0", "s2_f2", "s3_f1", "s4_final_f1", "s6_home_f2"}) {
       SCOPED_TRACE(std::string(code) + "/" + id);
       std::string base = std::string("voice/") + code + "/" + id;
       json doc = readJson(base + ".words.json");

@@ -294,11 +294,11 @@ TEST(WindowTest, RealClicksLayNukoDownAndOpenAStoryInAnyWindowShape) {
   // The dreams panel has risen into place when its voice asks for a dream.
   ASSERT_TRUE(app.waitFor("\"clip\":\"iface_choose_dream\""));
   // Turned to landscape, the screen is laid out again: the dreams cloud at
-  // 73 % of the height, the first story's button 270 units left of its
-  // middle and 45 above, at half size.
+  // 73 % of the height, the first story's button 400 units left of its
+  // middle and 50 above, at half size.
   ASSERT_EQ(run("xdotool windowsize " + window + " 960 540"), 0);
   ASSERT_TRUE(app.waitFor("\"event\":\"window resized\",\"width\":960,\"height\":540"));
-  ASSERT_TRUE(click(window, 480 - 135, 540 - (788 + 45) / 2));
+  ASSERT_TRUE(click(window, 480 - 200, 540 - (788 + 50) / 2));
   EXPECT_TRUE(app.waitFor("\"event\":\"tap\",\"node\":\"Main/Dreams/Clouds/Story2\""));
   EXPECT_TRUE(app.waitFor(kStoryReady));
 }

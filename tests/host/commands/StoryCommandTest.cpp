@@ -103,12 +103,16 @@ TEST(StoryCommand, ANewStoryGetsTheFirstFreeSceneOfTheManifest) {
   TempDir dir;
   const fs::path content = contentWithoutStoryTwo(dir);
   const fs::path stories = content / "stories";
+  // The first index from 2 on that the demo's manifest leaves free.
+  const json before = json::parse(std::ifstream(content / "manifest.json"));
+  int firstFree = 2;
+  while (before["scenes"].contains(std::to_string(firstFree))) ++firstFree;
   ASSERT_EQ(nuko(dir, "story new Night --name night --folder " + stories.string()).exitCode, 0);
   Ran built = nuko(dir, "story build " + (stories / "night.story").string());
   ASSERT_EQ(built.exitCode, 0) << built.output;
   EXPECT_NE(built.output.find("wrote manifest.json"), std::string::npos) << built.output;
   const json manifest = json::parse(std::ifstream(content / "manifest.json"));
-  EXPECT_EQ(manifest["scenes"]["6"], "scenes/night.json") << manifest.dump();
+  EXPECT_EQ(manifest["scenes"][std::to_string(firstFree)], "scenes/night.json") << manifest.dump();
   EXPECT_EQ(manifest["scenes"]["2"], "scenes/story2.json") << "kept, though its file is gone";
   Ran again = nuko(dir, "story build " + (stories / "night.story").string());
   EXPECT_NE(again.output.find("0 file(s) changed"), std::string::npos) << again.output;

@@ -56,7 +56,8 @@ TEST(Walk, DemoHasNoFindingOnAnyPathLanguageOrVoice) {
   ASSERT_EQ(w.exitCode, 0) << w.summary.dump(2).substr(0, 4000);
   EXPECT_TRUE(w.summary["findings"].empty()) << w.summary["findings"].dump(2).substr(0, 4000);
   // Story 2 is straight, story 3 has six endings, story 4 six orders of its
-  // options; each in eleven languages with the voice on and off.
+  // options, story 6 two ways that meet again; each in eleven languages with
+  // the voice on and off.
   std::map<int, std::set<std::string>> paths;
   std::map<int, int> runs;
   for (const auto& p : w.summary["paths"]) {
@@ -68,8 +69,9 @@ TEST(Walk, DemoHasNoFindingOnAnyPathLanguageOrVoice) {
   EXPECT_EQ(paths[2].size(), 1u);
   EXPECT_EQ(paths[3].size(), 6u);
   EXPECT_EQ(paths[4].size(), 6u);
-  for (int story : {2, 3, 4}) EXPECT_EQ(runs[story], static_cast<int>(paths[story].size()) * 22);
-  EXPECT_NE(w.errors.find("286/286 paths"), std::string::npos) << w.errors;
+  EXPECT_EQ(paths[6].size(), 2u);
+  for (int story : {2, 3, 4, 6}) EXPECT_EQ(runs[story], static_cast<int>(paths[story].size()) * 22);
+  EXPECT_NE(w.errors.find("330/330 paths"), std::string::npos) << w.errors;
 }
 
 TEST(Walk, ResultDoesNotDependOnTheNumberOfThreads) {
