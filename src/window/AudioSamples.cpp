@@ -74,26 +74,31 @@ std::shared_ptr<const AudioSamples> decodeAudio(std::string_view bytes, int rate
   if (got < 0) got = 0;
 
   raw.resize(static_cast<size_t>(got) * info.channels);
-  // Channel c of frame i, to stereo: mono is heard on both sides.
+  // Channel c of frame i: the first two of the file's.
   const size_t channels = static_cast<size_t>(info.channels);
   auto value = [&](size_t i, int c) { return raw[i * channels + (c > 0 && channels > 1 ? 1 : 0)]; };
 
   auto out = std::make_shared<AudioSamples>();
   out->rate = rate;
+  out->channels = info.channels == 1 ? 1 : AudioSamples::kChannels;
+  const auto kept = static_cast<size_t>(out->channels);
   auto n = static_cast<size_t>(got);
   if (info.samplerate == rate || got == 0) {
-    out->data.resize(n * AudioSamples::kChannels);
+    if (channels == kept) {
+      out->data = std::move(raw);
+      return out;
+    }
+    out->data.resize(n * kept);
     for (size_t i = 0; i < n; ++i) {
-      out->data[2 * i] = value(i, 0);
-      out->data[2 * i + 1] = value(i, 1);
+      for (int c = 0; c < out->channels; ++c) out->data[kept * i + c] = value(i, c);
     }
     return out;
   }
   // Linear resampling keeps the clip's length: n frames at the file's rate
   // become round(n * rate / fileRate) frames. Straight from the decoded
-  // frames: no stereo copy at the file's rate is held beside them.
+  // frames: no copy at the file's rate is held beside them.
   auto m = static_cast<size_t>(std::llround(static_cast<double>(n) * rate / info.samplerate));
-  out->data.resize(m * AudioSamples::kChannels);
+  out->data.resize(m * kept);
   double step = static_cast<double>(info.samplerate) / rate;
   for (size_t j = 0; j < m; ++j) {
     double x = j * step;
@@ -101,8 +106,8 @@ std::shared_ptr<const AudioSamples> decodeAudio(std::string_view bytes, int rate
     double t = x - static_cast<double>(i);
     size_t k = i + 1 < n ? i + 1 : n - 1;
     if (i >= n) i = k = n - 1;
-    for (int c = 0; c < AudioSamples::kChannels; ++c) {
-      out->data[2 * j + c] = static_cast<float>(value(i, c) * (1 - t) + value(k, c) * t);
+    for (int c = 0; c < out->channels; ++c) {
+      out->data[kept * j + c] = static_cast<float>(value(i, c) * (1 - t) + value(k, c) * t);
     }
   }
   return out;
