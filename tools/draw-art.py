@@ -120,12 +120,13 @@ CAPTAIN_HAT = ('<path d="M-46,-58 Q-50,-92 0,-94 Q50,-92 46,-58 Z" fill="#fdfdf8
                '<circle cx="0" cy="-57" r="6" fill="#f4c542"/>')
 
 
-def nuko(x, y, s=1.0, mood="sleep", hat=None, drawn_z=False):
+def nuko(x, y, s=1.0, mood="sleep", hat=None, drawn_z=False, z=True):
     """Nuko: a round, soft, lavender creature with little round ears.
     Moods: sleep (nightcap, z's), lie, awake, blink (awake, eyes shut for a
     moment, no nightcap) and waking (nightcap still on, eyes half open, a
     yawn). hat="captain" puts his captain's cap on; drawn_z draws his z's as
-    lines instead of letters."""
+    lines instead of letters; z=False leaves them out (pictures with no
+    letters in them at all)."""
     if mood == "lie":
         body = (f'<ellipse cx="0" cy="14" rx="72" ry="38" fill="{BODY}"/>'
                 f'<ellipse cx="8" cy="24" rx="44" ry="20" fill="{BELLY}"/>'
@@ -138,6 +139,8 @@ def nuko(x, y, s=1.0, mood="sleep", hat=None, drawn_z=False):
                  f'<text x="58" y="-50" font-family="DejaVu Sans" font-weight="bold" font-size="16" fill="{MOON}">z</text>')
         if drawn_z:
             extra = zz(40, -46)
+        if not z:
+            extra = ""
         return f'<g transform="translate({x},{y}) scale({s})">{body}{face}{extra}</g>'
     body = (f'<circle cx="-32" cy="-42" r="16" fill="{BODY}"/><circle cx="32" cy="-42" r="16" fill="{BODY}"/>'
             f'<circle cx="-32" cy="-42" r="8" fill="{CHEEK}"/><circle cx="32" cy="-42" r="8" fill="{CHEEK}"/>'
@@ -170,6 +173,8 @@ def nuko(x, y, s=1.0, mood="sleep", hat=None, drawn_z=False):
                  f'<text x="70" y="-74" font-family="DejaVu Sans" font-weight="bold" font-size="14" fill="{MOON}">z</text>')
         if drawn_z:
             extra = NIGHTCAP + zz(54, -72, .9)
+        if not z:
+            extra = NIGHTCAP
     if hat == "captain":
         extra += CAPTAIN_HAT
     return f'<g transform="translate({x},{y}) scale({s})">{body}{cheeks}{face}{extra}</g>'
@@ -405,6 +410,168 @@ def owl_tree(x, y, s=1.0, lit=True):
             f'{halo}<ellipse cx="0" cy="-22" rx="14" ry="18" fill="{glow}" stroke="#4a3322" stroke-width="4"/>'
             f'<circle cx="6" cy="-22" r="2" fill="#4a3322"/>'
             f'<circle cx="-8" cy="-84" r="8" fill="{glow}" stroke="#4a3322" stroke-width="3"/></g>')
+# ---- story 7: the night walk (no letters in any of its pictures) ----------
+BEAK = "#f2a65a"
+
+
+def meadow(w, h, top, fill="#2b4a3e"):
+    """Night grass from `top` down, a gentle rise, a few tufts."""
+    tufts = "".join(f'<path d="M{x},{top + dy} l4,-10 l3,10 l4,-8 l2,8" stroke="#3f6b4a" stroke-width="2.5" '
+                    f'fill="none" stroke-linecap="round"/>'
+                    for x, dy in ((24, 30), (110, 44), (200, 26), (300, 40), (350, 62), (70, 70)) if x < w)
+    return (f'<path d="M0,{top} Q{w * .3},{top - 14} {w / 2},{top - 4} T{w},{top - 6} V{h} H0 Z" fill="{fill}"/>'
+            + tufts)
+
+
+def sheep(x, y, s=1.0, eyes="open", baby=False, lying=False, flip=False):
+    """A sheep whose feet (or, lying, whose belly) rest at (x, y), facing
+    left (flip: right): a woolly cloud of a body, a cream face with a tuft of
+    wool on top, ears out to the sides, thin dark legs. baby: a lamb, its
+    body smaller beside the same head."""
+    wool, shade, face, ear, leg = "#f4f0fa", "#d9d0ea", "#f6dccb", "#e8bfae", "#6d6180"
+    k = .72 if baby else 1.0
+    rx, ry, r = 46 * k, 26 * k, 15 * k
+    by = -(ry + 6) if lying else -(ry + 30 * k)
+    legs = ""
+    if lying:
+        legs = (f'<ellipse cx="{-rx * .55:.1f}" cy="-3" rx="{9 * k:.1f}" ry="4.5" fill="{leg}"/>'
+                f'<ellipse cx="{rx * .5:.1f}" cy="-3" rx="{9 * k:.1f}" ry="4.5" fill="{leg}"/>')
+    else:
+        legs = "".join(f'<rect x="{lx * k - 4:.1f}" y="{by + ry * .6:.1f}" width="8" height="{-by - ry * .6:.1f}" '
+                       f'rx="4" fill="{leg}"/>' for lx in (-30, -14, 14, 30))
+    bumps = [(rx * math.cos(a), by + ry * math.sin(a)) for a in [i * math.pi / 6 for i in range(12)]]
+    body = ("".join(f'<circle cx="{bx:.1f}" cy="{bby + 3:.1f}" r="{r:.1f}" fill="{shade}"/>' for bx, bby in bumps) +
+            "".join(f'<circle cx="{bx:.1f}" cy="{bby:.1f}" r="{r:.1f}" fill="{wool}"/>' for bx, bby in bumps) +
+            f'<ellipse cx="0" cy="{by:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="{wool}"/>')
+    hx, hy = -rx - 4, by - ry * .55
+    if eyes == "open":
+        e = (f'<circle cx="{hx - 7}" cy="{hy}" r="3.4" fill="{LINE}"/><circle cx="{hx + 6}" cy="{hy}" r="3.4" fill="{LINE}"/>'
+             f'<circle cx="{hx - 6}" cy="{hy - 1.2}" r="1.2" fill="#fff"/><circle cx="{hx + 7}" cy="{hy - 1.2}" r="1.2" fill="#fff"/>')
+    else:
+        e = (f'<path d="M{hx - 11},{hy} q4,3.5 8,0 M{hx + 2},{hy} q4,3.5 8,0" stroke="{LINE}" stroke-width="2.5" '
+             f'fill="none" stroke-linecap="round"/>')
+    head = (f'<ellipse cx="{hx - 17}" cy="{hy - 6}" rx="11" ry="5" fill="{ear}" transform="rotate(-18 {hx - 17} {hy - 6})"/>'
+            f'<ellipse cx="{hx + 17}" cy="{hy - 6}" rx="11" ry="5" fill="{ear}" transform="rotate(18 {hx + 17} {hy - 6})"/>'
+            f'<ellipse cx="{hx}" cy="{hy + 2}" rx="16" ry="19" fill="{face}"/>'
+            f'<circle cx="{hx - 7}" cy="{hy - 16}" r="7" fill="{wool}"/><circle cx="{hx + 6}" cy="{hy - 17}" r="7" fill="{wool}"/>'
+            f'<circle cx="{hx}" cy="{hy - 20}" r="7" fill="{wool}"/>'
+            f'{e}<circle cx="{hx - 10}" cy="{hy + 7}" r="3.5" fill="{CHEEK}" opacity=".7"/>'
+            f'<circle cx="{hx + 10}" cy="{hy + 7}" r="3.5" fill="{CHEEK}" opacity=".7"/>'
+            f'<path d="M{hx - 3},{hy + 11} q3,3 6,0" stroke="{LINE}" stroke-width="2" fill="none" stroke-linecap="round"/>')
+    turn = -s if flip else s
+    return f'<g transform="translate({x},{y}) scale({turn},{s})">{legs}{body}{head}</g>'
+
+
+def duck7(x, y, s=1.0, baby=False, eyes="open"):
+    """A duck floating, facing left: round body, head, orange beak."""
+    body, wing = ("#ffe27a", "#f6d55c") if baby else ("#fbf8f0", "#e4ddd0")
+    eye = (f'<circle cx="-24" cy="-40" r="4" fill="{LINE}"/>' if eyes == "open" else
+           f'<path d="M-29,-40 q5,4 10,0" stroke="{LINE}" stroke-width="2.5" fill="none" stroke-linecap="round"/>')
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M-30,-6 Q-32,22 4,24 Q40,24 46,-4 Q52,-24 40,-20 Q26,-14 10,-14 Q-10,-14 -30,-6 Z" fill="{body}"/>'
+            f'<path d="M0,-6 Q18,-12 32,-4 Q22,10 4,8 Z" fill="{wing}"/>'
+            f'<path d="M-30,-36 Q-34,-14 -22,-4 L-2,-12 Q-8,-28 -10,-36 Z" fill="{body}"/>'
+            f'<circle cx="-20" cy="-36" r="18" fill="{body}"/>'
+            f'<path d="M-36,-34 Q-52,-32 -52,-26 Q-44,-22 -34,-26 Z" fill="{BEAK}"/>{eye}</g>')
+
+
+def teddy(x, y, s=1.0):
+    """A teddy bear sitting, facing us."""
+    fur, muzzle = "#b98a5e", "#ead2b0"
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<circle cx="-22" cy="-46" r="11" fill="{fur}"/><circle cx="22" cy="-46" r="11" fill="{fur}"/>'
+            f'<circle cx="-22" cy="-46" r="5" fill="{muzzle}"/><circle cx="22" cy="-46" r="5" fill="{muzzle}"/>'
+            f'<ellipse cx="0" cy="18" rx="28" ry="26" fill="{fur}"/>'
+            f'<ellipse cx="0" cy="22" rx="16" ry="16" fill="{muzzle}"/>'
+            f'<ellipse cx="-30" cy="10" rx="9" ry="16" fill="{fur}" transform="rotate(20 -30 10)"/>'
+            f'<ellipse cx="30" cy="10" rx="9" ry="16" fill="{fur}" transform="rotate(-20 30 10)"/>'
+            f'<ellipse cx="-16" cy="42" rx="12" ry="9" fill="{fur}"/><ellipse cx="16" cy="42" rx="12" ry="9" fill="{fur}"/>'
+            f'<circle cx="0" cy="-28" r="26" fill="{fur}"/>'
+            f'<ellipse cx="0" cy="-20" rx="12" ry="9" fill="{muzzle}"/>'
+            f'<ellipse cx="0" cy="-24" rx="4.5" ry="3.5" fill="{LINE}"/>'
+            f'<path d="M-5,-17 q5,4 10,0" stroke="{LINE}" stroke-width="2" fill="none" stroke-linecap="round"/>'
+            f'<circle cx="-10" cy="-34" r="3.5" fill="{LINE}"/><circle cx="10" cy="-34" r="3.5" fill="{LINE}"/>'
+            f'<path d="M-6,0 q6,5 12,0 l-6,6 z" fill="#e36b6b"/></g>')
+
+
+def tree(x, y, s=1.0):
+    """A tall round tree whose foot stands at (x, y); a branch to the right."""
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M-12,0 Q-8,-60 -10,-120 H10 Q8,-60 12,0 Z" fill="#5c4030"/>'
+            f'<path d="M6,-96 q30,-6 56,-2" stroke="#5c4030" stroke-width="9" fill="none" stroke-linecap="round"/>'
+            f'<circle cx="-30" cy="-150" r="42" fill="#2f5b4a"/><circle cx="24" cy="-166" r="46" fill="#356652"/>'
+            f'<circle cx="-4" cy="-196" r="36" fill="#3c725c"/></g>')
+
+
+def nest(x, y, s=1.0):
+    """A nest's front rim, drawn over what sits in it."""
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M-44,-6 Q-40,22 0,24 Q40,22 44,-6 Q0,6 -44,-6 Z" fill="#8a6240"/>'
+            f'<path d="M-38,2 q20,8 40,2 M-30,12 q22,6 50,-2 M-40,-4 q30,10 80,0" stroke="#b08458" stroke-width="2.5" '
+            f'fill="none" stroke-linecap="round"/></g>')
+
+
+def house(x, y, s=1.0, lit=True):
+    """A little house whose foot stands at (x, y): a warm window and door."""
+    glow = "#ffd98a" if lit else "#4a4f7a"
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<rect x="-44" y="-62" width="88" height="62" fill="#8e86c9"/>'
+            f'<path d="M-56,-58 L0,-104 L56,-58 Z" fill="#5a4f9a"/>'
+            f'<rect x="-32" y="-46" width="24" height="22" rx="3" fill="{glow}"/>'
+            f'<rect x="8" y="-40" width="24" height="40" rx="10" fill="{glow}"/>'
+            f'<circle cx="26" cy="-20" r="2.5" fill="#b07a2a"/></g>')
+
+
+def pond7(x, y, rx, ry):
+    return (f'<ellipse cx="{x}" cy="{y}" rx="{rx}" ry="{ry}" fill="{WATER}"/>'
+            f'<ellipse cx="{x}" cy="{y + 3}" rx="{rx * .7:.1f}" ry="{ry * .55:.1f}" fill="none" stroke="{WATER2}" stroke-width="3"/>')
+
+
+def lily(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<path d="M0,0 m-34,0 a34,12 0 1,0 68,0 a34,12 0 1,0 -68,0 z M0,0 l30,-6 l4,6 z" fill="#4f9a5e"/></g>')
+
+
+def bubbles(x, y, s=1.0):
+    return "".join(f'<circle cx="{x + dx * s:.1f}" cy="{y + dy * s:.1f}" r="{r * s:.1f}" fill="none" stroke="#cfeaff" '
+                   f'stroke-width="{max(1.5, 2.5 * s):.1f}"/>'
+                   for dx, dy, r in ((0, 0, 5), (8, -16, 7), (-4, -34, 6), (10, -50, 8)))
+
+
+def glow(x, y, r, c="#fff59a", op=.25):
+    return f'<circle cx="{x}" cy="{y}" r="{r}" fill="{c}" opacity="{op}"/>'
+
+
+def slippers(x, y, s=1.0):
+    return (f'<g transform="translate({x},{y}) scale({s})"><ellipse cx="-30" cy="0" rx="15" ry="8" fill="#f7a8c4"/>'
+            f'<ellipse cx="30" cy="0" rx="15" ry="8" fill="#f7a8c4"/>'
+            f'<circle cx="-38" cy="-3" r="4" fill="#fff"/><circle cx="22" cy="-3" r="4" fill="#fff"/></g>')
+
+
+def bed(x, y, s=1.0):
+    """A bed whose foot stands at (x, y), seen from the side, headboard left."""
+    return (f'<g transform="translate({x},{y}) scale({s})">'
+            f'<rect x="-110" y="-96" width="16" height="96" rx="6" fill="#8a6240"/>'
+            f'<rect x="94" y="-56" width="14" height="56" rx="6" fill="#8a6240"/>'
+            f'<rect x="-100" y="-44" width="200" height="30" rx="8" fill="#efe6ff"/>'
+            f'<rect x="-100" y="-18" width="200" height="12" fill="#a86b3c"/>'
+            f'<ellipse cx="-70" cy="-50" rx="26" ry="12" fill="#ffffff"/></g>')
+
+
+def blanket(x, y, w, s=1.0):
+    """A blanket with dots, its top edge at (x, y), `w` wide."""
+    dots = "".join(f'<circle cx="{x + 14 + i * (w - 28) / 5:.1f}" cy="{y + 14}" r="3" fill="#ffffff" opacity=".7"/>'
+                   for i in range(6))
+    return (f'<path d="M{x},{y} q{w / 2},-10 {w},0 v30 h-{w} z" fill="#8fb8e8"/>' + dots)
+
+
+def room(w, h):
+    """A bedroom at night: a window with the moon and stars, a floor."""
+    return (f'<rect x="0" y="{h - 50}" width="{w}" height="50" fill="#2a2f5e"/>'
+            f'<rect x="236" y="34" width="110" height="96" rx="8" fill="{NIGHT}" stroke="#8e86c9" stroke-width="6"/>'
+            f'<circle cx="262" cy="56" r="2" fill="{STAR}"/><circle cx="330" cy="110" r="2.5" fill="{STAR}"/>'
+            f'<circle cx="252" cy="112" r="1.8" fill="{STAR}"/>'
+            f'<path d="M291,34 v96 M236,82 h110" stroke="#8e86c9" stroke-width="4"/>')
 
 
 def frame(w, h, sky, *parts):
@@ -632,6 +799,62 @@ def pictures():
                         firefly(88, 30, .7) + firefly(104, 64, .6), bg=night)
     P["s6_stream"] = svg(128, 128, ground(128, 128, 56) + stream(128, 64, 112) + stone(28, 96, 16, 6) +
                          stone(64, 84, 16, 6) + stone(100, 96, 16, 6), bg=night)
+    # story 7: a night walk for children who cannot read yet. Each choice
+    # is one thing alone on its card (a sheep, a duck, a star, a teddy bear, a
+    # frog, a fish); no picture has letters in it, not even Nuko's z's.
+    MOON7, MOON7_SMILE = moon(330, 46, 22), moon(330, 46, 22, smile=True)
+    P["s7_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 190), house(86, 200, 1.0),
+                       nuko(220, 168, .42, "awake"), slippers(220, 188, .42))
+    P["s7_f1"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 190), tree(40, 204, .6),
+                       sheep(104, 216, .48, lying=True), sheep(156, 218, .44, baby=True, flip=True),
+                       pond7(300, 214, 72, 18), duck7(304, 206, .5), nuko(222, 178, .4, "awake"))
+    P["s7_choice_sheep"] = svg(128, 128, sky_stars(128, 128, 5) + meadow(128, 128, 104) +
+                               sheep(68, 114, .72), bg=night)
+    P["s7_choice_duck"] = svg(128, 128, water(128, 128, 88) + duck7(66, 90, 1.0), bg=night)
+    # the sheep and her lamb lie in the grass, low in the picture, under the
+    # star's glow, with the teddy bear in the lamb's arms
+    grass7 = meadow(W, H, 176)
+    P["s7_sheep_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, grass7, tree(40, 196, .55),
+                             sheep(190, 222, 1.0, lying=True), nuko(316, 186, .44, "awake"))
+    P["s7_sheep_f1"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, grass7, sheep(288, 220, .9, lying=True),
+                             sheep(150, 222, .72, baby=True, flip=True), nuko(66, 184, .42, "awake"))
+    P["s7_sheep_choice_star"] = svg(128, 128, glow(64, 64, 54) + face_star(64, 66, 44), bg=night)
+    P["s7_sheep_choice_teddy"] = svg(128, 128, teddy(64, 70, 1.05), bg=night)
+    lamb_asleep = sheep(150, 226, .72, baby=True, lying=True, flip=True, eyes="shut")
+    P["s7_star_f0"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, grass7, glow(170, 110, 46, op=.22),
+                            sheep(288, 220, .9, lying=True, eyes="shut"), lamb_asleep,
+                            face_star(170, 110, 24), nuko(66, 184, .42, "awake"))
+    P["s7_teddy_f0"] = frame(W, H, night, sky_stars(W, H, 12), MOON7, grass7,
+                             sheep(288, 220, .9, lying=True, eyes="shut"), lamb_asleep, teddy(174, 233, .4),
+                             nuko(66, 184, .42, "awake"))
+    P["s7_duck_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(232, 216, 150, 34),
+                            duck7(236, 208, 1.0), nuko(64, 172, .42, "awake"))
+    P["s7_duck_f1"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(222, 216, 160, 34),
+                            duck7(290, 206, .8), duck7(130, 214, .42, baby=True), splash(140, 206),
+                            duck7(190, 222, .42, baby=True), splash(196, 214), duck7(236, 224, .42, baby=True),
+                            nuko(46, 172, .36, "awake"))
+    P["s7_duck_choice_frog"] = svg(128, 128, water(128, 128, 76) + lily(64, 104, 1.5) + frog(64, 92, 1.3),
+                                   bg=night)
+    P["s7_duck_choice_fish"] = svg(128, 128, water(128, 128, 34) + fish(56, 76, 1.6), bg=night)
+    P["s7_frog_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(222, 216, 160, 34),
+                            lily(110, 214, 1.1), frog(110, 204, 1.0), note(80, 160), note(140, 140),
+                            duck7(300, 204, .8, eyes="shut"), duck7(226, 220, .36, baby=True, eyes="shut"),
+                            duck7(254, 226, .36, baby=True, eyes="shut"), duck7(200, 228, .36, baby=True, eyes="shut"),
+                            nuko(40, 176, .32, "awake"))
+    P["s7_fish_f0"] = frame(W, H, night, sky_stars(W, H, 14), MOON7, meadow(W, H, 180), pond7(222, 216, 160, 34),
+                            fish(118, 222, .9), bubbles(100, 206, .9), bubbles(126, 196, .6),
+                            duck7(300, 204, .8, eyes="shut"), duck7(226, 220, .36, baby=True, eyes="shut"),
+                            duck7(254, 226, .36, baby=True, eyes="shut"), duck7(200, 228, .36, baby=True, eyes="shut"),
+                            nuko(40, 176, .32, "awake"))
+    P["s7_end_f0"] = frame(W, H, night, sky_stars(W, H, 18), MOON7, meadow(W, H, 196),
+                           '<path d="M150,256 Q170,226 270,204" stroke="#3f6b4a" stroke-width="16" fill="none" '
+                           'stroke-linecap="round"/>', tree(48, 214, .5), house(300, 206, .9),
+                           nuko(176, 196, .38, "awake"))
+    room7 = ("#2e3470", "#4a4f8f")
+    P["s7_end_f1"] = frame(W, H, room7, room(W, H), moon(318, 58, 13), bed(170, 226, 1.0),
+                           nuko(124, 150, .5, "awake"), blanket(84, 160, 176))
+    P["s7_end_f2"] = frame(W, H, room7, room(W, H), moon(318, 58, 13, smile=True), bed(170, 226, 1.0),
+                           nuko(150, 156, .5, "lie", z=False), blanket(150, 168, 110))
     # story buttons
     # (cards: all with the same rounded corners)
     P["story_btn_2"] = svg(256, 256, sky_stars(256, 256, 10) + moon(180, 70, 30) + water(256, 256, 170) +
@@ -643,6 +866,9 @@ def pictures():
     P["story_btn_6"] = svg(256, 256, sky_stars(256, 256, 10) + moon(200, 56, 26) + ground(256, 256, 196) +
                            owl_tree(70, 212, .78) + stone(164, 212, 46, 14) + owl(164, 202, 1.3) +
                            firefly(226, 140, .8), bg=night, rounded=True)
+    P["story_btn_7"] = svg(256, 256, sky_stars(256, 256, 10) + moon(196, 56, 24) + meadow(256, 256, 176) +
+                           sheep(98, 214, .9, lying=True) + nuko(196, 190, .5, "awake"),
+                           bg=night, rounded=True)
     # language button: the language's own name under its code
     names = [("es", "Español"), ("en", "English"), ("pt", "Português"), ("zh", "中文"), ("ja", "にほんご"),
              ("ko", "한국어"), ("fr", "Français"), ("it", "Italiano"), ("de", "Deutsch"), ("ru", "Русский"),

@@ -11,6 +11,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/ui/UiRect.h"
 #include "story/MovieCameraAnimation.h"
+#include "story/SelectionClickedQuad.h"
 #include "story/StoryClock.h"
 
 namespace nuko {
@@ -102,6 +103,7 @@ void FrameDefinition::onDeactivated() {
        {NarratorAudio.get(), NormalFrame.get(), DecisionFrame.get(), EndFrame.get()}) {
     if (voice) voice->Stop();
   }
+  stopOffer();
   setReplayShown(false);
   readAlong_.stop();
   if (TextLabel* label = subtitleLabel()) label->clearWordTapListener(*this);
@@ -127,6 +129,7 @@ void FrameDefinition::CurrentFrameChanged(int32_t currentFrame) {
     }
   } else if (isActiveFrame) {
     startSizeChange(kWaitingScale);
+    stopOffer();
     NarratorAudio->Stop();
     readAlong_.stop();
     if (TextLabel* label = subtitleLabel()) label->clearWordTapListener(*this);
@@ -154,7 +157,17 @@ void FrameDefinition::onFixedStep() {
     if (t >= 1) {
       _isLerping = false;
       if (isActiveFrame) {
+        // A prompt still sounding from the frame before falls silent before
+        // the line starts, never under it.
+        for (UITrSound* prompt : {NormalFrame.get(), DecisionFrame.get(), EndFrame.get()}) {
+          prompt->Stop();
+        }
         if (voiceActive()) playNarration();
+        // The offer comes before the prompt, which waits for its end.
+        if (voiceActive() && IsDecisionFrame && !choices().empty()) {
+          offering_ = true;
+          offerRoutine_ = startRoutine(OfferChoices());
+        }
         ResetInterfaceAudio();
       }
     }
@@ -168,7 +181,7 @@ void FrameDefinition::ResetInterfaceAudio() {
   NormalFrame->Stop();
   DecisionFrame->Stop();
   EndFrame->Stop();
-  if (voiceActive()) {
+  if (voiceActive() && !offering_) {
     // The prompt waits for the frame's narration, in every language: it
     // comes after its own delay, but never before the line has been read.
     float narration = NarratorAudio->AudioClipLength;
@@ -188,7 +201,46 @@ void FrameDefinition::ChoiceTaken() {
        {NarratorAudio.get(), NormalFrame.get(), DecisionFrame.get(), EndFrame.get()}) {
     if (voice) voice->Stop();
   }
+  stopOffer();
   readAlong_.stop();
+}
+
+std::vector<SelectionClickedQuad*> FrameDefinition::choices() const {
+  std::vector<SelectionClickedQuad*> out;
+  for (const auto& child : node().children()) {
+    if (!child->activeInHierarchy()) continue;  // an option already taken
+    if (auto* c = child->getComponent<SelectionClickedQuad>()) out.push_back(c);
+  }
+  return out;
+}
+
+bool FrameDefinition::narrationSounding() const {
+  const auto& clip = NarratorAudio->playedClip();
+  return clip && SSoundManager::GetInstance().channelOf(*clip);
+}
+
+FrameRoutine FrameDefinition::OfferChoices() {
+  // After the line (or a word of it tapped), never over it.
+  while (narrationSounding()) co_await waitSeconds(0.1);
+  std::vector<Ref<SelectionClickedQuad>> offered;
+  for (SelectionClickedQuad* c : choices()) offered.emplace_back(*c);
+  for (const Ref<SelectionClickedQuad>& choice : offered) {
+    co_await waitSeconds(kOfferGap);
+    if (!choice) continue;
+    const double length = choice->offer();
+    co_await waitSeconds(length);
+    if (choice) choice->endOffer();
+  }
+  offering_ = false;
+  // The prompt waits for the offer, as it waits for the line.
+  ResetInterfaceAudio();
+}
+
+void FrameDefinition::stopOffer() {
+  if (!offering_) return;
+  offering_ = false;
+  stopRoutine(offerRoutine_);
+  for (SelectionClickedQuad* c : choices()) c->endOffer();
 }
 
 void FrameDefinition::FramePressed() {
@@ -249,9 +301,8 @@ void FrameDefinition::onFrame() {
 }
 
 bool FrameDefinition::narrationDone() const {
-  if (!isActiveFrame || _isLerping) return false;
-  const auto& clip = NarratorAudio->playedClip();
-  return !clip || !SSoundManager::GetInstance().channelOf(*clip);
+  if (!isActiveFrame || _isLerping || offering_) return false;
+  return !narrationSounding();
 }
 
 void FrameDefinition::WordTapped(int32_t index) {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "audio/UITrSound.h"
 #include "localization/TrString.h"
+#include "platform/core/FrameRoutine.h"
 #include "platform/core/Math.h"
 #include "platform/media/VideoPlayback.h"
 #include "platform/scene/Component.h"
@@ -27,6 +29,14 @@ namespace nuko {
 // word being read (when read-along is on and the clip has word timings), and
 // a tap on a word of the subtitle stops the narration and says just that
 // word from the frame's clip.
+//
+// A decision frame, once it has said its line, offers its choices aloud: one
+// after the other, each choice's label is heard while its picture stands out,
+// so that a child who cannot read yet knows what each picture is before
+// touching one. A touch, or the story moving on, cuts the offer short; its
+// prompt comes after the offer.
+class SelectionClickedQuad;
+
 class FrameDefinition : public ComponentOf<FrameDefinition> {
  public:
   static constexpr float kFramePitch = 520;
@@ -35,6 +45,8 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   static constexpr Vec3 kWaitingScale{0.5f, 0.5f, 1};
   // Seconds of quiet between the end of the narration and the prompt.
   static constexpr float kPromptAfterNarration = 1;
+  // Seconds of quiet before each choice's label when the choices are offered.
+  static constexpr double kOfferGap = 0.5;
 
   int32_t frameIndex = -1;
   bool IsDecisionFrame = false;
@@ -73,8 +85,10 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   bool isCurrent() const { return isActiveFrame; }
   bool isLerping() const { return _isLerping; }
   // The current frame has grown and its narration is not sounding (any
-  // more, or at all with the voice off).
+  // more, or at all with the voice off), nor are its choices being offered.
   bool narrationDone() const;
+  // Its choices are being offered aloud.
+  bool offeringChoices() const { return offering_; }
   const ReadAlong& readAlong() const { return readAlong_; }
 
  private:
@@ -85,6 +99,11 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   void playVideo();
   void setReplayShown(bool shown);
   void playNarration();
+  // The choices on this frame's own node, in the order they stand.
+  std::vector<SelectionClickedQuad*> choices() const;
+  FrameRoutine OfferChoices();
+  void stopOffer();
+  bool narrationSounding() const;
   // The clip of the frame's line in the language in use, played or not.
   std::shared_ptr<const AudioClip> narrationClip() const;
   TextLabel* subtitleLabel() const;
@@ -103,6 +122,8 @@ class FrameDefinition : public ComponentOf<FrameDefinition> {
   Vec3 _endScale;
   double _timeStartedLerping = 0;  // double: see MovieCameraAnimation
   ReadAlong readAlong_;
+  bool offering_ = false;
+  RoutineId offerRoutine_ = 0;
 };
 
 }  // namespace nuko

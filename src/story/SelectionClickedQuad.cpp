@@ -68,8 +68,29 @@ void SelectionClickedQuad::setChosen(bool chosen) {
 
 void SelectionClickedQuad::onDeactivated() {
   // Its routine stops with it: the frame takes touches again.
-  if (waiting_) setChosen(false);
+  if (waiting_ || offered_) setChosen(false);
   waiting_ = false;
+  offered_ = false;
+}
+
+double SelectionClickedQuad::offer() {
+  // Offered before its first frame in the scene: its parts are not bound yet.
+  if (!NarratorVoice) NarratorVoice = node().getComponent<UITrSound>();
+  if (!NarratorVoice || waiting_ || !SGamePackageSave::GetInstance().m_VoiceActive) return 0;
+  NarratorVoice->Stop();
+  NarratorVoice->Play();
+  offered_ = true;
+  setChosen(true);
+  return NarratorVoice->AudioClipLength;
+}
+
+void SelectionClickedQuad::endOffer() {
+  if (!offered_) return;
+  offered_ = false;
+  // A touch of this very choice reads it out again: that is its own.
+  if (waiting_) return;
+  setChosen(false);
+  NarratorVoice->Stop();
 }
 
 void SelectionClickedQuad::MouseDown() {

@@ -17,7 +17,9 @@ class FrameDefinition;
 // touches of a frame that is not the current one: its choices are out of
 // sight (a GroupAlpha on the choice's node, when it has one, follows the
 // frame) and out of reach. The chosen one stands out, a little larger, while
-// it is read.
+// it is read. Its frame may offer it first, before any touch: its label is
+// heard and its picture stands out the same way, so that a child who cannot
+// read knows which picture is which.
 class SelectionClickedQuad : public ComponentOf<SelectionClickedQuad> {
  public:
   static constexpr double kMinimumWait = 5;
@@ -37,6 +39,13 @@ class SelectionClickedQuad : public ComponentOf<SelectionClickedQuad> {
   // Whether it is reading its choice out, before `clicked`.
   bool isWaiting() const { return waiting_; }
 
+  // Offered by its frame: says its label (with the voice on) and stands out
+  // while it is heard. The seconds it lasts: 0 with nothing to say.
+  double offer();
+  // The offer is over, or cut short (a touch, the story moving on).
+  void endOffer();
+  bool isOffered() const { return offered_; }
+
  private:
   FrameRoutine PlayAndFollow();
   bool frameChoiceWaits() const;
@@ -48,6 +57,7 @@ class SelectionClickedQuad : public ComponentOf<SelectionClickedQuad> {
   Ref<UITrSound> NarratorVoice;
   Ref<TrString> Subtitle;
   bool waiting_ = false;
+  bool offered_ = false;
 };
 
 }  // namespace nuko

@@ -1,28 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+
 #include "app/SGamePackageSave.h"
 #include "platform/media/VideoPlayback.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "story/FrameDefinition.h"
+#include "story/SelectionClickedQuad.h"
 #include "story/StoryContent.h"
 
 namespace nuko::test {
 namespace {
 
+// The voices of the frames, their prompts and the choices on frame 2.
+const std::map<std::string, double> kVoices = {
+    {"n_F0", 2},          {"n_F1", 2},       {"n_F2", 2}, {"n_Twin", 2}, {"prompt_next", 1},
+    {"prompt_choose", 1}, {"prompt_end", 1}, {"c_A", 1},  {"c_B", 1.5}};
+
 // Story: frame 0 with a 3-second video, frame 1 plain, frame 2 a decision.
 class FrameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    writeStoryContent(s.content, {{"n_F0", 2},
-                                  {"n_F1", 2},
-                                  {"n_F2", 2},
-                                  {"n_Twin", 2},
-                                  {"prompt_next", 1},
-                                  {"prompt_choose", 1},
-                                  {"prompt_end", 1}});
-  }
+  void SetUp() override { writeStoryContent(s.content, kVoices); }
   void open(std::vector<FrameSetup> frames = {{"F0", 0, true}, {"F1", 1}, {"F2", 2, false, true}}) {
     ASSERT_TRUE(s.load(storyScene(frames))) << s.logText();
   }
@@ -134,6 +136,110 @@ TEST_F(FrameTest, AnOrdinaryFrameGrowsThenNarratesAndRepeatsTheOrdinaryPrompt) {
 
 TEST_F(FrameTest, ADecisionFrameRepeatsTheDecisionPromptInstead) {
   checkGrowing(2, "prompt_choose");
+}
+
+// The decision frame F2 with two choices on it, A and B, each with its label
+// (1 s and 1.5 s) and its subtitle.
+json withChoices(json scene) {
+  json& f2 = scene[3]["children"][2];
+  for (const char* name : {"A", "B"}) {
+    const std::string path = std::string("Strip/F2/") + name;
+    f2["children"].push_back(
+        {{"name", name},
+         {"components",
+          json::array(
+              {{{"kind", "ClickedQuad"},
+                {"clicked",
+                 {{{"target", path}, {"kind", "SelectionClickedQuad"}, {"method", "MouseDown"}}}}},
+               voice(std::string("c_") + name),
+               subtitle(std::string("c_") + name),
+               {{"kind", "SelectionClickedQuad"}}})}});
+  }
+  return scene;
+}
+
+// The sounds started from `since` on, their times from `since`.
+std::vector<Heard> heardFrom(Runtime& rt, double since) {
+  std::vector<Heard> out;
+  for (Heard h : soundsStarted(rt)) {
+    if (h.t < since - 1e-9) continue;
+    h.t -= since;
+    out.push_back(h);
+  }
+  return out;
+}
+
+TEST_F(FrameTest, ADecisionFrameOffersItsChoicesAloudOneByOneAfterItsLineThenPrompts) {
+  struct Case {
+    bool voiceOn;
+    // Clips heard from the frame change on, with their times from it.
+    std::vector<Heard> heard;
+  };
+  // Grown at 1 s, the line (2 s) ends at 3; each label after half a second
+  // of quiet; the prompt its own delay (4 s) after the offer.
+  for (const Case& c :
+       {Case{true, {{1, "n_F2"}, {3.5, "c_A"}, {5, "c_B"}, {10.5, "prompt_choose"}}},
+        Case{false, {}}}) {
+    SCOPED_TRACE(c.voiceOn ? "voice on" : "voice off");
+    StoryStage fresh;
+    writeStoryContent(fresh.content, kVoices);
+    ASSERT_TRUE(fresh.load(withChoices(storyScene({{"F0", 0}, {"F1", 1}, {"F2", 2, false, true}}))))
+        << fresh.logText();
+    SGamePackageSave::GetInstance().m_VoiceActive = c.voiceOn;
+    fresh.runtime().runFrame();
+    fresh.camera().JumpTo(2);
+    const double event = fresh.runtime().clock().time();
+    auto& frame2 = fresh.get<FrameDefinition>("Strip/F2");
+    auto scale = [&](const char* n) {
+      return fresh.node(std::string("Strip/F2/") + n).localScale().x;
+    };
+    // While a label is heard its picture stands out, and the frame has not
+    // said all it has to say.
+    fresh.runtime().runFor(4.0);
+    EXPECT_EQ(scale("A"), c.voiceOn ? SelectionClickedQuad::kChosenScale : 1.0f);
+    EXPECT_EQ(scale("B"), 1.0f);
+    EXPECT_EQ(frame2.narrationDone(), !c.voiceOn);
+    fresh.runtime().runFor(1.5);
+    EXPECT_EQ(scale("A"), 1.0f);
+    EXPECT_EQ(scale("B"), c.voiceOn ? SelectionClickedQuad::kChosenScale : 1.0f);
+    fresh.runtime().runFor(1.5);
+    EXPECT_EQ(scale("B"), 1.0f);
+    EXPECT_TRUE(frame2.narrationDone());
+    EXPECT_FALSE(frame2.offeringChoices());
+    fresh.runtime().runFor(4.5);
+    auto heard = heardFrom(fresh.runtime(), event);
+    ASSERT_EQ(heard.size(), c.heard.size());
+    for (size_t i = 0; i < heard.size(); ++i) {
+      EXPECT_EQ(heard[i].clip, c.heard[i].clip);
+      EXPECT_NEAR(heard[i].t, c.heard[i].t, 0.15) << heard[i].clip;
+    }
+  }
+}
+
+TEST_F(FrameTest, ATouchDuringTheOfferCutsItShortAndReadsTheTouchedChoice) {
+  ASSERT_TRUE(s.load(withChoices(storyScene({{"F0", 0}, {"F1", 1}, {"F2", 2, false, true}}))))
+      << s.logText();
+  s.runtime().runFrame();
+  s.camera().JumpTo(2);
+  const double event = now();
+  s.runtime().runFor(4.0);  // A's label is heard
+  ASSERT_TRUE(frame("F2").offeringChoices());
+  s.playFromStart(std::to_string(s.runtime().clock().unscaledTime() + 0.1) + " tap Strip/F2/B\n");
+  s.runtime().runFor(0.3);
+  EXPECT_FALSE(frame("F2").offeringChoices());
+  EXPECT_EQ(s.node("Strip/F2/A").localScale().x, 1.0f) << "the offered one steps back";
+  EXPECT_EQ(s.node("Strip/F2/B").localScale().x, SelectionClickedQuad::kChosenScale)
+      << "the touched one stands out while it is read";
+  s.runtime().runFor(10);
+  std::vector<std::string> clips;
+  for (const Heard& h : heardFrom(s.runtime(), event)) clips.push_back(h.clip);
+  EXPECT_EQ(clips, (std::vector<std::string>{"n_F2", "c_A", "c_B"}))
+      << "B once, for the touch; no prompt after a choice";
+  const auto stopped = s.runtime().trace().recordsOf("sound stopped");
+  ASSERT_FALSE(stopped.empty());
+  EXPECT_TRUE(std::any_of(stopped.begin(), stopped.end(), [](const json& r) {
+    return r["clip"] == "c_A" && r["reason"] == "stopped";
+  })) << "A's label is cut off";
 }
 
 TEST_F(FrameTest, PressRules) {

@@ -105,7 +105,8 @@ TEST_F(TextFitTest, EverySubtitleTakesThreeLinesAtMostInEveryLanguage) {
   };
   for (const Story& story :
        {Story{"scenes/story2.json", "s2_"}, Story{"scenes/story3.json", "s3_"},
-        Story{"scenes/story4.json", "s4_"}, Story{"scenes/story6.json", "s6_"}}) {
+        Story{"scenes/story4.json", "s4_"}, Story{"scenes/story6.json", "s6_"},
+        Story{"scenes/story7.json", "s7_"}}) {
     const std::string scene = story.scene;
     const json nodes = readJson(scene)["nodes"];
     const json* subtitle = findNode(nodes, "Subtitle");
@@ -138,7 +139,7 @@ TEST_F(TextFitTest, DreamTitlesFitUnderTheirButtonsAndBreakOnlyBetweenWords) {
   const json nodes = readJson("scenes/main.json")["nodes"];
   const json* clouds = findNode(nodes, "Clouds");
   ASSERT_NE(clouds, nullptr);
-  for (const char* button : {"Story2", "Story3", "Story4", "Story6"}) {
+  for (const char* button : {"Story2", "Story3", "Story4", "Story6", "Story7"}) {
     const json* b = findNode((*clouds)["children"], button);
     ASSERT_NE(b, nullptr);
     const json* title = findNode((*b)["children"], "Title");

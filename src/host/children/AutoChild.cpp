@@ -156,8 +156,9 @@ void AutoChild::inStory(double now) {
     progress(now);
   }
   if (current->isLerping()) return;
-  // Listen first: to the narration, and a little more.
-  if (now - frameSince_ < 2.0 || (soundsPlaying() && now - frameSince_ < 20.0)) return;
+  // Listen first: to the narration (and the choices it offers), and a little more.
+  const bool listening = soundsPlaying() || current->offeringChoices();
+  if (now - frameSince_ < 2.0 || (listening && now - frameSince_ < 20.0)) return;
   if (frameActed_ && now - frameSince_ < 40.0) return;
   if (current->IsDecisionFrame) {
     // The choices shown on this frame; other decision frames keep theirs.

@@ -149,7 +149,7 @@ int play(PlayOptions o) {
   AutoChild* child = nullptr;
   if (o.host.input.empty()) {
     AutoChildPlan plan;
-    plan.stories = o.stories.empty() ? std::vector<int>{2, 3, 4, 6} : o.stories;
+    plan.stories = o.stories.empty() ? std::vector<int>{2, 3, 4, 6, 7} : o.stories;
     plan.voice = o.voice;
     child = &rt.system<AutoChild>();
     child->start(plan, log);

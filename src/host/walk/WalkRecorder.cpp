@@ -206,9 +206,12 @@ void WalkRecorder::voiceStarted(const nlohmann::ordered_json& r, double t) {
   if (length < neededLength(id)) {
     const bool own =
         (visit_ && visit_->narration.count(id)) || (choice_ && choice_->narration.count(id));
-    add(own && choice_ && choice_->narration.count(id) ? "silent choice"
-        : inStory_                                     ? "silent frame"
-                                                       : "silent prompt",
+    // A choice its frame offers aloud says its own line, not the frame's.
+    const SceneNode* speaker = runtime_.find(place);
+    const bool offered = speaker && speaker->getComponent<SelectionClickedQuad>();
+    add((own && choice_ && choice_->narration.count(id)) || offered ? "silent choice"
+        : inStory_                                                  ? "silent frame"
+                                                                    : "silent prompt",
         frame_, place,
         fmt::format("{} lasts {:.2f} s: missing, unreadable or too short for its line", file,
                     length));

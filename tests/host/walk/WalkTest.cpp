@@ -70,8 +70,9 @@ TEST(Walk, DemoHasNoFindingOnAnyPathLanguageOrVoice) {
   EXPECT_EQ(paths[3].size(), 6u);
   EXPECT_EQ(paths[4].size(), 6u);
   EXPECT_EQ(paths[6].size(), 2u);
-  for (int story : {2, 3, 4, 6}) EXPECT_EQ(runs[story], static_cast<int>(paths[story].size()) * 22);
-  EXPECT_NE(w.errors.find("330/330 paths"), std::string::npos) << w.errors;
+  EXPECT_EQ(paths[7].size(), 4u);
+  for (int story : {2, 3, 4, 6, 7}) EXPECT_EQ(runs[story], static_cast<int>(paths[story].size()) * 22);
+  EXPECT_NE(w.errors.find("418/418 paths"), std::string::npos) << w.errors;
 }
 
 TEST(Walk, ResultDoesNotDependOnTheNumberOfThreads) {
