@@ -21,6 +21,8 @@ namespace nuko::bench {
 namespace {
 
 constexpr double kBudgetMs = 40;
+// Peak memory of `nuko open`, on the main screen and while a story plays.
+constexpr double kPeakGoalMB = 80;
 // A story frame on a landscape tablet (1280x800) draws and presents in this.
 constexpr double kStoryGoalMs = 8;
 
@@ -143,7 +145,7 @@ void PeakMemoryOfOpen(benchmark::State& state, const std::string& script, double
   for (auto _ : state) peak = std::max(peak, peakMegabytesOfOpen(script, seconds, shape));
   if (peak < 0) state.SkipWithError("nuko open failed");
   state.counters["peak_MB"] = peak;
-  state.counters["goal_ratio"] = peak / 150.0;
+  state.counters["goal_ratio"] = peak / kPeakGoalMB;
 }
 BENCHMARK_CAPTURE(PeakMemoryOfOpen, MainScreenWithDreams, std::string("3 tap Main/Nuko\n"), 8.0,
                   std::string("540x960"))

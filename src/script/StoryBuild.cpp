@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/io/Files.h"
+#include "platform/scene/JsonReader.h"
 #include "script/ScriptParser.h"
 #include "script/TranslationTable.h"
 
@@ -63,7 +64,9 @@ void addTranslationTables(std::vector<StoryBuild>& builds, std::vector<ScriptErr
     std::string error;
     std::optional<std::string> bytes = files::read(folder / kTable, error);
     if (!bytes) continue;  // no table yet: the content build makes it
-    storylayout::Json table = storylayout::Json::parse(*bytes, nullptr, false);
+    // Read quickly where the text is well-formed (all of a built table is).
+    storylayout::Json table;
+    if (!JsonReader::read(*bytes, table)) table = storylayout::Json::parse(*bytes, nullptr, false);
     if (table.is_discarded() || !table.is_object()) {
       errors.push_back({{(folder / kTable).generic_string(), 1, 1},
                         "the translation table is not JSON; run tools/build-content.py"});

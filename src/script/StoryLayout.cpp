@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace nuko::storylayout {
 
@@ -39,6 +40,15 @@ constexpr int kChoiceX[2] = {395, 565};
 Json arr(std::initializer_list<Json> items) {
   Json out = Json::array();
   for (const Json& item : items) out.push_back(item);
+  return out;
+}
+
+// An array of the items themselves, moved in: for the subtrees that hold a
+// story's frames, which arr() would copy whole.
+template <class... Items>
+Json movedArr(Items&&... items) {
+  Json out = Json::array();
+  (out.push_back(std::forward<Items>(items)), ...);
   return out;
 }
 
@@ -319,11 +329,11 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
              {"anchoredPosition", arr({kMask[0] + kMask[2] / 2.0, kMask[1] + kMask[3] / 2.0})},
              {"sizeDelta", arr({kMask[2], kMask[3]})}},
             {{"kind", "UiMask"}}})},
-      {"children", arr({strip,
-                        {{"name", "Prompts"},
-                         {"children", arr({prompt("Next", "prompt_next", 14, 20),
-                                           prompt("Choose", "prompt_choose", 14, 20),
-                                           prompt("End", "prompt_end", 14, 20)})}}})}};
+      {"children",
+       movedArr(std::move(strip), Json{{"name", "Prompts"},
+                                       {"children", arr({prompt("Next", "prompt_next", 14, 20),
+                                                         prompt("Choose", "prompt_choose", 14, 20),
+                                                         prompt("End", "prompt_end", 14, 20)})}})}};
   // Below the picture, to the view's bottom edge: three lines at most in
   // every language, letters big enough on a phone held upright.
   Json text = {
@@ -399,9 +409,10 @@ Json scene(const std::string& name, std::vector<Json> stripComponents,
                                    {{"kind", "UiCanvas"},
                                     {"referenceSize", arr({kView[0], kView[1]})},
                                     {"match", "Fit"}}})},
-               {"children", arr({background("Night", "pictures/bg_night", 1), day, storyRoot, text,
-                                 popup, nuko, interface, music})}};
-  return {{"scene", name}, {"nodes", arr({root})}};
+               {"children", movedArr(background("Night", "pictures/bg_night", 1), std::move(day),
+                                     std::move(storyRoot), std::move(text), std::move(popup),
+                                     std::move(nuko), std::move(interface), std::move(music))}};
+  return {{"scene", name}, {"nodes", movedArr(std::move(root))}};
 }
 
 std::string dumpJson(const Json& value) {

@@ -20,26 +20,24 @@ void mergeRecord(Json& record, const std::string& group, const Json& texts,
   Json& list = record["translations"];
   Json out = Json::array();
   bool placed = false;
-  for (const Json& e : list) {
+  // The story's entries go in once, and the list is replaced: both are
+  // moved, not copied (a table holds every line of every language).
+  auto place = [&] {
+    for (Json& n : entries) out.push_back(std::move(n));
+    placed = true;
+  };
+  for (Json& e : list) {
     const std::string g = e.is_object() ? e.value("grougId", "") : "";
     if (g == group) {
-      if (!placed) {
-        for (const Json& n : entries) out.push_back(n);
-        placed = true;
-      }
+      if (!placed) place();
       continue;
     }
     const bool story = std::find(storyGroups.begin(), storyGroups.end(), g) != storyGroups.end();
     // In name order among the stories, as the content build writes them.
-    if (!placed && (!story || g > group)) {
-      for (const Json& n : entries) out.push_back(n);
-      placed = true;
-    }
-    out.push_back(e);
+    if (!placed && (!story || g > group)) place();
+    out.push_back(std::move(e));
   }
-  if (!placed) {
-    for (const Json& n : entries) out.push_back(n);
-  }
+  if (!placed) place();
   list = std::move(out);
 }
 

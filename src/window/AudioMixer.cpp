@@ -51,13 +51,16 @@ void AudioMixer::mix(float* out, int frames) {
     const size_t n = v.frames();
     if (n <= v.start) continue;
     const float* src = v.samples->data.data();
+    // Mono is heard on both sides: its one value is the left and the right.
+    const size_t step = static_cast<size_t>(v.samples->channels);
+    const size_t right = step - 1;
     for (int f = 0; f < frames; ++f) {
       if (v.position >= n) {
         if (!v.loop) break;
         v.position = v.start;
       }
-      out[2 * f] += src[2 * v.position] * v.volume;
-      out[2 * f + 1] += src[2 * v.position + 1] * v.volume;
+      out[2 * f] += src[step * v.position] * v.volume;
+      out[2 * f + 1] += src[step * v.position + right] * v.volume;
       ++v.position;
     }
   }

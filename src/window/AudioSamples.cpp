@@ -73,25 +73,32 @@ std::shared_ptr<const AudioSamples> decodeAudio(std::string_view bytes, int rate
   sf_count_t got = sf_readf_float(in, raw.data(), info.frames);
   if (got < 0) got = 0;
 
-  // To stereo at the file's rate.
-  std::vector<float> stereo(static_cast<size_t>(got) * AudioSamples::kChannels);
-  for (sf_count_t i = 0; i < got; ++i) {
-    const float* f = &raw[static_cast<size_t>(i) * info.channels];
-    stereo[2 * i] = f[0];
-    stereo[2 * i + 1] = info.channels > 1 ? f[1] : f[0];
-  }
+  raw.resize(static_cast<size_t>(got) * info.channels);
+  // Channel c of frame i: the first two of the file's.
+  const size_t channels = static_cast<size_t>(info.channels);
+  auto value = [&](size_t i, int c) { return raw[i * channels + (c > 0 && channels > 1 ? 1 : 0)]; };
 
   auto out = std::make_shared<AudioSamples>();
   out->rate = rate;
+  out->channels = info.channels == 1 ? 1 : AudioSamples::kChannels;
+  const auto kept = static_cast<size_t>(out->channels);
+  auto n = static_cast<size_t>(got);
   if (info.samplerate == rate || got == 0) {
-    out->data = std::move(stereo);
+    if (channels == kept) {
+      out->data = std::move(raw);
+      return out;
+    }
+    out->data.resize(n * kept);
+    for (size_t i = 0; i < n; ++i) {
+      for (int c = 0; c < out->channels; ++c) out->data[kept * i + c] = value(i, c);
+    }
     return out;
   }
   // Linear resampling keeps the clip's length: n frames at the file's rate
-  // become round(n * rate / fileRate) frames.
-  auto n = static_cast<size_t>(got);
+  // become round(n * rate / fileRate) frames. Straight from the decoded
+  // frames: no copy at the file's rate is held beside them.
   auto m = static_cast<size_t>(std::llround(static_cast<double>(n) * rate / info.samplerate));
-  out->data.resize(m * AudioSamples::kChannels);
+  out->data.resize(m * kept);
   double step = static_cast<double>(info.samplerate) / rate;
   for (size_t j = 0; j < m; ++j) {
     double x = j * step;
@@ -99,9 +106,8 @@ std::shared_ptr<const AudioSamples> decodeAudio(std::string_view bytes, int rate
     double t = x - static_cast<double>(i);
     size_t k = i + 1 < n ? i + 1 : n - 1;
     if (i >= n) i = k = n - 1;
-    for (int c = 0; c < AudioSamples::kChannels; ++c) {
-      out->data[2 * j + c] =
-          static_cast<float>(stereo[2 * i + c] * (1 - t) + stereo[2 * k + c] * t);
+    for (int c = 0; c < out->channels; ++c) {
+      out->data[kept * j + c] = static_cast<float>(value(i, c) * (1 - t) + value(k, c) * t);
     }
   }
   return out;

@@ -33,8 +33,8 @@ std::pair<int, int> opaqueRows(const uint32_t* pixels, int width, int height) {
 }  // namespace
 
 PictureCache::~PictureCache() {
-  for (auto& [name, t] : pictures_) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [name, p] : pictures_) {
+    if (p.texture.texture) SDL_DestroyTexture(p.texture.texture);
   }
   for (auto& [id, v] : videos_) {
     if (v.texture.texture) SDL_DestroyTexture(v.texture.texture);
@@ -46,8 +46,9 @@ PictureCache::~PictureCache() {
 
 const CachedTexture& PictureCache::picture(const std::string& name) {
   auto it = pictures_.find(name);
-  if (it == pictures_.end()) it = pictures_.emplace(name, load(name)).first;
-  return it->second;
+  if (it == pictures_.end()) it = pictures_.emplace(name, Picture{load(name)}).first;
+  it->second.unseenFrames = 0;
+  return it->second.texture;
 }
 
 const AlphaMask& PictureCache::alphaMask(const std::string& name) {
@@ -214,6 +215,17 @@ void PictureCache::endFrame() {
       it = scaled_.erase(it);
     } else {
       it->second.used = false;
+      ++it;
+    }
+  }
+  // After the scaled copies: a picture dropped has none left (they are
+  // kept by its texture's address, which a new texture may take).
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    // One that failed holds nothing, and stays: its error is logged once.
+    if (++it->second.unseenFrames > kUnseenFrames && it->second.texture.texture) {
+      if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+      it = pictures_.erase(it);
+    } else {
       ++it;
     }
   }

@@ -70,9 +70,11 @@ class PictureCache {
   // in a tween, is never kept) and when it cannot be made.
   const CachedTexture* scaled(const CachedTexture& picture, const SDL_Rect& part, int width,
                               int height);
-  // Drops the video textures of streams not drawn since the last call, and
-  // the scaled copies not drawn.
+  // Drops the video textures of streams not drawn since the last call, the
+  // scaled copies not drawn, and the pictures not drawn in the last
+  // kUnseenFrames calls (a screen left behind: read again if it comes back).
   void endFrame();
+  static constexpr int kUnseenFrames = 2;
 
   size_t pictureCount() const { return pictures_.size(); }
 
@@ -101,7 +103,11 @@ class PictureCache {
   SDL_Renderer& renderer_;
   const ResourceStore& content_;
   Log& log_;
-  std::unordered_map<std::string, CachedTexture> pictures_;
+  struct Picture {
+    CachedTexture texture;
+    int unseenFrames = 0;  // calls of endFrame() since it was last asked for
+  };
+  std::unordered_map<std::string, Picture> pictures_;
   std::unordered_map<std::string, AlphaMask> masks_;
   std::unordered_map<VideoStreamId, VideoTexture> videos_;
   std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;

@@ -103,7 +103,8 @@ def main(argv):
     removed = cache.remove_stale(keep)
     manifest.save(keep)
     data_changed += (clips.build_clip_index(os.path.join(CONTENT, "voice")) +
-                     clips.build_clip_index(os.path.join(CONTENT, "sounds")))
+                     clips.build_clip_index(os.path.join(CONTENT, "sounds")) +
+                     pictures.build_picture_index(os.path.join(CONTENT, "pictures")))
 
     # report: clip lengths per language, and clips that look too short for their text
     per_lang, warnings = {}, []

@@ -43,7 +43,10 @@ int sharedObjects(const std::string& binary) {
   return lines;
 }
 
-void ColdStart(benchmark::State& state, std::vector<std::string> argv) {
+// `nuko check` on the demo content, exec to exit.
+constexpr double kCheckGoalMs = 40;
+
+void ColdStart(benchmark::State& state, std::vector<std::string> argv, double goalMs = 0) {
   if (!std::filesystem::exists(argv[0])) {
     state.SkipWithError("not built");
     return;
@@ -74,6 +77,7 @@ void ColdStart(benchmark::State& state, std::vector<std::string> argv) {
   state.counters["empty_ms"] = emptyMs;
   state.counters["x_empty"] = commandMs / emptyMs;
   state.counters["shared_objects"] = sharedObjects(argv[0]);
+  if (goalMs > 0) state.counters["goal_ratio"] = commandMs / goalMs;
 }
 BENCHMARK_CAPTURE(ColdStart, Empty, std::vector<std::string>{NUKO_EMPTY_PROGRAM})
     ->Unit(benchmark::kMillisecond)
@@ -92,7 +96,7 @@ BENCHMARK_CAPTURE(ColdStart, Components, std::vector<std::string>{NUKO_BINARY, "
     ->Iterations(20)
     ->UseRealTime();
 BENCHMARK_CAPTURE(ColdStart, CheckTheDemo,
-                  std::vector<std::string>{NUKO_BINARY, "check", NUKO_CONTENT_DIR})
+                  std::vector<std::string>{NUKO_BINARY, "check", NUKO_CONTENT_DIR}, kCheckGoalMs)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
     ->UseRealTime();

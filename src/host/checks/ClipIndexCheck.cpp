@@ -3,7 +3,6 @@
 // clip the app takes from an index is not opened until it is played.
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +14,9 @@
 #include <vector>
 
 #include "host/checks/ContentCheck.h"
+#include "host/checks/ContentListing.h"
+#include "host/checks/FileRecord.h"
+#include "platform/io/Sha256.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/ClipIndex.h"
 #include "platform/media/SoundFile.h"
@@ -23,88 +25,21 @@
 namespace nuko {
 namespace {
 
-// SHA-256 of a file's bytes in lower-case hex (the content build records the
-// same of every clip it made); empty when the file cannot be read.
+// SHA-256 of a file's bytes (the content build records the same of every
+// clip it made); empty when the file cannot be read.
 std::string fileSha256(const std::filesystem::path& path) {
-  static constexpr uint32_t k[64] = {
-      0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4,
-      0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe,
-      0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f,
-      0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7,
-      0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc,
-      0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
-      0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116,
-      0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-      0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
-      0xc67178f2};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
-  std::string data((std::istreambuf_iterator<char>(in)), {});
-  const uint64_t bits = static_cast<uint64_t>(data.size()) * 8;
-  data.push_back(static_cast<char>(0x80));
-  while (data.size() % 64 != 56) data.push_back(0);
-  for (int i = 7; i >= 0; --i) data.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
-  uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  auto rotr = [](uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
-  for (size_t block = 0; block < data.size(); block += 64) {
-    uint32_t w[64];
-    for (int i = 0; i < 16; ++i) {
-      const auto* b = reinterpret_cast<const unsigned char*>(data.data() + block + 4 * i);
-      w[i] = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-    }
-    for (int i = 16; i < 64; ++i) {
-      uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-      uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
-    for (int i = 0; i < 64; ++i) {
-      uint32_t t1 =
-          hh + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
-      uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-      hh = g;
-      g = f;
-      f = e;
-      e = d + t1;
-      d = c;
-      c = b;
-      b = a;
-      a = t1 + t2;
-    }
-    h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += hh;
-  }
-  std::string hex;
-  for (uint32_t v : h) hex += fmt::format("{:08x}", v);
-  return hex;
+  const std::string data((std::istreambuf_iterator<char>(in)), {});
+  return sha256Hex(data);
 }
 
-// What one stat of a file tells the check.
-struct FileStat {
-  bool regular = false;
-  uintmax_t bytes = 0;
-  int64_t modifiedNs = -1;  // nanoseconds since 1970; -1 when it cannot be read
-};
-
-FileStat statFile(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};
-  return {S_ISREG(st.st_mode), static_cast<uintmax_t>(st.st_size),
-          static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-}
-
-// Whether the clip is not the file the content build hashed. A file with the
-// size and modification time the build recorded when it hashed it is that
-// file, unless it was written in the same tick of the file system's clock
-// as the index (its time not older than the index's): only the others are
-// read and hashed, as git tells a changed file from its index.
+// Whether the clip is not the file the content build hashed. Only a clip
+// whose size or time is not the recorded one is read and hashed.
 bool replacedSinceBuilt(const std::filesystem::path& path, const FileStat& now,
                         const ClipIndex::Entry& entry, int64_t indexModifiedNs) {
   if (entry.sha256.empty()) return false;
-  if (entry.modifiedNs > 0 && now.modifiedNs == entry.modifiedNs && now.bytes == entry.bytes &&
-      now.modifiedNs < indexModifiedNs) {
-    return false;
-  }
+  if (unchangedSinceRecorded(now, entry.bytes, entry.modifiedNs, indexModifiedNs)) return false;
   return fileSha256(path) != entry.sha256;
 }
 
@@ -112,9 +47,8 @@ bool replacedSinceBuilt(const std::filesystem::path& path, const FileStat& now,
 // the index tells the truth. Reads through the store's confined reads only:
 // safe on many threads at once.
 std::optional<std::string> clipProblem(const ResourceStore& store, const std::string& name,
-                                       const std::filesystem::path& path,
+                                       const std::filesystem::path& path, const FileStat& now,
                                        const ClipIndex::Entry& entry, int64_t indexModified) {
-  const FileStat now = statFile(path);
   if (!now.regular) return "no file " + path.string();
   // Whatever its length: another clip put in its place is heard in the
   // wrong voice or language.
@@ -156,20 +90,27 @@ std::optional<std::string> clipProblem(const ResourceStore& store, const std::st
 void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckReport& report) {
   ResourceStore& store = runtime.resources();
   std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(store.root(), ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().filename() != ClipIndex::kFileName) continue;
-    std::string folder = it->path().parent_path().lexically_relative(store.root()).generic_string();
-    if (folder == ".") folder.clear();
-    std::string indexName =
-        folder.empty() ? ClipIndex::kFileName : folder + "/" + ClipIndex::kFileName;
+  const std::string_view kIndex = ClipIndex::kFileName;
+  for (const ListedEntry& listed : listContent(store.root(), ec)) {
+    const std::string& indexName = listed.name;
+    const size_t at = indexName.size() - std::min(indexName.size(), kIndex.size());
+    if (!indexName.ends_with(kIndex) || (at > 0 && indexName[at - 1] != '/')) continue;
+    // A link counts where it leads to a regular file, as the app would read it.
+    if (listed.kind != ListedEntry::Kind::Regular &&
+        !(listed.kind == ListedEntry::Kind::Link &&
+          std::filesystem::is_regular_file(store.root() / indexName, ec))) {
+      continue;
+    }
+    std::string folder = indexName.substr(0, at == 0 ? 0 : at - 1);
     std::string error;
     auto index = store.load<ClipIndex>(folder, error);
     if (!index) {
       report.error(indexName, error);
       continue;
     }
-    const int64_t indexModified = statFile(it->path()).modifiedNs;
+    const ResourceStore::FoundFile* indexFile = store.find(indexName);
+    const int64_t indexModified =
+        indexFile ? indexFile->modifiedNs : statFile(store.root() / indexName).modifiedNs;
     for (const auto& [file, why] : index->refused()) {
       report.error(fmt::format("{}: /{}", indexName, file), "the entry is left out: " + why);
     }
@@ -177,6 +118,7 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       std::string name;
       const ClipIndex::Entry* entry;
       std::optional<std::filesystem::path> path;
+      FileStat now;  // as the lookup found it
       std::optional<std::string> problem;
     };
     std::vector<Clip> clips;
@@ -185,7 +127,13 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       // Resolved as the app resolves it: a link out of the folder is refused,
       // never opened. (The store's cache of names is for one thread.)
       clip.path = store.resolve(clip.name, error);
-      if (!clip.path) clip.problem = error;
+      if (!clip.path) {
+        clip.problem = error;
+      } else if (const ResourceStore::FoundFile* found = store.find(clip.name)) {
+        clip.now = {found->regular, found->bytes, found->modifiedNs};
+      } else {
+        clip.now = statFile(*clip.path);
+      }
     }
     // Each clip's header read (and its file hashed where it may have been
     // replaced) on a few threads, the findings in the index's order.
@@ -194,7 +142,8 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
       for (size_t i; (i = next++) < clips.size();) {
         Clip& clip = clips[i];
         if (clip.path) {
-          clip.problem = clipProblem(store, clip.name, *clip.path, *clip.entry, indexModified);
+          clip.problem =
+              clipProblem(store, clip.name, *clip.path, clip.now, *clip.entry, indexModified);
         }
       }
     };

@@ -2,18 +2,25 @@
 // app can read as it will read it: a regular file (a pipe or a device would
 // hang or feed a reader forever), inside the folder (links included), each
 // picture decoding within the bounds of a picture, each WAV's header agreeing
-// with its data.
+// with its data. A picture the content build verified (its picture index)
+// and unchanged since is not decoded again.
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "host/checks/ContentCheck.h"
+#include "host/checks/ContentListing.h"
+#include "host/checks/FileRecord.h"
+#include "host/checks/PictureIndex.h"
 #include "platform/io/PictureFile.h"
+#include "platform/io/Sha256.h"
 #include "platform/media/SoundFile.h"
 #include "platform/scene/Runtime.h"
 
@@ -28,26 +35,46 @@ struct FileToCheck {
   std::string name;
   Reading reading = Reading::None;
   uintmax_t bytes = 0;
+  int64_t modifiedNs = -1;     // as the lookup found it; -1 when not known
+  std::filesystem::path path;  // where it was found
+  // A picture: what the content build verified of it, and when its index
+  // was written; null when no index lists it.
+  const PictureIndex::Entry* recorded = nullptr;
+  int64_t recordModifiedNs = 0;
   std::string error;  // what is wrong with it; empty while nothing is
 };
 
+// What a file is read as, by its extension in any case.
+Reading readingOf(const std::string& name) {
+  const size_t dot = name.find_last_of("./");
+  if (dot == std::string::npos || name[dot] != '.' || name.size() - dot != 4) return Reading::None;
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".png"   ? Reading::Picture
+         : extension == ".wav" ? Reading::Sound
+                               : Reading::None;
+}
+
 // Resolves the file as the app would and tells what it must be read as.
 // Touches the store's cache of found names: run on one thread only.
-void lookAt(const ResourceStore& store, FileToCheck& file) {
-  std::string extension = std::filesystem::path(file.name).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const Reading reading = extension == ".png"   ? Reading::Picture
-                          : extension == ".wav" ? Reading::Sound
-                                                : Reading::None;
+void lookAt(const ResourceStore& store, ListedEntry::Kind kind, FileToCheck& file) {
+  const Reading reading = readingOf(file.name);
+  // A plain file the listing found beneath the folder, through no link, is
+  // inside it and regular: one that is not read needs nothing more.
+  if (kind == ListedEntry::Kind::Regular && reading == Reading::None) return;
+  if (kind == ListedEntry::Kind::Folder) return;
   // A regular file the kernel's lookup found beneath the folder: its kind
   // and size are known already.
   if (const ResourceStore::FoundFile* found = store.find(file.name); found && found->regular) {
     file.reading = reading;
     file.bytes = found->bytes;
+    file.modifiedNs = found->modifiedNs;
+    file.path = found->path;
     return;
   }
   auto path = store.resolve(file.name, file.error);
   if (!path) return;
+  file.path = *path;
   std::error_code ec;
   auto status = std::filesystem::status(*path, ec);
   if (std::filesystem::is_directory(status)) return;
@@ -55,12 +82,14 @@ void lookAt(const ResourceStore& store, FileToCheck& file) {
     file.error = ec ? "cannot be read: " + ec.message() : "not a regular file";
     return;
   }
-  if (reading == Reading::Sound) {
-    file.bytes = std::filesystem::file_size(*path, ec);
-    if (ec) {
-      file.error = "cannot be read: " + ec.message();
+  if (reading != Reading::None) {
+    const FileStat now = statFile(*path);
+    if (!now.regular) {
+      file.error = "cannot be read: not a regular file";
       return;
     }
+    file.bytes = now.bytes;
+    file.modifiedNs = now.modifiedNs;
   }
   file.reading = reading;
 }
@@ -70,8 +99,29 @@ void lookAt(const ResourceStore& store, FileToCheck& file) {
 void read(const ResourceStore& store, FileToCheck& file) {
   std::string error;
   if (file.reading == Reading::Picture) {
+    const PictureIndex::Entry* recorded = file.recorded;
+    if (recorded && unchangedSinceRecorded({true, file.bytes, file.modifiedNs}, recorded->bytes,
+                                           recorded->modifiedNs, file.recordModifiedNs)) {
+      // The file the build verified, if its header still says its size.
+      auto head = store.readBytes(file.name, error, kPngHeadBytes);
+      if (!head) {
+        file.error = error;
+        return;
+      }
+      auto size = readPngSize(*head, file.name, error);
+      if (size && size->width == recorded->width && size->height == recorded->height) return;
+    }
     auto bytes = store.readBytes(file.name, error);
-    if (!bytes || !verifyPng(*bytes, file.name, error)) file.error = error;
+    if (!bytes) {
+      file.error = error;
+      return;
+    }
+    // Touched or copied since, but the bytes verified: hashing costs a
+    // fraction of decoding.
+    if (recorded && bytes->size() == recorded->bytes && sha256Hex(*bytes) == recorded->sha256) {
+      return;
+    }
+    if (!verifyPng(*bytes, file.name, error)) file.error = error;
   } else if (file.reading == Reading::Sound) {
     if (!readWavHeaderOf(store, file.name, file.bytes, error)) file.error = error;
   }
@@ -80,20 +130,44 @@ void read(const ResourceStore& store, FileToCheck& file) {
 void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, CheckReport& report) {
   const ResourceStore& store = runtime.resources();
   std::vector<FileToCheck> files;
-  std::error_code ec;
+  std::error_code listing;
   // Links are not followed down: each is resolved as the app would resolve it.
-  std::filesystem::recursive_directory_iterator it(store.root(), ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().lexically_relative(store.root()).generic_string();
+  for (ListedEntry& entry : listContent(store.root(), listing)) {
     // Hidden files (an editor's, the file system's) are never content.
-    if (name.empty() || it->path().filename().string().starts_with(".")) {
-      if (it->is_directory(ec)) it.disable_recursion_pending();
-      continue;
-    }
-    files.push_back({std::move(name)});
-    lookAt(store, files.back());
+    if (hiddenName(entry.name)) continue;
+    files.push_back({std::move(entry.name)});
+    lookAt(store, entry.kind, files.back());
   }
-  const std::error_code listing = ec;
+  // The picture index of each top folder that holds pictures, read once.
+  struct Record {
+    std::optional<PictureIndex> index;
+    int64_t modifiedNs = 0;
+  };
+  std::map<std::string, Record> records;
+  std::map<std::string, std::string> indexErrors;  // by the index's name
+  for (FileToCheck& file : files) {
+    if (file.reading != Reading::Picture) continue;
+    const size_t slash = file.name.find('/');
+    const std::string folder = slash == std::string::npos ? "" : file.name.substr(0, slash);
+    auto [at, first] = records.try_emplace(folder);
+    Record& record = at->second;
+    if (first) {
+      const std::string indexName =
+          folder.empty() ? PictureIndex::kFileName : folder + "/" + PictureIndex::kFileName;
+      const ResourceStore::FoundFile* found = store.find(indexName);
+      if (found && found->regular) {
+        std::string error;
+        auto doc = store.readJson(indexName, error);
+        if (doc) record.index = PictureIndex::parse(*doc, indexName, error);
+        if (!record.index) indexErrors.emplace(indexName, error);
+        record.modifiedNs = found->modifiedNs;
+      }
+    }
+    if (record.index) {
+      file.recorded = record.index->find(file.name.substr(folder.empty() ? 0 : slash + 1));
+      file.recordModifiedNs = record.modifiedNs;
+    }
+  }
   // Decoding every picture is most of the check's time: spread over a few
   // threads, the findings kept in the order of the listing.
   std::atomic<size_t> next{0};
@@ -105,7 +179,10 @@ void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, Check
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
   for (std::thread& t : pool) t.join();
-  for (const FileToCheck& file : files) {
+  for (FileToCheck& file : files) {
+    if (auto it = indexErrors.find(file.name); it != indexErrors.end() && file.error.empty()) {
+      file.error = it->second;
+    }
     if (!file.error.empty()) report.error(file.name, file.error);
   }
   if (listing) report.error(store.root().string(), "cannot be listed: " + listing.message());

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/scene/JsonReader.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/OpenBeneath.h"
 
@@ -31,17 +32,19 @@ bool contentNameRefused(std::string_view name, std::string& error) {
                         std::string_view(name.data(), name.find('\0')));
     return true;
   }
-  std::filesystem::path rel{std::string(name)};
-  if (rel.is_absolute() || name.front() == '/' || name.front() == '\\' ||
-      name.find(':') != std::string_view::npos) {
+  if (name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos) {
     error = fmt::format("\"{}\": content names are relative to the content folder", name);
     return true;
   }
-  for (const auto& part : rel) {
-    if (part == "..") {
+  // Its parts as the file system splits them (asked of every name looked
+  // up: no path is built for it).
+  for (size_t from = 0; from <= name.size();) {
+    size_t slash = std::min(name.find('/', from), name.size());
+    if (name.substr(from, slash - from) == "..") {
       error = fmt::format("\"{}\": content names may not leave the content folder", name);
       return true;
     }
+    from = slash + 1;
   }
   return false;
 }
@@ -112,7 +115,8 @@ const ResourceStore::FoundFile* ResourceStore::lookUp(std::string_view name, boo
     if (!statted) return nullptr;
   }
   FoundFile found{root_ / std::string(name), S_ISREG(st.st_mode),
-                  static_cast<uintmax_t>(st.st_size)};
+                  static_cast<uintmax_t>(st.st_size),
+                  static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
   if (share) {
     std::lock_guard<std::mutex> guard(share->lock_);
     share->found_.emplace(std::string(name), found);
@@ -303,6 +307,9 @@ class KeyWatchingBuilder {
 
 std::optional<Json> ResourceStore::parseJson(std::string_view text, std::string_view name,
                                              std::string& error) {
+  // Most of a scene's load is reading its JSON: the quick reader takes the
+  // well-formed text, and the full parser all else, to tell what is wrong.
+  if (Json quick; JsonReader::read(text, quick)) return quick;
   try {
     Json doc;
     KeyWatchingBuilder builder(doc);

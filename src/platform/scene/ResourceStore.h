@@ -43,11 +43,12 @@ class ResourceStore {
   // that would leave the content folder.
   std::optional<std::filesystem::path> resolve(std::string_view name, std::string& error) const;
   // A file the lookup beneath the folder found: where it is, whether it is a
-  // regular file and its size when first found.
+  // regular file, its size and modification time when first found.
   struct FoundFile {
     std::filesystem::path path;
     bool regular = false;
     uintmax_t bytes = 0;
+    int64_t modifiedNs = -1;  // nanoseconds since 1970
   };
   // The file behind `name` when it is there and inside the folder, else
   // nullptr. Kept: asking again costs a lookup in memory.

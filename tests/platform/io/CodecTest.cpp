@@ -3,10 +3,31 @@
 #include <cstring>
 
 #include "platform/io/Base64.h"
+#include "platform/io/Sha256.h"
 #include "platform/io/Utf8.h"
 
 namespace nuko::test {
 namespace {
+
+// Lengths on either side of where the padding takes a second block.
+TEST(Sha256Test, DigestsAsTheStandardSays) {
+  struct Case {
+    size_t length;
+    const char* digest;
+  };
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "abcdefghij";
+  for (Case c : {Case{0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+                 Case{3, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+                 Case{55, "4406b9931051072b50b3245d51f9f57baf7b39acf85b1cce452ec6c81d2a384f"},
+                 Case{56, "bfcf8730342196aeae0adaed61dabec7e8261428b5220ae5f3d1a9fa9621cd12"},
+                 Case{63, "4cdd0f4b4d356151ccf3d9e7909b91aeddb233ef5e1fb0a83369c81677aa1d6c"},
+                 Case{64, "2a94c28f8bed8b9015dbfd25bb5ebde8bf5a38e88d18e287c4050a07f3367527"},
+                 Case{119, "2cf6d6bcf35eba96d4d10d2aef3758a8d94a617e884681d74e5be766bdf98fbe"},
+                 Case{1000, "c49bba59ccc72847b869b364a909a52606e91412eccdc570032df23b181fdfa9"}}) {
+    EXPECT_EQ(sha256Hex(std::string_view(text).substr(0, c.length)), c.digest) << c.length;
+  }
+}
 
 TEST(Base64Test, EncodesAndDecodesTheRfc4648Vectors) {
   struct Case {
