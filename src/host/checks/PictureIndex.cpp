@@ -11,7 +11,10 @@ std::optional<PictureIndex> PictureIndex::parse(const Json& doc, std::string_vie
     return std::nullopt;
   }
   PictureIndex index;
-  for (const auto& [file, v] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    // Named, not bound: a lambda below reads the entry.
+    const std::string& file = item.key();
+    const Json& v = item.value();
     if (!v.is_object()) continue;
     auto whole = [&](const char* key, uint64_t most) -> std::optional<uint64_t> {
       auto it = v.find(key);
