@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/InputScript.h"
-#include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
 #include "support/DemoRuntime.h"
 #include "support/TestContent.h"
@@ -28,13 +26,6 @@ bool promptsBuilt() {
   return std::filesystem::exists(std::filesystem::path(NUKO_CONTENT_DIR) /
                                  "voice/en/iface_still_there.wav");
 }
-
-struct Line {
-  std::string clip;
-  std::string node;
-  double from = 0;
-  double to = 0;  // stopped, ended, or the end of its length
-};
 
 struct Quiet {
   const char* what;
@@ -65,30 +56,9 @@ class DemoInterfacePromptsTest : public ::testing::Test {
   }
   void play(const std::string& script) {
     std::string error;
-    auto parsed = InputScript::parse(script, "test", error);
-    ASSERT_TRUE(parsed) << error;
-    rt->system<InputSystem>().play(*parsed);
+    ASSERT_TRUE(playScript(*rt, script, error)) << error;
   }
-  // Every voice line heard ("voice/<language>/..."), from its start to its
-  // stop (or its length).
-  std::vector<Line> voices() const {
-    std::vector<Line> out;
-    for (const Record& r : rt->trace().records()) {
-      const std::string event = r.value("event", "");
-      if (event == "sound started" && r.value("file", "").rfind("voice/", 0) == 0) {
-        double t = r["t"];
-        out.push_back({r["clip"], r.value("node", ""), t, t + r.value("length", 0.0)});
-      } else if (event == "sound stopped") {
-        for (Line& l : out) {
-          if (l.clip == r["clip"] && l.node == r.value("node", "") && l.to > r["t"].get<double>()) {
-            l.to = r["t"];
-            break;
-          }
-        }
-      }
-    }
-    return out;
-  }
+  std::vector<HeardVoice> voices() const { return heardVoices(*rt); }
 
   std::unique_ptr<TempDir> dir;
   std::unique_ptr<Runtime> rt;
@@ -165,9 +135,9 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
     launch();
     play(c.script);
     rt->runFor(c.seconds);
-    const std::vector<Line> heard = voices();
+    const std::vector<HeardVoice> heard = voices();
     int reminders = 0;
-    for (const Line& l : heard) {
+    for (const HeardVoice& l : heard) {
       if (!c.heard) {
         EXPECT_EQ(l.node.rfind(c.node, 0), std::string::npos)
             << l.clip << " at " << l.from << ", where none is wanted";
@@ -183,7 +153,7 @@ TEST_F(DemoInterfacePromptsTest, RemindersComeAfterThirtySecondsWithoutATouchAnd
       EXPECT_GE(reminders, 1) << "no reminder in the half-minute after 30 quiet seconds";
     }
     std::set<std::string> clips;
-    for (const Line& l : heard) {
+    for (const HeardVoice& l : heard) {
       if (l.node == c.node) clips.insert(l.clip);
     }
     for (const std::string& clip : clips) {
@@ -250,7 +220,7 @@ TEST_F(DemoInterfacePromptsTest, NoReminderStartsOnceTheChildHasDoneWhatItAsks) 
     play(c.script);
     rt->runFor(c.seconds);
     std::set<std::string> before;
-    for (const Line& l : voices()) {
+    for (const HeardVoice& l : voices()) {
       if (l.node.rfind(c.node, 0) != 0 || !c.reminders.count(l.clip)) continue;
       if (l.from < c.done) before.insert(l.clip);
       EXPECT_LT(l.from, c.done) << l.clip << " at " << l.from << ", after the child did it";

@@ -12,8 +12,6 @@
 
 #include "app/Bedtime.h"
 #include "platform/device/DeviceLanguage.h"
-#include "platform/input/InputScript.h"
-#include "platform/input/InputSystem.h"
 #include "platform/scene/Runtime.h"
 #include "support/DemoRuntime.h"
 #include "support/TestContent.h"
@@ -28,18 +26,6 @@ bool voicesBuilt() {
                                  "voice/ko/prompt_choose.wav");
 }
 
-// A voice line: a clip of the narration banks ("voice/<language>/...").
-bool isVoice(const Record& r) {
-  return r.value("file", "").rfind("voice/", 0) == 0;
-}
-
-struct Heard {
-  std::string clip;
-  std::string node;
-  double from = 0;
-  double to = 0;  // stopped, ended, or the end of its length
-};
-
 class DemoVoicesTest : public ::testing::Test {
  protected:
   // A first start of the app, with a data folder of its own.
@@ -51,31 +37,11 @@ class DemoVoicesTest : public ::testing::Test {
   }
   void play(const std::string& script) {
     std::string error;
-    auto parsed = InputScript::parse(script, "test", error);
-    ASSERT_TRUE(parsed) << error;
-    rt->system<InputSystem>().play(*parsed);
+    ASSERT_TRUE(playScript(*rt, script, error)) << error;
   }
-  // Every voice line heard, from its start to its stop (or its length).
-  std::vector<Heard> voices() const {
-    std::vector<Heard> out;
-    for (const Record& r : rt->trace().records()) {
-      const std::string event = r.value("event", "");
-      if (event == "sound started" && isVoice(r)) {
-        double t = r["t"];
-        out.push_back({r["clip"], r.value("node", ""), t, t + r.value("length", 0.0)});
-      } else if (event == "sound stopped") {
-        for (Heard& h : out) {
-          if (h.clip == r["clip"] && h.to > r["t"].get<double>()) {
-            h.to = r["t"];
-            break;
-          }
-        }
-      }
-    }
-    return out;
-  }
+  std::vector<HeardVoice> voices() const { return heardVoices(*rt); }
   void expectOneVoiceAtATime() const {
-    std::vector<Heard> heard = voices();
+    std::vector<HeardVoice> heard = voices();
     for (size_t i = 0; i < heard.size(); ++i) {
       for (size_t j = i + 1; j < heard.size(); ++j) {
         const double overlap = std::min(heard[i].to, heard[j].to) - heard[j].from;
@@ -106,7 +72,7 @@ TEST_F(DemoVoicesTest, WithTheVoiceOffNeitherTheDreamsPanelNorTheGoodNightSpeaks
   ASSERT_TRUE(Bedtime::GetInstance().asleep());
   const double off = firstTime("toggle", "node", "Main/UI/VoiceButton");
   ASSERT_GT(off, 0);
-  for (const Heard& h : voices()) {
+  for (const HeardVoice& h : voices()) {
     // The narrator's interface prompts speak whatever the setting.
     if (h.node == "Main/Voices/Prompts") continue;
     EXPECT_LE(h.to, off + 0.05) << h.clip << " is heard at " << h.from << " with the voice off";
@@ -124,7 +90,7 @@ TEST_F(DemoVoicesTest, TheBackKeyAfterBedtimeWakesNukoThenEndsTheApp) {
   EXPECT_FALSE(rt->quitRequested()) << "the first back key wakes Nuko";
   rt->runFor(20);
   // Nuko woke at night: nothing asks the child to lay him down again.
-  for (const Heard& h : voices()) {
+  for (const HeardVoice& h : voices()) {
     if (h.clip != "bedtime_good_night") {
       EXPECT_LT(h.from, 600.0) << h.clip << " after bedtime";
     }
@@ -141,7 +107,7 @@ TEST_F(DemoVoicesTest, ReplayingAFrameStartsItsNarrationAgainInsteadOfDoublingIt
   play("1 tap Main/Nuko\n3.5 tap Main/Dreams/Clouds/Story2\n9.5 tap Story/StoryRoot/Strip/F0\n");
   rt->runFor(20);
   int narrations = 0;
-  for (const Heard& h : voices()) narrations += h.clip == "s2_f0";
+  for (const HeardVoice& h : voices()) narrations += h.clip == "s2_f0";
   EXPECT_EQ(narrations, 2);
   expectOneVoiceAtATime();
 }
