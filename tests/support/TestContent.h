@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -64,6 +67,23 @@ inline void mirrorContent(const std::filesystem::path& from, const std::filesyst
     fs::create_hard_link(entry.path(), to / item, ec);
     if (ec) fs::copy_file(entry.path(), to / item);
   }
+}
+
+// The nuko executable run with `args` (after `prefix`, an environment or a
+// wrapper such as "timeout 120"): its exit status (-1 for a signal) and what
+// it printed on both streams.
+struct NukoRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+inline NukoRun runNukoSaying(const std::string& args, const std::string& prefix = "") {
+  TempDir out;
+  const std::string file = (out.path() / "out.txt").string();
+  const std::string cmd =
+      prefix + " " + std::string(NUKO_BINARY) + " " + args + " >" + file + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.read("out.txt")};
 }
 
 }  // namespace nuko::test

@@ -14,15 +14,6 @@ int runNuko(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The exit code and what was printed on both streams.
-std::pair<int, std::string> runNukoSaying(const std::string& args, const std::string& env = "") {
-  TempDir out;
-  std::string file = (out.path() / "out.txt").string();
-  std::string cmd = env + " " + std::string(NUKO_BINARY) + " " + args + " >" + file + " 2>&1";
-  int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.read("out.txt")};
-}
-
 TEST(HostTest, RunsTheLaunchSceneAndWritesATrace) {
   TempDir dir;
   auto trace = (dir.path() / "trace.jsonl").string();

@@ -17,22 +17,6 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-struct Ran {
-  int exitCode = -1;
-  std::string output;
-};
-
-Ran nuko(const TempDir& dir, const std::string& args) {
-  const fs::path out = dir.path() / "out.txt";
-  const std::string cmd = std::string(NUKO_BINARY) + " " + args + " >" + out.string() + " 2>&1";
-  const int status = std::system(cmd.c_str());
-  Ran r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(out);
-  r.output.assign(std::istreambuf_iterator<char>(in), {});
-  return r;
-}
-
 // The demo content with its story 2 left out, for a new story in its place
 // (the main screen's first story button opens scene 2).
 fs::path contentWithoutStoryTwo(const TempDir& dir) {
@@ -47,14 +31,16 @@ TEST(StoryCommand, TheStarterBuildsAndPlaysToItsEnd) {
   TempDir dir;
   const fs::path content = contentWithoutStoryTwo(dir);
   const fs::path stories = content / "stories";
-  Ran made = nuko(dir, "story new \"The Two Paths\" --name story2 --folder " + stories.string());
+  NukoRun made =
+      runNukoSaying("story new \"The Two Paths\" --name story2 --folder " + stories.string());
   ASSERT_EQ(made.exitCode, 0) << made.output;
   EXPECT_TRUE(fs::exists(stories / "story2.story"));
   EXPECT_TRUE(fs::exists(stories / "story2.ko.txt"));
-  Ran again = nuko(dir, "story new \"The Two Paths\" --name story2 --folder " + stories.string());
+  NukoRun again =
+      runNukoSaying("story new \"The Two Paths\" --name story2 --folder " + stories.string());
   EXPECT_EQ(again.exitCode, 1) << "a new story never writes over one";
 
-  Ran built = nuko(dir, "story build " + (stories / "story2.story").string());
+  NukoRun built = runNukoSaying("story build " + (stories / "story2.story").string());
   ASSERT_EQ(built.exitCode, 0) << built.output;
   EXPECT_TRUE(fs::exists(content / "scenes/story2.json"));
   EXPECT_TRUE(fs::exists(content / "data/story2_voices.json"));
@@ -63,9 +49,9 @@ TEST(StoryCommand, TheStarterBuildsAndPlaysToItsEnd) {
   EXPECT_EQ(texts["texts"]["story2_f0"]["de"], "Nuko schläft ein und schwebt in einen Traum.");
 
   const fs::path trace = dir.path() / "trace.jsonl";
-  Ran played = nuko(dir, "play --content " + content.string() + " --data-dir " +
-                             (dir.path() / "data").string() + " --story 2 --language en " +
-                             "--quiet --trace " + trace.string());
+  NukoRun played = runNukoSaying("play --content " + content.string() + " --data-dir " +
+                                 (dir.path() / "data").string() + " --story 2 --language en " +
+                                 "--quiet --trace " + trace.string());
   ASSERT_EQ(played.exitCode, 0) << played.output;
   std::vector<int> frames;
   std::vector<std::string> shown;
@@ -85,7 +71,7 @@ TEST(StoryCommand, TheStarterBuildsAndPlaysToItsEnd) {
   // Walked when built: every path in every language, with its length; the
   // starter's voices are not made yet (the content build makes them), and
   // the walk says so once for all its frames.
-  Ran walked = nuko(dir, "story build --walk " + (stories / "story2.story").string());
+  NukoRun walked = runNukoSaying("story build --walk " + (stories / "story2.story").string());
   EXPECT_EQ(walked.exitCode, 1) << walked.output;
   EXPECT_NE(walked.output.find("story2 (scene 2): 2 path(s), minutes in each language, voice on"),
             std::string::npos)
@@ -107,14 +93,14 @@ TEST(StoryCommand, ANewStoryGetsTheFirstFreeSceneOfTheManifest) {
   const json before = json::parse(std::ifstream(content / "manifest.json"));
   int firstFree = 2;
   while (before["scenes"].contains(std::to_string(firstFree))) ++firstFree;
-  ASSERT_EQ(nuko(dir, "story new Night --name night --folder " + stories.string()).exitCode, 0);
-  Ran built = nuko(dir, "story build " + (stories / "night.story").string());
+  ASSERT_EQ(runNukoSaying("story new Night --name night --folder " + stories.string()).exitCode, 0);
+  NukoRun built = runNukoSaying("story build " + (stories / "night.story").string());
   ASSERT_EQ(built.exitCode, 0) << built.output;
   EXPECT_NE(built.output.find("wrote manifest.json"), std::string::npos) << built.output;
   const json manifest = json::parse(std::ifstream(content / "manifest.json"));
   EXPECT_EQ(manifest["scenes"][std::to_string(firstFree)], "scenes/night.json") << manifest.dump();
   EXPECT_EQ(manifest["scenes"]["2"], "scenes/story2.json") << "kept, though its file is gone";
-  Ran again = nuko(dir, "story build " + (stories / "night.story").string());
+  NukoRun again = runNukoSaying("story build " + (stories / "night.story").string());
   EXPECT_NE(again.output.find("0 file(s) changed"), std::string::npos) << again.output;
 }
 
@@ -122,7 +108,8 @@ TEST(StoryCommand, AScriptWithFaultsNamesThemAllAndWritesNothing) {
   TempDir dir;
   const fs::path content = contentWithoutStoryTwo(dir);
   const fs::path stories = content / "stories";
-  ASSERT_EQ(nuko(dir, "story new Night --name story2 --folder " + stories.string()).exitCode, 0);
+  ASSERT_EQ(runNukoSaying("story new Night --name story2 --folder " + stories.string()).exitCode,
+            0);
   // A choice loses its branch, a line its translation into Korean.
   std::ifstream in(stories / "story2.story");
   std::string script(std::istreambuf_iterator<char>(in), {});
@@ -134,7 +121,7 @@ TEST(StoryCommand, AScriptWithFaultsNamesThemAllAndWritesNothing) {
   dir.write("content/stories/story2.story", script);
   dir.write("content/stories/story2.ko.txt", "story2_title: Night\n");
 
-  Ran built = nuko(dir, "story build " + (stories / "story2.story").string());
+  NukoRun built = runNukoSaying("story build " + (stories / "story2.story").string());
   EXPECT_EQ(built.exitCode, 1);
   EXPECT_NE(built.output.find("story2.story:9:22: choice with no branch"), std::string::npos)
       << built.output;
