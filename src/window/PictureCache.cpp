@@ -222,8 +222,10 @@ void PictureCache::endFrame() {
   // kept by its texture's address, which a new texture may take).
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     // One that failed holds nothing, and stays: its error is logged once.
-    if (++it->second.unseenFrames > kUnseenFrames && it->second.texture.texture) {
-      if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+    const CachedTexture& t = it->second.texture;
+    const bool large = static_cast<int64_t>(t.width) * t.height >= kLargePixels;
+    if (++it->second.unseenFrames > kUnseenFrames && t.texture && large) {
+      SDL_DestroyTexture(t.texture);
       it = pictures_.erase(it);
     } else {
       ++it;

@@ -71,10 +71,14 @@ class PictureCache {
   const CachedTexture* scaled(const CachedTexture& picture, const SDL_Rect& part, int width,
                               int height);
   // Drops the video textures of streams not drawn since the last call, the
-  // scaled copies not drawn, and the pictures not drawn in the last
-  // kUnseenFrames calls (a screen left behind: read again if it comes back).
+  // scaled copies not drawn, and the large pictures (kLargePixels or more)
+  // not drawn in the last kUnseenFrames calls: a backdrop or a roll of a
+  // screen left behind, read again if it comes back. Small pictures stay, so
+  // that a sprite that comes and goes (a blink, a play cover) is never
+  // decoded again in the middle of an animation.
   void endFrame();
   static constexpr int kUnseenFrames = 2;
+  static constexpr int64_t kLargePixels = int64_t{1} << 20;
 
   size_t pictureCount() const { return pictures_.size(); }
 
