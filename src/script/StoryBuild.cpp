@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
+#include <iterator>
 #include <tuple>
 
+#include "platform/core/WorkThreads.h"
 #include "platform/io/Files.h"
 #include "platform/scene/JsonReader.h"
 #include "script/ScriptParser.h"
@@ -120,67 +123,94 @@ void addToManifests(std::vector<StoryBuild>& builds, std::vector<ScriptError>& e
   }
 }
 
+// Reads and compiles one script with its translation files; nothing where
+// it cannot be read at all. Touches nothing but its own arguments.
+std::optional<StoryBuild> compileStoryFile(const fs::path& path,
+                                           const std::optional<fs::path>& content,
+                                           std::vector<ScriptError>& errors) {
+  const std::string shown = path.generic_string();
+  StoryBuild build;
+  build.script = path;
+  build.story = path.stem().string();
+  if (path.extension() != ".story") {
+    errors.push_back({{shown, 1, 1}, "a story script's name ends in .story"});
+    return std::nullopt;
+  }
+  {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+      errors.push_back({{shown, 1, 1}, "no such file"});
+      return std::nullopt;
+    }
+  }
+  std::optional<fs::path> folder = content ? content : storyContentFolder(path);
+  if (!folder) {
+    errors.push_back(
+        {{shown, 1, 1},
+         "no content folder (with a manifest.json) above it; name one with --content"});
+    return std::nullopt;
+  }
+  build.content = *folder;
+  const size_t before = errors.size();
+  std::optional<std::string> text = readText(path, shown, errors);
+  if (!text) return std::nullopt;
+  StoryScript script = parseStoryScript(*text, shown, errors);
+  std::vector<ScriptTranslation> translations;
+  for (const std::string& code : storyLanguages()) {
+    if (code == script.language) continue;
+    fs::path file = path.parent_path() / (build.story + "." + code + ".txt");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) continue;  // the compiler names each missing one
+    if (std::optional<std::string> t = readText(file, file.generic_string(), errors)) {
+      translations.push_back(parseScriptTranslation(*t, file.generic_string(), code, errors));
+    }
+  }
+  StoryContent has;
+  has.has = [dir = *folder](const std::string& name) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / name, ec);
+  };
+  std::string error;
+  // The interface voice prompts every story carries come from their template.
+  const fs::path audioSystem = *folder / "resources/AudioSystem.json";
+  if (auto bytes = files::read(audioSystem, error)) {
+    has.audioSystem = storylayout::Json::parse(*bytes, nullptr, false);
+  }
+  if (has.audioSystem.is_discarded() || !has.audioSystem.is_object()) {
+    errors.push_back({{audioSystem.generic_string(), 1, 1},
+                      "the interface voice prompts' template is missing or not JSON"});
+    has.audioSystem = nullptr;
+  }
+  build.compiled = compileStory(script, translations, build.story, has, errors);
+  if (errors.size() > before) build.compiled.reset();
+  return build;
+}
+
 }  // namespace
 
 std::vector<StoryBuild> compileStoryFiles(const std::vector<fs::path>& scripts,
                                           const std::optional<fs::path>& content,
                                           std::vector<ScriptError>& errors) {
+  // Each script is compiled on its own, a few at once; the tables they
+  // share are filled in after, in the scripts' order.
+  struct Compiled {
+    std::optional<StoryBuild> build;
+    std::vector<ScriptError> errors;
+  };
+  std::vector<Compiled> compiled(scripts.size());
+  forEachOnThreads(scripts.size(), defaultWorkThreads(), [&](size_t i) {
+    try {
+      compiled[i].build = compileStoryFile(scripts[i], content, compiled[i].errors);
+    } catch (const std::exception& e) {
+      compiled[i].errors.push_back(
+          {{scripts[i].generic_string(), 1, 1}, std::string("cannot be compiled: ") + e.what()});
+    }
+  });
   std::vector<StoryBuild> builds;
-  for (const fs::path& path : scripts) {
-    const std::string shown = path.generic_string();
-    StoryBuild build;
-    build.script = path;
-    build.story = path.stem().string();
-    if (path.extension() != ".story") {
-      errors.push_back({{shown, 1, 1}, "a story script's name ends in .story"});
-      continue;
-    }
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-      errors.push_back({{shown, 1, 1}, "no such file"});
-      continue;
-    }
-    std::optional<fs::path> folder = content ? content : storyContentFolder(path);
-    if (!folder) {
-      errors.push_back(
-          {{shown, 1, 1},
-           "no content folder (with a manifest.json) above it; name one with --content"});
-      continue;
-    }
-    build.content = *folder;
-    const size_t before = errors.size();
-    std::optional<std::string> text = readText(path, shown, errors);
-    if (!text) continue;
-    StoryScript script = parseStoryScript(*text, shown, errors);
-    std::vector<ScriptTranslation> translations;
-    for (const std::string& code : storyLanguages()) {
-      if (code == script.language) continue;
-      fs::path file = path.parent_path() / (build.story + "." + code + ".txt");
-      std::error_code ec;
-      if (!fs::exists(file, ec)) continue;  // the compiler names each missing one
-      if (std::optional<std::string> t = readText(file, file.generic_string(), errors)) {
-        translations.push_back(parseScriptTranslation(*t, file.generic_string(), code, errors));
-      }
-    }
-    StoryContent has;
-    has.has = [dir = *folder](const std::string& name) {
-      std::error_code ec;
-      return fs::is_regular_file(dir / name, ec);
-    };
-    std::string error;
-    // The interface voice prompts every story carries come from their template.
-    const fs::path audioSystem = *folder / "resources/AudioSystem.json";
-    if (auto bytes = files::read(audioSystem, error)) {
-      has.audioSystem = storylayout::Json::parse(*bytes, nullptr, false);
-    }
-    if (has.audioSystem.is_discarded() || !has.audioSystem.is_object()) {
-      errors.push_back({{audioSystem.generic_string(), 1, 1},
-                        "the interface voice prompts' template is missing or not JSON"});
-      has.audioSystem = nullptr;
-    }
-    build.compiled = compileStory(script, translations, build.story, has, errors);
-    if (errors.size() > before) build.compiled.reset();
-    builds.push_back(std::move(build));
+  for (Compiled& c : compiled) {
+    errors.insert(errors.end(), std::make_move_iterator(c.errors.begin()),
+                  std::make_move_iterator(c.errors.end()));
+    if (c.build) builds.push_back(std::move(*c.build));
   }
   addTranslationTables(builds, errors);
   addToManifests(builds, errors);

@@ -1,5 +1,6 @@
 """The WAV clips the build makes (voices and sounds): measuring one, and the
 clip index content/{voice,sounds}/clips.json."""
+import hashlib
 import os
 import re
 import subprocess
@@ -9,6 +10,21 @@ from .common import dump_json, file_digest, run, write_if_changed
 
 
 CLIP_INDEX = "clips.json"
+# The index's own member holding its seal: the SHA-256 of the index's text
+# with the seal written as 64 zeros. `nuko check` trusts the entries of an
+# index whose seal holds for the clips unchanged since (no clip is named so:
+# a content name holds no ':').
+SEAL_KEY = ":sha256"
+
+
+def sealed_json(entries):
+    """The index's text, its seal first."""
+    zeros = "0" * 64
+    text = dump_json({SEAL_KEY: zeros, **entries})
+    seal = hashlib.sha256(text.encode("utf-8")).hexdigest()
+    unsealed = f'"{SEAL_KEY}": "{zeros}"'
+    assert text.count(unsealed) == 1
+    return text.replace(unsealed, f'"{SEAL_KEY}": "{seal}"')
 
 
 def measure(path):
@@ -27,7 +43,7 @@ def build_clip_index(directory):
     changed since), and the SHA-256 of the file as the build made it, so a
     check can tell a clip replaced since, with the file's modification time
     (nanoseconds) when it was hashed: a check hashes again only a file whose
-    time or size is not the one recorded."""
+    time or size is not the one recorded. The index is sealed (SEAL_KEY)."""
     entries = {}
     for root, dirs, files in os.walk(directory):
         dirs.sort()
@@ -41,4 +57,4 @@ def build_clip_index(directory):
                     "frames": w.getnframes(), "sampleRate": w.getframerate(),
                     "channels": w.getnchannels(), "bytes": made.st_size,
                     "sha256": file_digest(path), "modifiedNs": made.st_mtime_ns}
-    return write_if_changed(os.path.join(directory, CLIP_INDEX), dump_json(entries))
+    return write_if_changed(os.path.join(directory, CLIP_INDEX), sealed_json(entries))

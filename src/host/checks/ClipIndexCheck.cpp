@@ -1,26 +1,27 @@
 // The check of `nuko check` that the clip indexes of the content build
 // ("clips.json" beside the clips) still tell the truth about their files: a
-// clip the app takes from an index is not opened until it is played.
+// clip the app takes from an index is not opened until it is played. A clip
+// unchanged since the build measured it, in an index sealed as the build
+// wrote it, is not read again.
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "host/checks/ContentCheck.h"
 #include "host/checks/ContentListing.h"
 #include "host/checks/FileRecord.h"
+#include "platform/core/WorkThreads.h"
 #include "platform/io/Sha256.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/ClipIndex.h"
 #include "platform/media/SoundFile.h"
-#include "platform/scene/Runtime.h"
+#include "platform/scene/ResourceStore.h"
 
 namespace nuko {
 namespace {
@@ -87,8 +88,11 @@ std::optional<std::string> clipProblem(const ResourceStore& store, const std::st
   return std::nullopt;
 }
 
-void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckReport& report) {
-  ResourceStore& store = runtime.resources();
+// A header read costs a few system calls: fewer than this many clips are
+// read on one thread.
+constexpr size_t kClipsPerThread = 32;
+
+void checkClipIndexes(ResourceStore& store, CheckReport& report) {
   std::error_code ec;
   const std::string_view kIndex = ClipIndex::kFileName;
   for (const ListedEntry& listed : listContent(store.root(), ec)) {
@@ -111,6 +115,8 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
     const ResourceStore::FoundFile* indexFile = store.find(indexName);
     const int64_t indexModified =
         indexFile ? indexFile->modifiedNs : statFile(store.root() / indexName).modifiedNs;
+    const std::optional<std::string> text = store.readText(indexName, error);
+    const bool sealed = text && sealIntact(*text, ClipIndex::kSealKey);
     for (const auto& [file, why] : index->refused()) {
       report.error(fmt::format("{}: /{}", indexName, file), "the entry is left out: " + why);
     }
@@ -135,23 +141,27 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
         clip.now = statFile(*clip.path);
       }
     }
-    // Each clip's header read (and its file hashed where it may have been
+    // A clip the build measured, unchanged since, in an index as the build
+    // wrote it: what the index says is what its header said. Each other
+    // clip's header is read (and its file hashed where it may have been
     // replaced) on a few threads, the findings in the index's order.
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-      for (size_t i; (i = next++) < clips.size();) {
-        Clip& clip = clips[i];
-        if (clip.path) {
+    std::vector<Clip*> toRead;
+    for (Clip& clip : clips) {
+      if (!clip.path) continue;
+      if (sealed && unchangedSinceRecorded(clip.now, clip.entry->bytes, clip.entry->modifiedNs,
+                                           indexModified)) {
+        continue;
+      }
+      toRead.push_back(&clip);
+    }
+    forEachOnThreads(
+        toRead.size(), defaultWorkThreads(),
+        [&](size_t i) {
+          Clip& clip = *toRead[i];
           clip.problem =
               clipProblem(store, clip.name, *clip.path, clip.now, *clip.entry, indexModified);
-        }
-      }
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
+        },
+        kClipsPerThread);
     for (const Clip& clip : clips) {
       if (!clip.problem) continue;
       const std::string file = folder.empty() ? clip.name : clip.name.substr(folder.size() + 1);
@@ -163,7 +173,9 @@ void checkClipIndexes(Runtime& runtime, const std::vector<CheckedScene>&, CheckR
 }  // namespace
 
 ContentCheck clipIndexCheck() {
-  return {"clip indexes", checkClipIndexes};
+  ContentCheck check{"clip indexes"};
+  check.runOnFolder = checkClipIndexes;
+  return check;
 }
 
 }  // namespace nuko

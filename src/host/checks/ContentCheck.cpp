@@ -4,6 +4,8 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneLoader.h"
@@ -52,8 +54,69 @@ const std::vector<ContentCheck>& contentChecks() {
   return checks();
 }
 
+namespace {
+
+// A check of the folder's files alone on a thread of its own, with a store
+// of its own over the folder, its findings kept apart until they are given
+// in the check's place.
+class FolderCheckThread {
+ public:
+  FolderCheckThread(const ContentCheck& check, const std::filesystem::path& folder,
+                    std::shared_ptr<ContentShare> share)
+      : store_(folder), thread_([this, &check, share = std::move(share)] {
+          store_.share(share);
+          try {
+            check.runOnFolder(store_, report_);
+          } catch (const std::exception& e) {
+            report_.error(store_.root().string(),
+                          fmt::format("cannot be checked ({}): {}", check.name, e.what()));
+          }
+        }) {}
+  ~FolderCheckThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+  FolderCheckThread(const FolderCheckThread&) = delete;
+  FolderCheckThread& operator=(const FolderCheckThread&) = delete;
+
+  // Waits for the check and adds what it found to `report`.
+  void giveTo(CheckReport& report) {
+    thread_.join();
+    for (const CheckFinding& f : report_.findings()) {
+      if (f.level == CheckFinding::Level::Error) {
+        report.error(f.where, f.message);
+      } else {
+        report.warning(f.where, f.message);
+      }
+    }
+    const CheckSummary& own = report_.summary();
+    CheckSummary& all = report.summary();
+    all.scenes += own.scenes;
+    all.bindings += own.bindings;
+    all.cues += own.cues;
+    all.pictures += own.pictures;
+    for (const auto& [code, n] : own.texts) all.texts[code] += n;
+    for (const auto& [code, n] : own.clips) all.clips[code] += n;
+  }
+
+ private:
+  ResourceStore store_;
+  CheckReport report_;
+  std::thread thread_;  // last: it starts once the store and the report are made
+};
+
+}  // namespace
+
 CheckReport checkContent(Runtime& runtime) {
   CheckReport report;
+  // The checks of files alone go ahead while the scenes are built, each on
+  // a thread of its own; what two of them read (a clip index) is read once.
+  const std::filesystem::path& folder = runtime.resources().root();
+  auto share = std::make_shared<ContentShare>(folder);
+  std::vector<std::unique_ptr<FolderCheckThread>> folderChecks;
+  for (const ContentCheck& c : checks()) {
+    if (c.runOnFolder)
+      folderChecks.push_back(std::make_unique<FolderCheckThread>(c, folder, share));
+  }
   std::string error;
   auto manifest = runtime.resources().readJson("manifest.json", error);
   if (!manifest) {
@@ -108,7 +171,14 @@ CheckReport checkContent(Runtime& runtime) {
   }
   std::sort(scenes.begin(), scenes.end(),
             [](const auto& a, const auto& b) { return a.buildIndex < b.buildIndex; });
-  for (const ContentCheck& c : checks()) c.run(runtime, scenes, report);
+  size_t nextFolderCheck = 0;
+  for (const ContentCheck& c : checks()) {
+    if (c.runOnFolder) {
+      folderChecks[nextFolderCheck++]->giveTo(report);
+    } else {
+      c.run(runtime, scenes, report);
+    }
+  }
   return report;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/ResourceStore.h"
 #include "platform/scene/SceneNode.h"
 
 namespace nuko {
@@ -65,6 +66,12 @@ struct ContentCheck {
   std::function<void(Runtime& runtime, const std::vector<CheckedScene>& scenes,
                      CheckReport& report)>
       run;
+  // A check of the folder's files alone, never of the runtime nor of the
+  // scenes it built (set instead of `run`): it runs on a thread of its own
+  // while the scenes are built, with a store of its own over the folder
+  // (which shares what it reads with the other such checks' stores); its
+  // findings are given in its place.
+  std::function<void(ResourceStore& folder, CheckReport& report)> runOnFolder;
 };
 
 // Adds a check; they run in the order they were added. A name added again

@@ -3,26 +3,27 @@
 // hang or feed a reader forever), inside the folder (links included), each
 // picture decoding within the bounds of a picture, each WAV's header agreeing
 // with its data. A picture the content build verified (its picture index)
-// and unchanged since is not decoded again.
+// and unchanged since is not decoded again. A clip a clip index lists is
+// left to the clip index check.
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "host/checks/ContentCheck.h"
 #include "host/checks/ContentListing.h"
 #include "host/checks/FileRecord.h"
 #include "host/checks/PictureIndex.h"
+#include "platform/core/WorkThreads.h"
 #include "platform/io/PictureFile.h"
 #include "platform/io/Sha256.h"
+#include "platform/media/ClipIndex.h"
 #include "platform/media/SoundFile.h"
-#include "platform/scene/Runtime.h"
+#include "platform/scene/ResourceStore.h"
 
 namespace nuko {
 namespace {
@@ -127,8 +128,11 @@ void read(const ResourceStore& store, FileToCheck& file) {
   }
 }
 
-void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, CheckReport& report) {
-  const ResourceStore& store = runtime.resources();
+// Most files read cost a few system calls (a picture's header): fewer than
+// this many are read on one thread.
+constexpr size_t kFilesPerThread = 16;
+
+void checkContentFiles(ResourceStore& store, CheckReport& report) {
   std::vector<FileToCheck> files;
   std::error_code listing;
   // Links are not followed down: each is resolved as the app would resolve it.
@@ -168,17 +172,35 @@ void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, Check
       file.recordModifiedNs = record.modifiedNs;
     }
   }
+  // A clip the index of its top folder lists is read by the clip index
+  // check, as an entry of its index (a fault found once, and told there).
+  std::map<std::string, std::shared_ptr<const ClipIndex>> clipIndexes;
+  for (FileToCheck& file : files) {
+    if (file.reading != Reading::Sound) continue;
+    const size_t slash = file.name.find('/');
+    const std::string folder = slash == std::string::npos ? "" : file.name.substr(0, slash);
+    auto [at, first] = clipIndexes.try_emplace(folder);
+    if (first) {
+      const std::string indexName =
+          folder.empty() ? ClipIndex::kFileName : folder + "/" + ClipIndex::kFileName;
+      if (const ResourceStore::FoundFile* found = store.find(indexName); found && found->regular) {
+        std::string error;
+        at->second = store.load<ClipIndex>(folder, error);
+      }
+    }
+    if (at->second && at->second->find(file.name.substr(folder.empty() ? 0 : slash + 1))) {
+      file.reading = Reading::None;
+    }
+  }
   // Decoding every picture is most of the check's time: spread over a few
   // threads, the findings kept in the order of the listing.
-  std::atomic<size_t> next{0};
-  auto worker = [&] {
-    for (size_t i; (i = next++) < files.size();) read(store, files[i]);
-  };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
+  std::vector<FileToCheck*> toRead;
+  for (FileToCheck& file : files) {
+    if (file.reading != Reading::None) toRead.push_back(&file);
+  }
+  forEachOnThreads(
+      toRead.size(), defaultWorkThreads(), [&](size_t i) { read(store, *toRead[i]); },
+      kFilesPerThread);
   for (FileToCheck& file : files) {
     if (auto it = indexErrors.find(file.name); it != indexErrors.end() && file.error.empty()) {
       file.error = it->second;
@@ -191,7 +213,9 @@ void checkContentFiles(Runtime& runtime, const std::vector<CheckedScene>&, Check
 }  // namespace
 
 ContentCheck contentFilesCheck() {
-  return {"content files", checkContentFiles};
+  ContentCheck check{"content files"};
+  check.runOnFolder = checkContentFiles;
+  return check;
 }
 
 }  // namespace nuko

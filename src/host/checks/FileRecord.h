@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 namespace nuko {
 
@@ -25,5 +26,12 @@ FileStat statFile(const std::filesystem::path& path);
 // after it was recorded). A record without a time (0) never vouches.
 bool unchangedSinceRecorded(const FileStat& now, uintmax_t recordedBytes, int64_t recordedNs,
                             int64_t recordModifiedNs);
+
+// Whether a record file is as the build wrote it: its text holds the member
+// `"<sealKey>": "<64 hex digits>"` once, the SHA-256 of the text with those
+// digits written as zeros. A record edited since (by hand, by another tool)
+// no longer matches its seal and vouches for nothing: the checks read its
+// files again.
+bool sealIntact(std::string_view text, std::string_view sealKey);
 
 }  // namespace nuko

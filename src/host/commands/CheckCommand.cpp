@@ -26,9 +26,6 @@ int check(const CheckOptions& o) {
   RuntimeOptions ro;
   ro.contentDir = o.content;
   Runtime runtime(ro);
-  // The checks read some files twice (a clip's header, as a file of the
-  // folder and as an entry of its index): once from the folder is enough.
-  runtime.resources().share(std::make_shared<ContentShare>(runtime.resources().root()));
   CheckReport report = checkContent(runtime);
   // Errors and warnings the runtime logged while building (assets that would
   // not load): a missing clip or picture plays as silence for the child, but

@@ -15,6 +15,7 @@
 #include "host/session/PlayLog.h"
 #include "host/walk/WalkRecorder.h"
 #include "localization/Translation.h"
+#include "platform/core/WorkThreads.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneLoader.h"
 #include "story/FrameDefinition.h"
@@ -404,27 +405,19 @@ std::vector<WalkResult> walkAll(const std::string& contentDir, const std::vector
                                 unsigned threads, uint64_t seed,
                                 const std::function<void(size_t, size_t)>& progress) {
   std::vector<WalkResult> results(runs.size());
-  std::atomic<size_t> next{0};
   std::mutex lock;
   size_t done = 0;
   // The content does not change during a walk: its files are looked up and
   // read once for all the runs.
   auto share = std::make_shared<ContentShare>(contentDir);
-  auto worker = [&] {
-    for (size_t i = next++; i < runs.size(); i = next++) {
-      // Each run has its own seed, so the result does not depend on which
-      // thread plays it or on what that thread played before.
-      results[i] = walkOne(contentDir, runs[i], seed + i, share);
-      std::lock_guard<std::mutex> guard(lock);
-      ++done;
-      if (progress) progress(done, runs.size());
-    }
-  };
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(runs.size())));
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
+  forEachOnThreads(runs.size(), threads, [&](size_t i) {
+    // Each run has its own seed, so the result does not depend on which
+    // thread plays it or on what that thread played before.
+    results[i] = walkOne(contentDir, runs[i], seed + i, share);
+    std::lock_guard<std::mutex> guard(lock);
+    ++done;
+    if (progress) progress(done, runs.size());
+  });
   return results;
 }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "host/walk/StoryWalk.h"
+#include "platform/core/WorkThreads.h"
 #include "platform/scene/Runtime.h"
 
 namespace nuko {
@@ -224,7 +224,6 @@ std::vector<ShotJobResult> shootAll(const std::string& contentDir, const std::ve
                                     const std::filesystem::path& outDir, unsigned threads,
                                     const std::function<void(size_t)>& progress) {
   std::vector<ShotJobResult> results(jobs.size());
-  std::atomic<size_t> next{0};
   std::mutex lock;
   size_t screens = 0;
   auto screenDone = [&] {
@@ -232,16 +231,9 @@ std::vector<ShotJobResult> shootAll(const std::string& contentDir, const std::ve
     ++screens;
     if (progress) progress(screens);
   };
-  auto worker = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) {
-      results[i] = shootRoute(contentDir, jobs[i], outDir, screenDone);
-    }
-  };
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(jobs.size())));
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
+  forEachOnThreads(jobs.size(), threads, [&](size_t i) {
+    results[i] = shootRoute(contentDir, jobs[i], outDir, screenDone);
+  });
   return results;
 }
 
@@ -361,27 +353,18 @@ int runShotsCommand(const ShotsOptions& o) {
     // The sheets are large pictures: written on all the threads too.
     std::vector<std::pair<std::string, std::string>> keys;
     for (const auto& [key, sheetRows] : sheets) keys.push_back(key);
-    std::atomic<size_t> nextSheet{0};
     std::mutex lock;
-    auto writer = [&] {
-      for (size_t i = nextSheet++; i < keys.size(); i = nextSheet++) {
-        const auto& [lang, shape] = keys[i];
-        const auto file =
-            std::filesystem::path(o.out) / fmt::format("sheet-{}-{}.png", lang, shape);
-        std::string why;
-        if (!writeContactSheet(fmt::format("nuko shots: {} at {}", lang, shape), sheets[keys[i]],
-                               file, why)) {
-          std::lock_guard<std::mutex> guard(lock);
-          std::cerr << fmt::format("nuko shots: cannot write {}: {}\n", file.string(), why);
-          written = false;
-        }
+    forEachOnThreads(keys.size(), threads, [&](size_t i) {
+      const auto& [lang, shape] = keys[i];
+      const auto file = std::filesystem::path(o.out) / fmt::format("sheet-{}-{}.png", lang, shape);
+      std::string why;
+      if (!writeContactSheet(fmt::format("nuko shots: {} at {}", lang, shape), sheets[keys[i]],
+                             file, why)) {
+        std::lock_guard<std::mutex> guard(lock);
+        std::cerr << fmt::format("nuko shots: cannot write {}: {}\n", file.string(), why);
+        written = false;
       }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(keys.size())); ++t)
-      pool.emplace_back(writer);
-    writer();
-    for (std::thread& t : pool) t.join();
+    });
   }
   std::map<std::string, size_t> counts;
   for (const TableRow& r : rows) ++counts[r.finding.kind];

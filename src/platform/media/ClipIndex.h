@@ -16,10 +16,15 @@ namespace nuko {
 // language's narration): a clip's length is known without opening its file.
 // An entry counts only while the file still has the size it was measured at.
 //   { "en/s2_f0.wav": { "frames": 22050, "sampleRate": 22050, "channels": 1, "bytes": 44144,
-//                       "sha256": "9f86d0...", "modifiedNs": 1766664000123456789 } }
+//                       "sha256": "9f86d0...", "modifiedNs": 1766664000123456789 },
+//     ":sha256": "3c1a7e..." }
 class ClipIndex : public Asset {
  public:
   static constexpr const char* kFileName = "clips.json";
+  // The member holding the index's seal, the SHA-256 of its own text, which
+  // the checks read to know it is as the build wrote it. No clip is named
+  // so: a content name holds no ':'.
+  static constexpr const char* kSealKey = ":sha256";
 
   struct Entry {
     int64_t frames = 0;

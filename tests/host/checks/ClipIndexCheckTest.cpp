@@ -1,12 +1,18 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "host/checks/ContentCheck.h"
+#include "host/checks/FileRecord.h"
+#include "platform/io/Sha256.h"
+#include "platform/media/ClipIndex.h"
 #include "platform/scene/Runtime.h"
 #include "support/TestContent.h"
 
@@ -81,7 +87,7 @@ std::string wavWithList(uint32_t listBytes) {
 
 // The header is read from a clip's first bytes, and further only when its
 // data chunk starts later: a header past the first kilobytes is read whole,
-// and one past what a header may take is refused, by both checks.
+// and one past what a header may take is refused.
 TEST(ClipIndexCheckTest, AHeaderIsReadAsFarAsItGoesAndNoFurther) {
   TempDir content;
   content.writeJson("manifest.json", {{"scenes", Json::object()}});
@@ -111,8 +117,64 @@ TEST(ClipIndexCheckTest, AHeaderIsReadAsFarAsItGoesAndNoFurther) {
       EXPECT_NE(f.message.find("starts too far into the file"), std::string::npos) << f.message;
       ++refusals;
     }
-    // Once as a file of the folder, once as an entry of its index.
-    EXPECT_EQ(refusals, c.refused ? 2u : 0u);
+    // Once, as an entry of its index.
+    EXPECT_EQ(refusals, c.refused ? 1u : 0u);
+  }
+}
+
+// An index as the build wrote it (its seal holds) vouches for the clips
+// unchanged since: a header damaged in place, the file's size and time
+// kept, goes unread. Edited by hand, the index vouches for nothing, and the
+// header is read again.
+TEST(ClipIndexCheckTest, ASealedIndexVouchesForUnchangedClipsUntilItIsEdited) {
+  for (bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited" : "as sealed");
+    TempDir content;
+    content.writeJson("manifest.json", {{"scenes", Json::object()}});
+    const auto clip = content.path() / "voice/en/a.wav";
+    writeSound(clip, 8000);
+    {
+      // The header's channel count, 1, made 2.
+      std::fstream f(clip, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(22);
+      f.put(2);
+    }
+    const auto made = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(clip, made);
+    const FileStat stat = statFile(clip);
+    const std::string zeros(64, '0');
+    const std::string text = fmt::format(
+        "{{\n  \":sha256\": \"{}\",\n  \"en/a.wav\": {{\"frames\": 8000, \"sampleRate\": 8000, "
+        "\"channels\": 1, \"bytes\": {}, \"modifiedNs\": {}}}\n}}\n",
+        zeros, stat.bytes, stat.modifiedNs);
+    std::string sealed = text;
+    sealed.replace(sealed.find(zeros), zeros.size(), sha256Hex(text));
+    // A hand's edit: the same entries, spaced otherwise.
+    if (edited) sealed.replace(sealed.find("\"frames\": "), 10, "\"frames\":");
+    content.write("voice/clips.json", sealed);
+    std::filesystem::last_write_time(content.path() / "voice/clips.json",
+                                     made + std::chrono::minutes(1));
+    Runtime runtime{{content.path()}};
+    CheckReport report = checkContent(runtime);
+    ASSERT_EQ(report.findings().size(), edited ? 1u : 0u);
+    if (edited) {
+      EXPECT_EQ(report.findings()[0].where, "voice/clips.json: /en/a.wav");
+      EXPECT_NE(report.findings()[0].message.find("2 channel(s)"), std::string::npos)
+          << report.findings()[0].message;
+    }
+  }
+}
+
+// The content build seals its indexes as the check reads seals: were they
+// to differ, every check would read every clip's header again.
+TEST(ClipIndexCheckTest, TheDemosIndexesAreSealedAsTheCheckReadsThem) {
+  const std::filesystem::path demo = NUKO_CONTENT_DIR;
+  for (const char* index : {"voice/clips.json", "sounds/clips.json"}) {
+    SCOPED_TRACE(index);
+    std::ifstream in(demo / index, std::ios::binary);
+    if (!in) GTEST_SKIP() << "content not built";
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(sealIntact(text, ClipIndex::kSealKey));
   }
 }
 
