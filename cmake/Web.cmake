@@ -3,8 +3,8 @@
 # libraries tools/web/build-libs.sh builds from Debian's source packages
 # (NUKO_WEB_LIBS, their prefix). The libraries the browser itself stands in
 # for are empty targets here: the browser decodes the video (libav) and
-# stb_image, shipped with the toolchain, the pictures (cairo). The host's
-# commands are not built: the page is the app as a child uses it.
+# stb_image, shipped with the toolchain, the pictures (cairo, libpng). The
+# host's commands are not built: the page is the app as a child uses it.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "NUKO_WEB builds for the browser: configure with the web preset (emcmake)")
 endif()
@@ -35,7 +35,7 @@ nuko_web_library(PkgConfig::SDL2 libSDL2.a)
 nuko_web_library(PkgConfig::SDL2TTF libSDL2_ttf.a)
 set_property(TARGET PkgConfig::SDL2TTF APPEND PROPERTY INTERFACE_LINK_LIBRARIES nuko_web_freetype)
 nuko_web_library(PkgConfig::SNDFILE libsndfile.a)
-foreach(standIn AVFORMAT AVCODEC CAIRO)
+foreach(standIn AVFORMAT AVCODEC CAIRO PNG)
   add_library(PkgConfig::${standIn} INTERFACE IMPORTED GLOBAL)
 endforeach()
 

@@ -15,8 +15,8 @@ libraries=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libutfcpp-dev libcli11-dev
   libsndfile1-dev libavformat-dev libcairo2-dev zlib1g-dev
-  # window front end: audio device, video frames, text
-  libsdl2-dev libavcodec-dev libswscale-dev libsdl2-ttf-dev
+  # window front end: audio device, video frames, text, pictures
+  libsdl2-dev libavcodec-dev libswscale-dev libsdl2-ttf-dev libpng-dev
   # independent easing reference, used by tests and benchmarks only
   libtweeny-dev
 )

@@ -10,6 +10,7 @@
 #include "platform/media/SoundFile.h"
 #include "window/AudioSamples.h"
 #include "window/PictureCache.h"
+#include "window/PngPixels.h"
 #include "window/VideoDecoder.h"
 
 namespace nuko::fuzz {
@@ -39,8 +40,9 @@ int fuzzWav(const uint8_t* data, size_t size) {
   return 0;
 }
 
-// Bounded by its header, then decoded as the window decodes it; the whole
-// check of `nuko check` runs over the same bytes.
+// Bounded by its header, then decoded by cairo (decodePng) and as the
+// window decodes its pictures (libpng); the whole check of `nuko check` runs
+// over the same bytes.
 int fuzzPng(const uint8_t* data, size_t size) {
   std::string_view bytes = bytesOf(data, size);
   std::string error;
@@ -59,6 +61,13 @@ int fuzzPng(const uint8_t* data, size_t size) {
            "the decoded picture's size is not its header's");
   }
   cairo_surface_destroy(surface);
+  // And as the window's pictures are: into memory of the header's size.
+  std::vector<uint32_t> pixels(static_cast<size_t>(head->width) * head->height);
+  std::string decodeError;
+  if (!decodePngInto(bytes, head->width, head->height, pixels.data(),
+                     static_cast<size_t>(head->width) * 4, decodeError)) {
+    expect(!decodeError.empty(), "a picture that does not decode gives no error");
+  }
   return 0;
 }
 

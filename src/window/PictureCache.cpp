@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -15,14 +17,15 @@ namespace nuko {
 
 namespace {
 
-// The longest run of rows, from the top, whose every pixel (ARGB) is opaque.
-std::pair<int, int> opaqueRows(const uint32_t* pixels, int width, int height) {
+// The longest run of rows, from the top, whose every pixel (ARGB) is opaque;
+// rows are `pitch` bytes apart.
+std::pair<int, int> opaqueRows(const uint32_t* pixels, size_t pitch, int width, int height) {
   int bestFrom = 0, bestTo = 0;
   for (int y = 0, from = 0; y <= height; ++y) {
     bool opaque = y < height;
-    for (int x = 0; opaque && x < width; ++x) {
-      opaque = (pixels[static_cast<size_t>(y) * width + x] >> 24) == 255;
-    }
+    const auto* row = reinterpret_cast<const uint32_t*>(
+        reinterpret_cast<const unsigned char*>(pixels) + static_cast<size_t>(y) * pitch);
+    for (int x = 0; opaque && x < width; ++x) opaque = (row[x] >> 24) == 255;
     if (opaque) continue;
     if (y - from > bestTo - bestFrom) bestFrom = from, bestTo = y;
     from = y + 1;
@@ -31,6 +34,12 @@ std::pair<int, int> opaqueRows(const uint32_t* pixels, int width, int height) {
 }
 
 }  // namespace
+
+PictureCache::PictureCache(SDL_Renderer& renderer, const ResourceStore& content, Log& log)
+    : renderer_(renderer), content_(content), log_(log) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(&renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 PictureCache::~PictureCache() {
   for (auto& [name, p] : pictures_) {
@@ -78,30 +87,84 @@ CachedTexture PictureCache::load(const std::string& name) {
   std::string error;
   auto bytes = content_.readBytes(name, error);
   // The size is bounded before the decoder allocates anything for it.
-  if (!bytes || !readPngSize(*bytes, name, error)) {
+  std::optional<PictureSize> size;
+  if (!bytes || !(size = readPngSize(*bytes, name, error))) {
     log_.error(fmt::format("window: picture {}; it shows nothing", error));
     return {};
   }
-  PngPixels pixels;
-  if (!decodePngPixels(*bytes, pixels, error)) {
+  const int w = size->width;
+  const int h = size->height;
+  if (static_cast<int64_t>(w) * h >= kLargePixels) dropUnseenLarge();
+  // Decoded where the pixels are to stay, never held twice at once: in the
+  // software renderer's texture itself (locking it hands out its surface);
+  // elsewhere into memory of its own, uploaded once, as a GPU renderer would
+  // keep a copy of a streaming texture's pixels besides its own.
+  SDL_Texture* t =
+      SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
+                        software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) {
+    log_.error(fmt::format("window: picture {}: {}; it shows nothing", name, SDL_GetError()));
+    return {};
+  }
+  std::unique_ptr<uint32_t[]> own;
+  void* pixels = nullptr;
+  int pitch = w * 4;
+  if (!software_) {
+    own = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(w) * h);
+    pixels = own.get();
+  } else if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    error = SDL_GetError();
+    pixels = nullptr;
+  }
+  bool made = pixels && decodePngInto(*bytes, w, h, static_cast<uint32_t*>(pixels),
+                                      static_cast<size_t>(pitch), error);
+  CachedTexture picture{t, w, h};
+  if (made) {
+    std::tie(picture.opaqueFrom, picture.opaqueTo) =
+        opaqueRows(static_cast<const uint32_t*>(pixels), static_cast<size_t>(pitch), w, h);
+  }
+  if (software_ && pixels) SDL_UnlockTexture(t);
+  if (made && own && SDL_UpdateTexture(t, nullptr, own.get(), pitch) != 0) {
+    error = SDL_GetError();
+    made = false;
+  }
+  if (!made) {
+    SDL_DestroyTexture(t);
     log_.error(fmt::format("window: picture {}: {}; it shows nothing", name, error));
     return {};
   }
-  const int w = pixels.width;
-  const int h = pixels.height;
-  SDL_Texture* t =
-      SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) {
-    log_.error(fmt::format("window: picture {}: {}", name, SDL_GetError()));
-    return {};
-  }
-  SDL_UpdateTexture(t, nullptr, pixels.argb.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  CachedTexture made{t, w, h};
-  std::tie(made.opaqueFrom, made.opaqueTo) = opaqueRows(pixels.argb.data(), w, h);
-  made.still = true;
-  return made;
+  picture.still = true;
+  return picture;
+}
+
+void PictureCache::dropUnseenLarge() {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    const CachedTexture& t = it->second.texture;
+    if (it->second.unseenFrames > 0 && t.texture &&
+        static_cast<int64_t>(t.width) * t.height >= kLargePixels) {
+      dropScaled(t.texture);
+      SDL_DestroyTexture(t.texture);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PictureCache::dropScaled(SDL_Texture* picture) {
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->first.picture != picture) {
+      ++it;
+      continue;
+    }
+    if (CachedTexture& t = it->second.texture; t.texture) {
+      SDL_DestroyTexture(t.texture);
+      scaledPixels_ -= static_cast<int64_t>(t.width) * t.height;
+    }
+    it = scaled_.erase(it);
+  }
 }
 
 size_t PictureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {

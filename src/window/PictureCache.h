@@ -51,8 +51,7 @@ cairo_surface_t* decodePng(std::string_view bytes);
 
 class PictureCache {
  public:
-  PictureCache(SDL_Renderer& renderer, const ResourceStore& content, Log& log)
-      : renderer_(renderer), content_(content), log_(log) {}
+  PictureCache(SDL_Renderer& renderer, const ResourceStore& content, Log& log);
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
@@ -73,9 +72,10 @@ class PictureCache {
   // Drops the video textures of streams not drawn since the last call, the
   // scaled copies not drawn, and the large pictures (kLargePixels or more)
   // not drawn in the last kUnseenFrames calls: a backdrop or a roll of a
-  // screen left behind, read again if it comes back. Small pictures stay, so
-  // that a sprite that comes and goes (a blink, a play cover) is never
-  // decoded again in the middle of an animation.
+  // screen left behind, read again if it comes back. A large picture not
+  // drawn yet in a frame that loads another large one goes at once. Small
+  // pictures stay, so that a sprite that comes and goes (a blink, a play
+  // cover) is never decoded again in the middle of an animation.
   void endFrame();
   static constexpr int kUnseenFrames = 2;
   static constexpr int64_t kLargePixels = int64_t{1} << 20;
@@ -101,12 +101,21 @@ class PictureCache {
     bool used = false;
   };
   CachedTexture load(const std::string& name);
+  // Drops the large pictures not drawn yet in this frame, and their scaled
+  // copies, before a large one is loaded: the backdrop of a screen just
+  // left is not held beside the next one's (one drawn later in the frame
+  // after all is read again).
+  void dropUnseenLarge();
+  void dropScaled(SDL_Texture* picture);
   CachedTexture makeScaled(const CachedTexture& picture, const SDL_Rect& part, int width,
                            int height);
 
   SDL_Renderer& renderer_;
   const ResourceStore& content_;
   Log& log_;
+  // SDL's software renderer: a texture is a surface in memory, which a
+  // picture is decoded into in place.
+  bool software_ = false;
   struct Picture {
     CachedTexture texture;
     int unseenFrames = 0;  // calls of endFrame() since it was last asked for

@@ -1,9 +1,11 @@
 #include "window/PngPixels.h"
 
 #include <cairo.h>
+#include <png.h>
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 
 #include "window/PictureCache.h"
 
@@ -23,39 +25,78 @@ cairo_surface_t* decodePng(std::string_view bytes) {
   return cairo_image_surface_create_from_png_stream(&Reader::read, &reader);
 }
 
+namespace {
+
+// 0xAARRGGBB words as they lie in memory: B, G, R, A on a little-endian
+// machine. libpng hands out colours straight, not multiplied by alpha.
+constexpr png_uint_32 kWordFormat =
+    std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+
+// One reading of a PNG file by libpng's simplified interface: the header
+// first, then the pixels into memory chosen once the size is known. What
+// libpng holds is freed however the reading ends.
+class PngReading {
+ public:
+  explicit PngReading(std::string_view bytes) {
+    image_.version = PNG_IMAGE_VERSION;
+    read_ = png_image_begin_read_from_memory(&image_, bytes.data(), bytes.size()) != 0;
+  }
+  ~PngReading() { png_image_free(&image_); }
+  PngReading(const PngReading&) = delete;
+  PngReading& operator=(const PngReading&) = delete;
+
+  bool ok(std::string& error) const {
+    if (!read_) error = failure();
+    return read_;
+  }
+  int width() const { return static_cast<int>(image_.width); }
+  int height() const { return static_cast<int>(image_.height); }
+
+  bool finish(uint32_t* pixels, size_t pitch, std::string& error) {
+    if (pitch < static_cast<size_t>(image_.width) * 4 ||
+        pitch > static_cast<size_t>(std::numeric_limits<png_int_32>::max())) {
+      error = "its rows do not fit the memory given for them";
+      return false;
+    }
+    image_.format = kWordFormat;
+    // Sixteen-bit channels are read as eight-bit ones are, colours as
+    // painted (sRGB), not as light levels, which would brighten them.
+    image_.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    // For eight-bit channels the stride counts bytes.
+    read_ = png_image_finish_read(&image_, nullptr, pixels, static_cast<png_int_32>(pitch),
+                                  nullptr) != 0;
+    return ok(error);
+  }
+
+ private:
+  std::string failure() const {
+    return image_.message[0] ? std::string(image_.message) : std::string("cannot be decoded");
+  }
+
+  png_image image_{};
+  bool read_ = false;
+};
+
+}  // namespace
+
 bool decodePngPixels(std::string_view bytes, PngPixels& out, std::string& error) {
-  cairo_surface_t* surface = decodePng(bytes);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    error = cairo_status_to_string(cairo_surface_status(surface));
-    cairo_surface_destroy(surface);
+  PngReading reading(bytes);
+  if (!reading.ok(error)) return false;
+  out.width = reading.width();
+  out.height = reading.height();
+  out.argb.resize(static_cast<size_t>(out.width) * out.height);
+  return reading.finish(out.argb.data(), static_cast<size_t>(out.width) * 4, error);
+}
+
+bool decodePngInto(std::string_view bytes, int width, int height, uint32_t* pixels, size_t pitch,
+                   std::string& error) {
+  PngReading reading(bytes);
+  if (!reading.ok(error)) return false;
+  if (reading.width() != width || reading.height() != height) {
+    error = "its size is not the size its header gave";
     return false;
   }
-  cairo_surface_flush(surface);
-  const int w = cairo_image_surface_get_width(surface);
-  const int h = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const bool opaque = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32;
-  out.width = w;
-  out.height = h;
-  out.argb.resize(static_cast<size_t>(w) * h);
-  // Cairo keeps colours multiplied by alpha; SDL's blending (in every
-  // renderer, the software one included) wants them straight.
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = row[x];
-      if (opaque) p |= 0xff000000u;
-      uint32_t a = p >> 24;
-      if (a != 0 && a != 255) {
-        auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-        p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-      }
-      out.argb[static_cast<size_t>(y) * w + x] = p;
-    }
-  }
-  cairo_surface_destroy(surface);
-  return true;
+  return reading.finish(pixels, pitch, error);
 }
 
 }  // namespace nuko

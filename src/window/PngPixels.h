@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,8 +17,16 @@ struct PngPixels {
 };
 
 // Decodes the bytes of a PNG file (bound its size first: readPngSize). The
-// desktop decodes with cairo; the browser build with the small decoder its
+// desktop decodes with libpng; the browser build with the small decoder its
 // toolchain ships. False with `error` when the bytes cannot be decoded.
 bool decodePngPixels(std::string_view bytes, PngPixels& out, std::string& error);
+
+// Decodes the bytes of a PNG file of `width` x `height` pixels (its size as
+// readPngSize read it) straight into memory the caller holds, such as a
+// texture's own: `height` rows from the top, `pitch` bytes apart, of pixels as
+// PngPixels holds them. False with `error` when the bytes cannot be decoded
+// or are not of that size; the rows may then be partly written.
+bool decodePngInto(std::string_view bytes, int width, int height, uint32_t* pixels, size_t pitch,
+                   std::string& error);
 
 }  // namespace nuko

@@ -3,6 +3,8 @@
 
 #include <stb_image.h>
 
+#include <cstring>
+
 #include "window/PngPixels.h"
 
 namespace nuko {
@@ -24,6 +26,23 @@ bool decodePngPixels(std::string_view bytes, PngPixels& out, std::string& error)
     out.argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
   }
   stbi_image_free(rgba);
+  return true;
+}
+
+// Through a picture of its own: stb_image decodes only into memory it holds.
+bool decodePngInto(std::string_view bytes, int width, int height, uint32_t* pixels, size_t pitch,
+                   std::string& error) {
+  PngPixels decoded;
+  if (!decodePngPixels(bytes, decoded, error)) return false;
+  if (decoded.width != width || decoded.height != height) {
+    error = "its size is not the size its header gave";
+    return false;
+  }
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(reinterpret_cast<unsigned char*>(pixels) + static_cast<size_t>(y) * pitch,
+                decoded.argb.data() + static_cast<size_t>(y) * width,
+                static_cast<size_t>(width) * 4);
+  }
   return true;
 }
 

@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <functional>
 
+#include "support/PngBytes.h"
 #include "support/TestContent.h"
 
 namespace nuko::test::hostile {
@@ -46,29 +46,10 @@ struct HostileContent {
   }
 };
 
-std::string be32(uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
-}
-
-std::string chunk(const std::string& type, const std::string& body) {
-  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4);
-  crc = crc32(crc, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-  return be32(static_cast<uint32_t>(body.size())) + type + body + be32(static_cast<uint32_t>(crc));
-}
-
 // A PNG of `w` by `h` grey pixels whose picture data is `rows` rows of
 // zeros: fewer rows than the size says make a truncated picture.
 std::string png(uint32_t w, uint32_t h, uint32_t rows) {
-  std::string ihdr = be32(w) + be32(h) + std::string("\x08\x00\x00\x00\x00", 5);
-  std::string raw(static_cast<size_t>(rows) * (w + 1), '\0');
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(size, '\0');
-  compress(reinterpret_cast<Bytef*>(packed.data()), &size,
-           reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
-  packed.resize(size);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) +
-         chunk("IEND", "");
+  return pngFile(w, h, 0, std::string(static_cast<size_t>(rows) * (w + 1), '\0'));
 }
 
 // The WAV with its header's sample rate (or its data chunk's size) changed
