@@ -61,10 +61,8 @@ namespace {
 // in the check's place.
 class FolderCheckThread {
  public:
-  FolderCheckThread(const ContentCheck& check, const std::filesystem::path& folder,
-                    std::shared_ptr<ContentShare> share)
-      : store_(folder), thread_([this, &check, share = std::move(share)] {
-          store_.share(share);
+  FolderCheckThread(const ContentCheck& check, const std::filesystem::path& folder)
+      : store_(folder), thread_([this, &check] {
           try {
             check.runOnFolder(store_, report_);
           } catch (const std::exception& e) {
@@ -109,13 +107,11 @@ class FolderCheckThread {
 CheckReport checkContent(Runtime& runtime) {
   CheckReport report;
   // The checks of files alone go ahead while the scenes are built, each on
-  // a thread of its own; what two of them read (a clip index) is read once.
+  // a thread of its own.
   const std::filesystem::path& folder = runtime.resources().root();
-  auto share = std::make_shared<ContentShare>(folder);
   std::vector<std::unique_ptr<FolderCheckThread>> folderChecks;
   for (const ContentCheck& c : checks()) {
-    if (c.runOnFolder)
-      folderChecks.push_back(std::make_unique<FolderCheckThread>(c, folder, share));
+    if (c.runOnFolder) folderChecks.push_back(std::make_unique<FolderCheckThread>(c, folder));
   }
   std::string error;
   auto manifest = runtime.resources().readJson("manifest.json", error);
