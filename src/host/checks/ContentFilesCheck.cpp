@@ -70,7 +70,7 @@ void lookAt(const ResourceStore& store, ListedEntry::Kind kind, FileToCheck& fil
     file.reading = reading;
     file.bytes = found->bytes;
     file.modifiedNs = found->modifiedNs;
-    file.path = found->path;
+    file.path = store.root() / file.name;
     return;
   }
   auto path = store.resolve(file.name, file.error);
