@@ -56,15 +56,32 @@ const std::vector<ContentCheck>& contentChecks() {
 
 namespace {
 
+// Adds the findings and the summary of `part` to `report`.
+void addTo(CheckReport& report, const CheckReport& part) {
+  for (const CheckFinding& f : part.findings()) {
+    if (f.level == CheckFinding::Level::Error) {
+      report.error(f.where, f.message);
+    } else {
+      report.warning(f.where, f.message);
+    }
+  }
+  const CheckSummary& own = part.summary();
+  CheckSummary& all = report.summary();
+  all.scenes += own.scenes;
+  all.bindings += own.bindings;
+  all.cues += own.cues;
+  all.pictures += own.pictures;
+  for (const auto& [code, n] : own.texts) all.texts[code] += n;
+  for (const auto& [code, n] : own.clips) all.clips[code] += n;
+}
+
 // A check of the folder's files alone on a thread of its own, with a store
 // of its own over the folder, its findings kept apart until they are given
 // in the check's place.
 class FolderCheckThread {
  public:
-  FolderCheckThread(const ContentCheck& check, const std::filesystem::path& folder,
-                    std::shared_ptr<ContentShare> share)
-      : store_(folder), thread_([this, &check, share = std::move(share)] {
-          store_.share(share);
+  FolderCheckThread(const ContentCheck& check, const std::filesystem::path& folder)
+      : store_(folder), thread_([this, &check] {
           try {
             check.runOnFolder(store_, report_);
           } catch (const std::exception& e) {
@@ -78,24 +95,10 @@ class FolderCheckThread {
   FolderCheckThread(const FolderCheckThread&) = delete;
   FolderCheckThread& operator=(const FolderCheckThread&) = delete;
 
-  // Waits for the check and adds what it found to `report`.
-  void giveTo(CheckReport& report) {
+  // Waits for the check and gives what it found.
+  const CheckReport& report() {
     thread_.join();
-    for (const CheckFinding& f : report_.findings()) {
-      if (f.level == CheckFinding::Level::Error) {
-        report.error(f.where, f.message);
-      } else {
-        report.warning(f.where, f.message);
-      }
-    }
-    const CheckSummary& own = report_.summary();
-    CheckSummary& all = report.summary();
-    all.scenes += own.scenes;
-    all.bindings += own.bindings;
-    all.cues += own.cues;
-    all.pictures += own.pictures;
-    for (const auto& [code, n] : own.texts) all.texts[code] += n;
-    for (const auto& [code, n] : own.clips) all.clips[code] += n;
+    return report_;
   }
 
  private:
@@ -109,13 +112,11 @@ class FolderCheckThread {
 CheckReport checkContent(Runtime& runtime) {
   CheckReport report;
   // The checks of files alone go ahead while the scenes are built, each on
-  // a thread of its own; what two of them read (a clip index) is read once.
+  // a thread of its own.
   const std::filesystem::path& folder = runtime.resources().root();
-  auto share = std::make_shared<ContentShare>(folder);
   std::vector<std::unique_ptr<FolderCheckThread>> folderChecks;
   for (const ContentCheck& c : checks()) {
-    if (c.runOnFolder)
-      folderChecks.push_back(std::make_unique<FolderCheckThread>(c, folder, share));
+    if (c.runOnFolder) folderChecks.push_back(std::make_unique<FolderCheckThread>(c, folder));
   }
   std::string error;
   auto manifest = runtime.resources().readJson("manifest.json", error);
@@ -171,13 +172,16 @@ CheckReport checkContent(Runtime& runtime) {
   }
   std::sort(scenes.begin(), scenes.end(),
             [](const auto& a, const auto& b) { return a.buildIndex < b.buildIndex; });
+  // The checks of the scenes run while the checks of files finish; the
+  // findings of each are given in the checks' order.
+  std::vector<CheckReport> ofScenes(checks().size());
+  for (size_t i = 0; i < checks().size(); ++i) {
+    if (!checks()[i].runOnFolder) checks()[i].run(runtime, scenes, ofScenes[i]);
+  }
   size_t nextFolderCheck = 0;
-  for (const ContentCheck& c : checks()) {
-    if (c.runOnFolder) {
-      folderChecks[nextFolderCheck++]->giveTo(report);
-    } else {
-      c.run(runtime, scenes, report);
-    }
+  for (size_t i = 0; i < checks().size(); ++i) {
+    addTo(report,
+          checks()[i].runOnFolder ? folderChecks[nextFolderCheck++]->report() : ofScenes[i]);
   }
   return report;
 }

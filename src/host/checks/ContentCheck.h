@@ -68,8 +68,7 @@ struct ContentCheck {
       run;
   // A check of the folder's files alone, never of the runtime nor of the
   // scenes it built (set instead of `run`): it runs on a thread of its own
-  // while the scenes are built, with a store of its own over the folder
-  // (which shares what it reads with the other such checks' stores); its
+  // while the scenes are built, with a store of its own over the folder; its
   // findings are given in its place.
   std::function<void(ResourceStore& folder, CheckReport& report)> runOnFolder;
 };

@@ -70,7 +70,7 @@ void lookAt(const ResourceStore& store, ListedEntry::Kind kind, FileToCheck& fil
     file.reading = reading;
     file.bytes = found->bytes;
     file.modifiedNs = found->modifiedNs;
-    file.path = found->path;
+    file.path = store.root() / file.name;
     return;
   }
   auto path = store.resolve(file.name, file.error);
@@ -133,12 +133,34 @@ void read(const ResourceStore& store, FileToCheck& file) {
 constexpr size_t kFilesPerThread = 16;
 
 void checkContentFiles(ResourceStore& store, CheckReport& report) {
+  // A clip the index of its top folder lists is the clip index check's: it
+  // reads the clip as an entry of its index (a fault is found once, and told
+  // there).
+  std::map<std::string, std::shared_ptr<const ClipIndex>> clipIndexes;
+  auto indexed = [&](const std::string& name) {
+    const size_t slash = name.find('/');
+    const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash);
+    auto [at, first] = clipIndexes.try_emplace(folder);
+    if (first) {
+      const std::string indexName =
+          folder.empty() ? ClipIndex::kFileName : folder + "/" + ClipIndex::kFileName;
+      if (const ResourceStore::FoundFile* found = store.find(indexName); found && found->regular) {
+        std::string error;
+        at->second = store.load<ClipIndex>(folder, error);
+      }
+    }
+    return at->second && at->second->find(name.substr(folder.empty() ? 0 : slash + 1));
+  };
   std::vector<FileToCheck> files;
   std::error_code listing;
   // Links are not followed down: each is resolved as the app would resolve it.
   for (ListedEntry& entry : listContent(store.root(), listing)) {
     // Hidden files (an editor's, the file system's) are never content.
     if (hiddenName(entry.name)) continue;
+    if (entry.kind == ListedEntry::Kind::Regular && readingOf(entry.name) == Reading::Sound &&
+        indexed(entry.name)) {
+      continue;
+    }
     files.push_back({std::move(entry.name)});
     lookAt(store, entry.kind, files.back());
   }
@@ -170,26 +192,6 @@ void checkContentFiles(ResourceStore& store, CheckReport& report) {
     if (record.index) {
       file.recorded = record.index->find(file.name.substr(folder.empty() ? 0 : slash + 1));
       file.recordModifiedNs = record.modifiedNs;
-    }
-  }
-  // A clip the index of its top folder lists is read by the clip index
-  // check, as an entry of its index (a fault found once, and told there).
-  std::map<std::string, std::shared_ptr<const ClipIndex>> clipIndexes;
-  for (FileToCheck& file : files) {
-    if (file.reading != Reading::Sound) continue;
-    const size_t slash = file.name.find('/');
-    const std::string folder = slash == std::string::npos ? "" : file.name.substr(0, slash);
-    auto [at, first] = clipIndexes.try_emplace(folder);
-    if (first) {
-      const std::string indexName =
-          folder.empty() ? ClipIndex::kFileName : folder + "/" + ClipIndex::kFileName;
-      if (const ResourceStore::FoundFile* found = store.find(indexName); found && found->regular) {
-        std::string error;
-        at->second = store.load<ClipIndex>(folder, error);
-      }
-    }
-    if (at->second && at->second->find(file.name.substr(folder.empty() ? 0 : slash + 1))) {
-      file.reading = Reading::None;
     }
   }
   // Decoding every picture is most of the check's time: spread over a few

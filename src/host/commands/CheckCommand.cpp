@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "host/checks/ContentCheck.h"
@@ -43,7 +44,11 @@ int check(const CheckOptions& o) {
   }
   std::cout << fmt::format("nuko check: {} error(s), {} warning(s)\n", report.errors(),
                            report.warnings());
-  return report.errors() > 0 ? 1 : 0;
+  std::cout.flush();
+  // The process ends with the check. What the runtime holds (every scene
+  // built, every language's clips) goes back to the system at once, where
+  // freeing it piece by piece took a tenth of the check.
+  std::quick_exit(report.errors() > 0 ? 1 : 0);
 }
 
 }  // namespace

@@ -1,21 +1,37 @@
 #include "platform/media/MediaFile.h"
 
-#include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "platform/scene/LoadContext.h"
 
 namespace nuko {
 
+namespace {
+
+// The stem and the extension of a name's last part, as std::filesystem
+// tells them ("a/b.wav": "b", ".wav"; "a/.wav": ".wav", none), without
+// building a path: asked of every clip of every bank loaded.
+std::pair<std::string_view, std::string_view> stemAndExtension(std::string_view name) {
+  const size_t slash = name.find_last_of('/');
+  const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  const size_t dot = last.find_last_of('.');
+  if (last == "." || last == ".." || dot == std::string_view::npos || dot == 0) return {last, {}};
+  return {last.substr(0, dot), last.substr(dot)};
+}
+
+}  // namespace
+
 std::optional<MediaDescription> describeMedia(ResourceStore& store, const std::string& name,
                                               bool allowLength, std::string& error) {
-  std::filesystem::path p(name);
+  const auto [stem, extension] = stemAndExtension(name);
   MediaDescription d;
-  if (p.has_extension() && p.extension() != ".json") {
+  if (!extension.empty() && extension != ".json") {
     d.file = name;
-    d.clipName = p.stem().string();
+    d.clipName = std::string(stem);
     return d;
   }
-  std::string file = p.extension() == ".json" ? name : name + ".json";
+  std::string file = extension == ".json" ? name : name + ".json";
   auto doc = store.readJson(file, error);
   if (!doc) return std::nullopt;
   LoadContext ctx(&store, file);
@@ -24,7 +40,7 @@ std::optional<MediaDescription> describeMedia(ResourceStore& store, const std::s
     error = ctx.error();
     return std::nullopt;
   }
-  d.clipName = std::filesystem::path(name).stem().string();
+  d.clipName = std::string(stem);
   for (auto it = doc->begin(); it != doc->end(); ++it) {
     LoadContext::Scope s(ctx, it.key());
     const Json& v = it.value();

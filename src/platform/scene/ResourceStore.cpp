@@ -114,14 +114,13 @@ const ResourceStore::FoundFile* ResourceStore::lookUp(std::string_view name, boo
     ::close(fd);
     if (!statted) return nullptr;
   }
-  FoundFile found{root_ / std::string(name), S_ISREG(st.st_mode),
-                  static_cast<uintmax_t>(st.st_size),
+  FoundFile found{S_ISREG(st.st_mode), static_cast<uintmax_t>(st.st_size),
                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
   if (share) {
     std::lock_guard<std::mutex> guard(share->lock_);
     share->found_.emplace(std::string(name), found);
   }
-  return &found_.emplace(std::string(name), std::move(found)).first->second;
+  return &found_.emplace(std::string(name), found).first->second;
 }
 
 const ResourceStore::FoundFile* ResourceStore::find(std::string_view name) const {
@@ -132,7 +131,7 @@ const ResourceStore::FoundFile* ResourceStore::find(std::string_view name) const
 std::optional<std::filesystem::path> ResourceStore::resolve(std::string_view name,
                                                             std::string& error) const {
   bool missing = false;
-  if (const FoundFile* f = lookUp(name, missing)) return f->path;
+  if (lookUp(name, missing)) return root_ / name;
   if (contentNameRefused(name, error)) return std::nullopt;
   // Missing in a folder that is beneath: there is nothing to follow out of.
   if (missing) return root_ / std::string(name);

@@ -42,10 +42,10 @@ class ResourceStore {
   // The file behind a content name, or nothing (with `error`) for a name
   // that would leave the content folder.
   std::optional<std::filesystem::path> resolve(std::string_view name, std::string& error) const;
-  // A file the lookup beneath the folder found: where it is, whether it is a
-  // regular file, its size and modification time when first found.
+  // A file the lookup beneath the folder found (at root() / its name):
+  // whether it is a regular file, its size and modification time when first
+  // found.
   struct FoundFile {
-    std::filesystem::path path;
     bool regular = false;
     uintmax_t bytes = 0;
     int64_t modifiedNs = -1;  // nanoseconds since 1970
