@@ -330,6 +330,20 @@ void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float
                        std::max(1, static_cast<int>(std::lround(sv1 - sv0)))};
     const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
     if (angle == 0) {
+      // Wholly outside the window or its mask's cut, it shows nothing:
+      // neither drawn nor given a scaled copy (the frames of a story's strip
+      // waiting beyond the edge).
+      int outputWidth = 0, outputHeight = 0;
+      SDL_GetRendererOutputSize(&renderer_, &outputWidth, &outputHeight);
+      SDL_FRect seen{0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+      if (clipped_) {
+        seen = {static_cast<float>(clip_.x), static_cast<float>(clip_.y),
+                static_cast<float>(clip_.w), static_cast<float>(clip_.h)};
+      }
+      if (dst.x >= seen.x + seen.w || dst.y >= seen.y + seen.h || dst.x + dst.w <= seen.x ||
+          dst.y + dst.h <= seen.y) {
+        return;
+      }
       // The software renderer scales a picture again on every draw: one
       // whose size holds still is drawn from a copy scaled once.
       const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
