@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -106,12 +105,12 @@ CachedTexture PictureCache::load(const std::string& name) {
     log_.error(fmt::format("window: picture {}: {}; it shows nothing", name, SDL_GetError()));
     return {};
   }
-  std::unique_ptr<uint32_t[]> own;
+  std::vector<uint32_t> own;
   void* pixels = nullptr;
   int pitch = w * 4;
   if (!software_) {
-    own = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(w) * h);
-    pixels = own.get();
+    own.resize(static_cast<size_t>(w) * h);
+    pixels = own.data();
   } else if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
     error = SDL_GetError();
     pixels = nullptr;
@@ -124,7 +123,7 @@ CachedTexture PictureCache::load(const std::string& name) {
         opaqueRows(static_cast<const uint32_t*>(pixels), static_cast<size_t>(pitch), w, h);
   }
   if (software_ && pixels) SDL_UnlockTexture(t);
-  if (made && own && SDL_UpdateTexture(t, nullptr, own.get(), pitch) != 0) {
+  if (made && !own.empty() && SDL_UpdateTexture(t, nullptr, own.data(), pitch) != 0) {
     error = SDL_GetError();
     made = false;
   }
