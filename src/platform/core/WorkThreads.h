@@ -1,5 +1,9 @@
 #pragma once
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -8,11 +12,19 @@
 
 namespace nuko {
 
-// How many threads a machine-wide task takes by default: the machine's
-// cores, at most 8 (beyond that the kernel's locks on one process's files
-// and memory cost more than the threads win).
+// How many threads a machine-wide task takes by default: the cores this
+// process may run on (as `nproc` counts them: a container or `taskset` may
+// give it fewer than the machine has), at most 8 (beyond that the kernel's
+// locks on one process's files and memory cost more than the threads win).
 inline unsigned defaultWorkThreads() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  unsigned cores = std::thread::hardware_concurrency();
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  }
+#endif
+  return std::clamp(cores, 1u, 8u);
 }
 
 // Runs `work(i)` once for each i in [0, count): on the calling thread and
