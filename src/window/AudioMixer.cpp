@@ -50,7 +50,8 @@ void AudioMixer::mix(float* out, int frames) {
     if (v.paused || !v.samples) continue;
     const size_t n = v.frames();
     if (n <= v.start) continue;
-    const float* src = v.samples->data.data();
+    const int16_t* src = v.samples->data.data();
+    const float gain = v.volume / AudioSamples::kFullScale;
     // Mono is heard on both sides: its one value is the left and the right.
     const size_t step = static_cast<size_t>(v.samples->channels);
     const size_t right = step - 1;
@@ -59,8 +60,8 @@ void AudioMixer::mix(float* out, int frames) {
         if (!v.loop) break;
         v.position = v.start;
       }
-      out[2 * f] += src[step * v.position] * v.volume;
-      out[2 * f + 1] += src[step * v.position + right] * v.volume;
+      out[2 * f] += static_cast<float>(src[step * v.position]) * gain;
+      out[2 * f + 1] += static_cast<float>(src[step * v.position + right]) * gain;
       ++v.position;
     }
   }

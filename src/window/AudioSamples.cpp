@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace nuko {
 namespace {
@@ -69,13 +71,23 @@ std::shared_ptr<const AudioSamples> decodeAudio(std::string_view bytes, int rate
   // The length the header says, and so the resampled length, is bounded
   // before anything is allocated.
   if (auto bad = soundOutOfBounds(info.frames, info.samplerate, info.channels)) return fail(*bad);
-  std::vector<float> raw(static_cast<size_t>(info.frames) * info.channels);
-  sf_count_t got = sf_readf_float(in, raw.data(), info.frames);
-  if (got < 0) got = 0;
-
-  raw.resize(static_cast<size_t>(got) * info.channels);
-  // Channel c of frame i: the first two of the file's.
+  // Read as floats a block at a time (whatever the file holds) and kept as
+  // 16-bit values: no float copy of the whole clip is held.
   const size_t channels = static_cast<size_t>(info.channels);
+  std::vector<int16_t> raw(static_cast<size_t>(info.frames) * channels);
+  std::vector<float> block(4096 * channels);
+  sf_count_t got = 0;
+  while (got < info.frames) {
+    const sf_count_t n =
+        sf_readf_float(in, block.data(), std::min<sf_count_t>(4096, info.frames - got));
+    if (n <= 0) break;
+    for (size_t i = 0; i < static_cast<size_t>(n) * channels; ++i) {
+      raw[static_cast<size_t>(got) * channels + i] = AudioSamples::valueOf(block[i]);
+    }
+    got += n;
+  }
+  raw.resize(static_cast<size_t>(got) * channels);
+  // Channel c of frame i: the first two of the file's.
   auto value = [&](size_t i, int c) { return raw[i * channels + (c > 0 && channels > 1 ? 1 : 0)]; };
 
   auto out = std::make_shared<AudioSamples>();
@@ -107,7 +119,8 @@ std::shared_ptr<const AudioSamples> decodeAudio(std::string_view bytes, int rate
     size_t k = i + 1 < n ? i + 1 : n - 1;
     if (i >= n) i = k = n - 1;
     for (int c = 0; c < out->channels; ++c) {
-      out->data[kept * j + c] = static_cast<float>(value(i, c) * (1 - t) + value(k, c) * t);
+      out->data[kept * j + c] =
+          static_cast<int16_t>(std::lround(value(i, c) * (1 - t) + value(k, c) * t));
     }
   }
   return out;

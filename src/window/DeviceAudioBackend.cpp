@@ -97,7 +97,7 @@ std::shared_ptr<const AudioSamples> DeviceAudioBackend::samplesOf(const AudioCli
   auto samples = file ? decodeAudio(*file, rate_, clip.fileName(), error) : nullptr;
   if (!samples) log_.error("audio clip \"" + clip.name() + "\" plays silent: " + error);
   // A failure is kept too, so it is reported once.
-  size_t bytes = samples ? samples->data.size() * sizeof(float) : 0;
+  size_t bytes = samples ? samples->bytes() : 0;
   cache_[clip.fileName()] = Cached{samples, ++uses_};
   cacheBytes_ += bytes;
   while (cacheBytes_ > cacheLimit_) {
@@ -109,7 +109,7 @@ std::shared_ptr<const AudioSamples> DeviceAudioBackend::samplesOf(const AudioCli
       }
     }
     if (oldest == cache_.end()) break;
-    cacheBytes_ -= oldest->second.samples->data.size() * sizeof(float);
+    cacheBytes_ -= oldest->second.samples->bytes();
     cache_.erase(oldest);
   }
   return samples;

@@ -25,8 +25,8 @@ struct DeviceAudioOptions {
   int bufferFrames = 1024;
   // Decoded clips kept for the next time they play, least recently used
   // dropped first (a playing voice keeps its own): about 20 seconds of
-  // sound at 48000 Hz, the music and a frame's narration.
-  size_t cacheBytes = 8u << 20;
+  // stereo sound at 48000 Hz, the music and a frame's narration.
+  size_t cacheBytes = 4u << 20;
 };
 
 // Plays the voices aloud on the system's audio device (SDL). When a voice is

@@ -22,7 +22,7 @@ constexpr int kMixRate = 48000;
 std::shared_ptr<const AudioSamples> steadySamples(float value, size_t frames) {
   auto s = std::make_shared<AudioSamples>();
   s->rate = kMixRate;
-  s->data.assign(frames * AudioSamples::kChannels, value);
+  s->data.assign(frames * AudioSamples::kChannels, AudioSamples::valueOf(value));
   return s;
 }
 
@@ -40,8 +40,9 @@ TEST(AudioMixerTest, SumsBelowTheKneePassAndLouderOnesStayUnderTheCeiling) {
     float sum = 0;
     VoiceId id = 1;
     for (float v : c.voices) {
-      mixer.add(id++, steadySamples(v, 64), false, 1);
-      sum += v;
+      auto samples = steadySamples(v, 64);
+      mixer.add(id++, samples, false, 1);
+      sum += samples->data[0] / AudioSamples::kFullScale;
     }
     std::vector<float> out(64 * AudioSamples::kChannels);
     mixer.mix(out.data(), 64);
