@@ -107,16 +107,17 @@ void checkClipIndexes(ResourceStore& store, CheckReport& report) {
     }
     std::string folder = indexName.substr(0, at == 0 ? 0 : at - 1);
     std::string error;
-    auto index = store.load<ClipIndex>(folder, error);
+    // Read once: for its entries and for its seal.
+    const std::optional<std::string> text = store.readText(indexName, error);
+    auto index = text ? ClipIndex::parse(*text, indexName, error) : nullptr;
     if (!index) {
       report.error(indexName, error);
       continue;
     }
+    const bool sealed = sealIntact(*text, ClipIndex::kSealKey);
     const ResourceStore::FoundFile* indexFile = store.find(indexName);
     const int64_t indexModified =
         indexFile ? indexFile->modifiedNs : statFile(store.root() / indexName).modifiedNs;
-    const std::optional<std::string> text = store.readText(indexName, error);
-    const bool sealed = text && sealIntact(*text, ClipIndex::kSealKey);
     for (const auto& [file, why] : index->refused()) {
       report.error(fmt::format("{}: /{}", indexName, file), "the entry is left out: " + why);
     }

@@ -18,28 +18,29 @@ const ClipIndex::Entry* ClipIndex::find(const std::string& fileName) const {
 
 namespace {
 
-// Whether a file name of the index stays in its folder: relative, and no
-// part of it "..". (Asked of every entry as the app starts: no path is built.)
-bool insideFolder(std::string_view name) {
+// Whether a name is relative and every part of it (between '/') passes
+// `ok`. (Asked of every entry as the app starts: no path is built.)
+template <class Part>
+bool relativeWithParts(std::string_view name, Part ok) {
   if (name.empty() || name.front() == '/') return false;
   for (size_t from = 0; from <= name.size();) {
     const size_t slash = std::min(name.find('/', from), name.size());
-    if (name.substr(from, slash - from) == "..") return false;
+    if (!ok(name.substr(from, slash - from))) return false;
     from = slash + 1;
   }
   return true;
 }
 
-// Whether a name is relative with no empty, "." or ".." part.
+// Whether a file name of the index stays in its folder: no part is "..".
+bool insideFolder(std::string_view name) {
+  return relativeWithParts(name, [](std::string_view part) { return part != ".."; });
+}
+
+// Whether a name is as lexically_normal() leaves it: no empty, "." or ".."
+// part.
 bool plainName(std::string_view name) {
-  if (name.empty() || name.front() == '/') return false;
-  for (size_t from = 0; from <= name.size();) {
-    const size_t slash = std::min(name.find('/', from), name.size());
-    const std::string_view part = name.substr(from, slash - from);
-    if (part.empty() || part == "." || part == "..") return false;
-    from = slash + 1;
-  }
-  return true;
+  return relativeWithParts(
+      name, [](std::string_view part) { return !part.empty() && part != "." && part != ".."; });
 }
 
 // Reads an index as the content build writes it straight into its
@@ -190,12 +191,17 @@ std::shared_ptr<ClipIndex> ClipIndex::loadAsset(ResourceStore& store, const std:
   std::string file = folder.empty() ? kFileName : folder + "/" + kFileName;
   auto text = store.readText(file, error);
   if (!text) return nullptr;
+  return parse(*text, file, error);
+}
+
+std::shared_ptr<ClipIndex> ClipIndex::parse(std::string_view text, const std::string& file,
+                                            std::string& error) {
   // Most of the time to start the app with an index of every language's
   // clips went into building its document.
-  if (auto quick = std::make_shared<ClipIndex>(); QuickReader(*text).read(quick->entries_)) {
+  if (auto quick = std::make_shared<ClipIndex>(); QuickReader(text).read(quick->entries_)) {
     return quick;
   }
-  auto doc = ResourceStore::parseJson(*text, file, error);
+  auto doc = ResourceStore::parseJson(text, file, error);
   if (!doc) return nullptr;
   if (!doc->is_object()) {
     error = file + ": expected an object of clip files";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Asset.h"
 #include "platform/scene/ResourceStore.h"
@@ -49,6 +50,10 @@ class ClipIndex : public Asset {
   // Loads "<folder>/clips.json" by its folder's content name ("voice").
   static std::shared_ptr<ClipIndex> loadAsset(ResourceStore& store, const std::string& folder,
                                               std::string& error);
+  // The index of the text of the file `file`; nothing, with `error`, when
+  // it is not an index at all.
+  static std::shared_ptr<ClipIndex> parse(std::string_view text, const std::string& file,
+                                          std::string& error);
 
  private:
   std::map<std::string, Entry> entries_;
