@@ -49,10 +49,12 @@ SceneDrawer::SceneDrawer(SDL_Renderer& renderer, Runtime& runtime)
 
 void SceneDrawer::draw(const Letterbox& box) {
   box_ = box;
+  SDL_GetRendererOutputSize(&renderer_, &outputWidth_, &outputHeight_);
   SDL_RenderSetClipRect(&renderer_, nullptr);
   if (record_) {
     record_->items.clear();
-    SDL_GetRendererOutputSize(&renderer_, &record_->width, &record_->height);
+    record_->width = outputWidth_;
+    record_->height = outputHeight_;
     const Vec2 a = box.toWindow({0, 0});
     const Vec2 b = box.toWindow({box.screenWidth, box.screenHeight});
     record_->designArea = {a.x, a.y, b.x - a.x, b.y - a.y};
@@ -333,9 +335,7 @@ void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float
       // Wholly outside the window or its mask's cut, it shows nothing:
       // neither drawn nor given a scaled copy (the frames of a story's strip
       // waiting beyond the edge).
-      int outputWidth = 0, outputHeight = 0;
-      SDL_GetRendererOutputSize(&renderer_, &outputWidth, &outputHeight);
-      SDL_FRect seen{0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+      SDL_FRect seen{0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
       if (clipped_) {
         seen = {static_cast<float>(clip_.x), static_cast<float>(clip_.y),
                 static_cast<float>(clip_.w), static_cast<float>(clip_.h)};

@@ -112,6 +112,8 @@ class SceneDrawer {
   PictureCache pictures_;
   TextCache texts_;
   Letterbox box_;
+  int outputWidth_ = 0;  // the window's pixels, asked once a frame
+  int outputHeight_ = 0;
   DrawRecord* record_ = nullptr;
   // The clipping rectangle set on the renderer now, if any.
   bool clipped_ = false;
