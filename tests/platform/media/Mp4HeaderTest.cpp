@@ -1,31 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/media/Mp4Header.h"
+#include "support/Mp4Bytes.h"
 
 namespace nuko::test {
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Anything else is one error, never a read past the bytes.
 TEST(Mp4HeaderTest, BytesWithoutAMovieHeaderAreRefused) {
-  const std::string video = readAll(NUKO_CONTENT_DIR "/video/s2_f0.mp4");
+  const std::string video = demoVideoBytes();
   const size_t moov = video.find("moov");
   ASSERT_NE(moov, std::string::npos);
-  auto box = [](const std::string& type, const std::string& body) {
-    const uint32_t size = static_cast<uint32_t>(8 + body.size());
-    std::string out;
-    for (int shift : {24, 16, 8, 0}) out += static_cast<char>((size >> shift) & 0xff);
-    return out + type + body;
-  };
+  const auto box = mp4Box;
   struct Case {
     const char* what;
     std::string bytes;
