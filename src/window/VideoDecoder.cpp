@@ -2,16 +2,18 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
 #include <fmt/format.h>
 
+#include <cstring>
+
 #include "platform/io/PictureFile.h"
-#include "window/VideoFile.h"
+#include "platform/media/Mp4Header.h"
 
 namespace nuko {
 
@@ -28,24 +30,20 @@ std::string avError(int code) {
 std::unique_ptr<VideoDecoder> VideoDecoder::open(std::string bytes, const std::string& name,
                                                  std::string& error) {
   std::unique_ptr<VideoDecoder> d(new VideoDecoder);
-  // Opened as the runtime opens every video: MP4 forced, these bytes only.
+  // Read as the runtime reads every video: MP4 holding H.264, these bytes
+  // only; nothing the file names is opened.
   std::string why;
-  const std::string file = name;
-  d->format_ = openVideoFile(std::move(bytes), why);
-  if (!d->format_) {
-    error = "cannot open " + file + ": " + why;
+  std::optional<Mp4VideoTrack> track = readMp4Video(bytes, why);
+  if (!track) {
+    error = "cannot open " + name + ": " + why;
     return nullptr;
   }
-  int index = av_find_best_stream(d->format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (index < 0 || d->format_->streams[index]->codecpar->codec_id != AV_CODEC_ID_H264) {
-    error = file + " holds no H.264 video";
-    return nullptr;
-  }
-  d->stream_ = index;
-  AVStream* stream = d->format_->streams[index];
-  d->timeBase_ = av_q2d(stream->time_base);
-  if (d->format_->duration != AV_NOPTS_VALUE && d->format_->duration > 0) {
-    d->length_ = static_cast<double>(d->format_->duration) / AV_TIME_BASE;
+  d->bytes_ = std::move(bytes);
+  d->track_ = std::move(*track);
+  d->timeBase_ = 1.0 / d->track_.timeScale;
+  std::string lengthWhy;
+  if (std::optional<double> length = mp4Length(d->bytes_, lengthWhy); length && *length > 0) {
+    d->length_ = *length;
   }
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
   if (!codec) {
@@ -59,21 +57,35 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(std::string bytes, const std::s
     error = "out of memory";
     return nullptr;
   }
-  avcodec_parameters_to_context(d->codec_, stream->codecpar);
+  // The decoder's configuration is the avcC record, which libavcodec reads
+  // with zeros past its end.
+  const std::string& avcC = d->track_.avcC;
+  d->codec_->extradata =
+      static_cast<uint8_t*>(av_mallocz(avcC.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+  if (!d->codec_->extradata) {
+    error = "out of memory";
+    return nullptr;
+  }
+  std::memcpy(d->codec_->extradata, avcC.data(), avcC.size());
+  d->codec_->extradata_size = static_cast<int>(avcC.size());
+  d->codec_->width = d->track_.width;
+  d->codec_->height = d->track_.height;
+  d->codec_->pkt_timebase =
+      AVRational{1, static_cast<int>(std::min<uint32_t>(d->track_.timeScale, INT32_MAX))};
   // One thread: pictures are small, and the runtime owns no threads.
   d->codec_->thread_count = 1;
   int rc = avcodec_open2(d->codec_, codec, nullptr);
   if (rc < 0) {
-    error = "cannot decode " + file + ": " + avError(rc);
+    error = "cannot decode " + name + ": " + avError(rc);
     return nullptr;
   }
   if (d->codec_->width <= 0 || d->codec_->height <= 0) {
-    error = file + " has no picture size";
+    error = name + " has no picture size";
     return nullptr;
   }
   if (static_cast<uint64_t>(d->codec_->width) * static_cast<uint64_t>(d->codec_->height) >
       kMaxPicturePixels) {
-    error = fmt::format("{}: {}x{} pixels is more than the {} pixels a picture may have", file,
+    error = fmt::format("{}: {}x{} pixels is more than the {} pixels a picture may have", name,
                         d->codec_->width, d->codec_->height, kMaxPicturePixels);
     return nullptr;
   }
@@ -85,16 +97,28 @@ VideoDecoder::~VideoDecoder() {
   av_packet_free(&packet_);
   av_frame_free(&frame_);
   avcodec_free_context(&codec_);
-  closeVideoFile(format_);
 }
 
 bool VideoDecoder::rewind() {
-  if (av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  nextSample_ = 0;
   avcodec_flush_buffers(codec_);
   draining_ = false;
   ended_ = false;
   hasNext_ = false;
   shownTime_ = -1;
+  return true;
+}
+
+bool VideoDecoder::sendNextSample() {
+  const Mp4Sample& s = track_.samples[nextSample_++];
+  // A packet of its own, zeros after the picture's bytes as libavcodec reads.
+  if (av_new_packet(packet_, static_cast<int>(s.size)) < 0) return false;
+  std::memcpy(packet_->data, bytes_.data() + s.offset, s.size);
+  packet_->dts = s.decodeTime;
+  packet_->pts = s.presentationTime;
+  if (s.sync) packet_->flags |= AV_PKT_FLAG_KEY;
+  avcodec_send_packet(codec_, packet_);
+  av_packet_unref(packet_);
   return true;
 }
 
@@ -104,10 +128,10 @@ bool VideoDecoder::decodeNext() {
     int rc = avcodec_receive_frame(codec_, frame_);
     if (rc == 0) {
       int64_t pts = frame_->best_effort_timestamp;
-      nextTime_ = pts == AV_NOPTS_VALUE ? (shownTime_ < 0 ? 0 : shownTime_) : pts * timeBase_;
-      if (format_->streams[stream_]->start_time != AV_NOPTS_VALUE) {
-        nextTime_ -= format_->streams[stream_]->start_time * timeBase_;
-      }
+      nextTime_ =
+          pts == AV_NOPTS_VALUE
+              ? (shownTime_ < 0 ? 0 : shownTime_)
+              : (static_cast<double>(pts) - static_cast<double>(track_.startShift)) * timeBase_;
       hasNext_ = true;
       return true;
     }
@@ -119,22 +143,13 @@ bool VideoDecoder::decodeNext() {
       ended_ = true;
       return false;
     }
-    // Feed the next packet of our stream (or the end, to drain).
-    for (;;) {
-      rc = av_read_frame(format_, packet_);
-      if (rc < 0) {
-        draining_ = true;
-        avcodec_send_packet(codec_, nullptr);
-        break;
-      }
-      bool ours = packet_->stream_index == stream_;
-      if (ours) rc = avcodec_send_packet(codec_, packet_);
-      av_packet_unref(packet_);
-      if (ours) break;
+    // Feed the next sample (or the end, to drain).
+    if (nextSample_ >= track_.samples.size() || !sendNextSample()) {
+      draining_ = true;
+      avcodec_send_packet(codec_, nullptr);
     }
   }
 }
-
 void VideoDecoder::convert() {
   int w = frame_->width, h = frame_->height;
   // A stream may change its size midway: each picture keeps the bound.

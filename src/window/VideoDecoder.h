@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/media/VideoBackend.h"
+#include "window/Mp4Samples.h"
 
-struct AVFormatContext;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -13,9 +13,10 @@ struct SwsContext;
 
 namespace nuko {
 
-// Decodes the pictures of one H.264 video in an MP4 file into RGBA. Only
-// that container is opened, by name (no probing: playlists, concat lists or
-// other protocols are never followed), only from a local file.
+// Decodes the pictures of one H.264 video in an MP4 file into RGBA. The
+// file's own sample table (Mp4Samples.h) feeds libavcodec: nothing is
+// probed, and nothing the file names (playlists, other files, URLs) is ever
+// opened.
 #if defined(__EMSCRIPTEN__)
 // The browser's decoder (window/web/) keeps none of this decoder's state.
 #pragma clang diagnostic push
@@ -41,16 +42,19 @@ class VideoDecoder {
  private:
   VideoDecoder() = default;
   bool rewind();
-  // Decodes the next picture into next_; false at the end or on an error.
+  // Decodes the next picture into frame_; false at the end or on an error.
   bool decodeNext();
+  // Sends the next sample of the track to the decoder; false when it cannot.
+  bool sendNextSample();
   void convert();
 
-  AVFormatContext* format_ = nullptr;
+  std::string bytes_;  // the file, which the samples point into
+  Mp4VideoTrack track_;
+  size_t nextSample_ = 0;  // the sample sent to the decoder next
   AVCodecContext* codec_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
   SwsContext* sws_ = nullptr;
-  int stream_ = -1;
   double timeBase_ = 0;
   double length_ = 0;
   bool draining_ = false;
