@@ -35,7 +35,7 @@ nuko_web_library(PkgConfig::SDL2 libSDL2.a)
 nuko_web_library(PkgConfig::SDL2TTF libSDL2_ttf.a)
 set_property(TARGET PkgConfig::SDL2TTF APPEND PROPERTY INTERFACE_LINK_LIBRARIES nuko_web_freetype)
 nuko_web_library(PkgConfig::SNDFILE libsndfile.a)
-foreach(standIn AVFORMAT AVCODEC CAIRO PNG)
+foreach(standIn AVCODEC CAIRO PNG)
   add_library(PkgConfig::${standIn} INTERFACE IMPORTED GLOBAL)
 endforeach()
 

@@ -14,9 +14,9 @@ set -euo pipefail
 libraries=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libutfcpp-dev libcli11-dev
-  libsndfile1-dev libavformat-dev libcairo2-dev zlib1g-dev
+  libsndfile1-dev libcairo2-dev zlib1g-dev
   # window front end: audio device, video frames, text, pictures
-  libsdl2-dev libavcodec-dev libswscale-dev libsdl2-ttf-dev libpng-dev
+  libsdl2-dev libavcodec-dev libavutil-dev libswscale-dev libsdl2-ttf-dev libpng-dev
   # independent easing reference, used by tests and benchmarks only
   libtweeny-dev
 )
