@@ -40,5 +40,6 @@ int fuzzVideoLength(const uint8_t* data, size_t size);
 int fuzzWav(const uint8_t* data, size_t size);
 int fuzzPng(const uint8_t* data, size_t size);
 int fuzzVideo(const uint8_t* data, size_t size);
+int fuzzMp4Samples(const uint8_t* data, size_t size);
 
 }  // namespace nuko::fuzz

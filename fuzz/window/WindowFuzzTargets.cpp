@@ -9,6 +9,7 @@
 #include "platform/io/PictureFile.h"
 #include "platform/media/SoundFile.h"
 #include "window/AudioSamples.h"
+#include "window/Mp4Samples.h"
 #include "window/PictureCache.h"
 #include "window/PngPixels.h"
 #include "window/VideoDecoder.h"
@@ -89,11 +90,28 @@ int fuzzVideo(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// The video's sample table, as the decoder is fed it: every sample of an
+// accepted file lies inside the bytes, or the file gets one reason.
+int fuzzMp4Samples(const uint8_t* data, size_t size) {
+  std::string why;
+  std::optional<Mp4VideoTrack> track = readMp4Video(bytesOf(data, size), why);
+  if (!track) {
+    expect(!why.empty(), "a refused video gives no reason");
+    return 0;
+  }
+  expect(track->timeScale > 0 && !track->samples.empty(), "an accepted track has no samples");
+  for (const Mp4Sample& s : track->samples) {
+    expect(s.offset <= size && s.size <= size - s.offset, "a sample lies past the bytes");
+  }
+  return 0;
+}
+
 const std::vector<FuzzTarget>& windowFuzzTargets() {
   static const std::vector<FuzzTarget> targets = {
       {"wav", fuzzWav, {"content/sounds"}},
       {"png", fuzzPng, {"content/pictures"}},
       {"video", fuzzVideo, {"content/video"}},
+      {"mp4-samples", fuzzMp4Samples, {"content/video", "fuzz/seeds/video-length"}},
   };
   return targets;
 }
