@@ -10,6 +10,7 @@ extern "C" {
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/io/PictureFile.h"
@@ -112,7 +113,10 @@ bool VideoDecoder::rewind() {
 bool VideoDecoder::sendNextSample() {
   const Mp4Sample& s = track_.samples[nextSample_++];
   // A packet of its own, zeros after the picture's bytes as libavcodec reads.
-  if (av_new_packet(packet_, static_cast<int>(s.size)) < 0) return false;
+  if (s.size > INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE ||
+      av_new_packet(packet_, static_cast<int>(s.size)) < 0) {
+    return false;
+  }
   std::memcpy(packet_->data, bytes_.data() + s.offset, s.size);
   packet_->dts = s.decodeTime;
   packet_->pts = s.presentationTime;
