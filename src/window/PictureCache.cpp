@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/io/PictureFile.h"
+#include "window/LinearScaler.h"
 #include "window/PngPixels.h"
 
 namespace nuko {
@@ -54,9 +56,27 @@ PictureCache::~PictureCache() {
 
 const CachedTexture& PictureCache::picture(const std::string& name) {
   auto it = pictures_.find(name);
-  if (it == pictures_.end()) it = pictures_.emplace(name, Picture{load(name)}).first;
+  if (it == pictures_.end()) it = pictures_.emplace(name, Picture{load(name, software_)}).first;
   it->second.unseenFrames = 0;
   return it->second.texture;
+}
+
+bool PictureCache::whole(const CachedTexture& picture) {
+  const bool large = static_cast<int64_t>(picture.width) * picture.height >= kLargePixels;
+  if (software_ && large && picture.still) drawnWhole_.push_back(&picture);
+  if (!picture.parked) return picture.texture != nullptr;
+  auto* entry = entryOf(picture);
+  if (!entry) return false;
+  entry->second.texture = load(entry->first, false);
+  return entry->second.texture.texture != nullptr;
+}
+
+std::pair<const std::string, PictureCache::Picture>* PictureCache::entryOf(
+    const CachedTexture& picture) {
+  for (auto& entry : pictures_) {
+    if (&entry.second.texture == &picture) return &entry;
+  }
+  return nullptr;
 }
 
 const AlphaMask& PictureCache::alphaMask(const std::string& name) {
@@ -82,7 +102,7 @@ const AlphaMask& PictureCache::alphaMask(const std::string& name) {
   return masks_.emplace(name, std::move(m)).first->second;
 }
 
-CachedTexture PictureCache::load(const std::string& name) {
+CachedTexture PictureCache::load(const std::string& name, bool park) {
   std::string error;
   auto bytes = content_.readBytes(name, error);
   // The size is bounded before the decoder allocates anything for it.
@@ -93,7 +113,13 @@ CachedTexture PictureCache::load(const std::string& name) {
   }
   const int w = size->width;
   const int h = size->height;
-  if (static_cast<int64_t>(w) * h >= kLargePixels) dropUnseenLarge();
+  const bool large = static_cast<int64_t>(w) * h >= kLargePixels;
+  if (large) dropUnseenLarge();
+  if (large && park) {
+    CachedTexture parked{nullptr, w, h};
+    parked.still = parked.parked = true;
+    return parked;
+  }
   // Decoded where the pixels are to stay, never held twice at once: in the
   // software renderer's texture itself (locking it hands out its surface);
   // elsewhere into memory of its own, uploaded once, as a GPU renderer would
@@ -141,10 +167,10 @@ CachedTexture PictureCache::load(const std::string& name) {
 void PictureCache::dropUnseenLarge() {
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     const CachedTexture& t = it->second.texture;
-    if (it->second.unseenFrames > 0 && t.texture &&
+    if (it->second.unseenFrames > 0 && t.shows() &&
         static_cast<int64_t>(t.width) * t.height >= kLargePixels) {
-      dropScaled(t.texture);
-      SDL_DestroyTexture(t.texture);
+      dropScaled(&t);
+      if (t.texture) SDL_DestroyTexture(t.texture);
       it = pictures_.erase(it);
     } else {
       ++it;
@@ -152,7 +178,7 @@ void PictureCache::dropUnseenLarge() {
   }
 }
 
-void PictureCache::dropScaled(SDL_Texture* picture) {
+void PictureCache::dropScaled(const CachedTexture* picture) {
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (it->first.picture != picture) {
       ++it;
@@ -174,25 +200,113 @@ size_t PictureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {
 
 const CachedTexture* PictureCache::scaled(const CachedTexture& picture, const SDL_Rect& part,
                                           int width, int height) {
-  if (!picture.texture || !picture.still || width <= 0 || height <= 0) return nullptr;
-  auto [it, first] = scaled_.try_emplace(
-      ScaledKey{picture.texture, part.x, part.y, part.w, part.h, width, height});
+  if (!picture.shows() || !picture.still || width <= 0 || height <= 0) return nullptr;
+  auto [it, first] =
+      scaled_.try_emplace(ScaledKey{&picture, part.x, part.y, part.w, part.h, width, height});
   ScaledCopy& copy = it->second;
   copy.used = true;
-  // Asked two frames running: the size holds still, and the copy pays.
-  if (first) return nullptr;
-  if (!copy.texture.texture) {
-    // The copies together hold at most twice the window's pixels: the
-    // background and the larger pictures drawn first.
+  if (copy.texture.texture) return &copy.texture;
+  // The copies together hold at most twice the window's pixels: the
+  // background and the larger pictures drawn first.
+  auto fits = [&] {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetRendererOutputSize(&renderer_, &windowWidth, &windowHeight);
-    if (scaledPixels_ + static_cast<int64_t>(width) * height >
-        2 * static_cast<int64_t>(windowWidth) * windowHeight) {
-      return nullptr;
-    }
-    copy.texture = makeScaled(picture, part, width, height);
+    return scaledPixels_ + static_cast<int64_t>(width) * height <=
+           2 * static_cast<int64_t>(windowWidth) * windowHeight;
+  };
+  if (picture.parked) {
+    // Its first size is taken to hold: decoded straight to it, the picture
+    // is never held whole. Any other size reads it whole (whole()).
+    auto* entry = entryOf(picture);
+    if (!entry || entry->second.scaledFromFile || !fits()) return nullptr;
+    entry->second.scaledFromFile = true;
+    copy.texture = scaledFromFile(*entry, part, width, height);
+    return copy.texture.texture ? &copy.texture : nullptr;
   }
+  // Asked two frames running: the size holds still, and the copy pays.
+  if (first || !fits()) return nullptr;
+  copy.texture = makeScaled(picture, part, width, height);
   return copy.texture.texture ? &copy.texture : nullptr;
+}
+
+CachedTexture PictureCache::scaledFromFile(std::pair<const std::string, Picture>& entry,
+                                           const SDL_Rect& part, int width, int height) {
+  const std::string& name = entry.first;
+  CachedTexture& picture = entry.second.texture;
+  // The part within the picture, as the renderer clips it.
+  const SDL_Rect bounds{0, 0, picture.width, picture.height};
+  SDL_Rect from{};
+  if (!SDL_IntersectRect(&part, &bounds, &from)) return {};
+  SDL_Texture* t = SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!t) return {};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return {};
+  }
+  std::string error;
+  auto bytes = content_.readBytes(name, error);
+  bool made = false;
+  CachedTexture copy{t, width, height};
+  if (bytes) {
+    PngRows rows(*bytes);
+    if (rows.ok(error) && (rows.width() != picture.width || rows.height() != picture.height)) {
+      error = "its size is not the size its header gave";
+    } else if (rows.ok(error)) {
+      LinearScaler scaler(from.x, from.y, from.w, from.h, width, height,
+                          static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
+      std::vector<uint32_t> row(static_cast<size_t>(rows.width()));
+      for (int y = 0; y < scaler.rowsWanted() && rows.next(row.data(), error); ++y) {
+        scaler.feed(row.data());
+      }
+      made = scaler.done();
+    }
+  }
+  if (made) {
+    std::tie(copy.opaqueFrom, copy.opaqueTo) =
+        opaqueRows(static_cast<const uint32_t*>(pixels), static_cast<size_t>(pitch), width, height);
+  }
+  SDL_UnlockTexture(t);
+  if (!made) {
+    SDL_DestroyTexture(t);
+    log_.error(fmt::format("window: picture {}: {}; it shows nothing", name, error));
+    picture = {};  // parked no more: it shows nothing, and is not read again
+    return {};
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  copy.still = true;
+  scaledPixels_ += static_cast<int64_t>(width) * height;
+  return copy;
+}
+
+void PictureCache::parkScaledOnly() {
+  for (auto& [key, copy] : scaled_) {
+    const CachedTexture& picture = *key.picture;
+    if (!copy.used || !copy.texture.texture || !picture.texture ||
+        static_cast<int64_t>(picture.width) * picture.height < kLargePixels ||
+        std::find(drawnWhole_.begin(), drawnWhole_.end(), &picture) != drawnWhole_.end()) {
+      continue;
+    }
+    auto* entry = entryOf(picture);
+    if (!entry) continue;
+    CachedTexture& held = entry->second.texture;
+    SDL_DestroyTexture(held.texture);
+    held.texture = nullptr;
+    held.parked = true;
+  }
+}
+
+int64_t PictureCache::heldPixels() const {
+  int64_t n = 0;
+  auto count = [&n](const CachedTexture& t) {
+    if (t.texture) n += static_cast<int64_t>(t.width) * t.height;
+  };
+  for (const auto& [name, p] : pictures_) count(p.texture);
+  for (const auto& [key, copy] : scaled_) count(copy.texture);
+  for (const auto& [id, v] : videos_) count(v.texture);
+  return n;
 }
 
 CachedTexture PictureCache::makeScaled(const CachedTexture& picture, const SDL_Rect& part,
@@ -268,6 +382,8 @@ const CachedTexture& PictureCache::video(VideoStreamId stream, const VideoPictur
 }
 
 void PictureCache::endFrame() {
+  if (software_) parkScaledOnly();
+  drawnWhole_.clear();
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (!it->second.used) {
       if (CachedTexture& t = it->second.texture; t.texture) {
@@ -281,13 +397,14 @@ void PictureCache::endFrame() {
     }
   }
   // After the scaled copies: a picture dropped has none left (they are
-  // kept by its texture's address, which a new texture may take).
+  // kept by its entry's address, which a new entry may take).
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     // One that failed holds nothing, and stays: its error is logged once.
     const CachedTexture& t = it->second.texture;
     const bool large = static_cast<int64_t>(t.width) * t.height >= kLargePixels;
-    if (++it->second.unseenFrames > kUnseenFrames && t.texture && large) {
-      SDL_DestroyTexture(t.texture);
+    if (++it->second.unseenFrames > kUnseenFrames && t.shows() && large) {
+      dropScaled(&t);
+      if (t.texture) SDL_DestroyTexture(t.texture);
       it = pictures_.erase(it);
     } else {
       ++it;

@@ -143,7 +143,7 @@ void SceneDrawer::drawNode(SceneNode& node) {
     }
     if (sprite->picture().empty()) return;
     const CachedTexture& t = pictures_.picture(sprite->picture());
-    if (!t.texture) return;
+    if (!t.shows()) return;
     const ImagePlacement at = image->placeIn(*rect);
     // The shown part of the sprite's rectangle of its picture, y upwards
     // from the bottom row.
@@ -161,7 +161,7 @@ void SceneDrawer::drawNode(SceneNode& node) {
     if (!raw->texture() || raw->texture()->picture().empty()) return;
     const CachedTexture& t = pictures_.picture(raw->texture()->picture());
     drawTiled(t, quad, raw->uvRect(), color);
-    if (t.texture) {
+    if (t.shows()) {
       recordItem(node, DrawnItem::Kind::Tiled, quad,
                  {static_cast<float>(t.width), static_cast<float>(t.height)});
     }
@@ -312,7 +312,7 @@ int SceneDrawer::byteAt(const TextLabel& label, Vec2 local) {
 // u, v: fractions of the texture, v upwards from its bottom row.
 void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float u0, float v0,
                               float u1, float v1, SDL_Color color) {
-  if (!t.texture) return;
+  if (!t.shows()) return;
   auto clampUv = [](float f) { return std::clamp(f, 0.0f, 1.0f); };
   // A rectangle (turned or not, unmirrored) goes through the renderer's
   // blitter, far quicker in software than general triangles.
@@ -354,15 +354,17 @@ void SceneDrawer::drawTexture(const CachedTexture& t, const DesignQuad& q, float
           return;
         }
       }
-      copyUnturned(t, src, dst, color);
+      if (pictures_.whole(t)) copyUnturned(t, src, dst, color);
       return;
     }
+    if (!pictures_.whole(t)) return;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t.texture, color.a);
     SDL_RenderCopyExF(&renderer_, t.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
     return;
   }
+  if (!pictures_.whole(t)) return;
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(t.texture, 255);
@@ -426,7 +428,7 @@ void SceneDrawer::fillQuad(const DesignQuad& q, SDL_Color color) {
 
 // A UV rectangle past 0..1 repeats the texture: one piece per tile it spans.
 void SceneDrawer::drawTiled(const CachedTexture& t, const DesignQuad& q, Rect uv, SDL_Color color) {
-  if (!t.texture || uv.width <= 0 || uv.height <= 0) return;
+  if (!t.shows() || uv.width <= 0 || uv.height <= 0) return;
   const float uEnd = uv.x + uv.width, vEnd = uv.y + uv.height;
   // A scroll far from the origin still draws a handful of pieces.
   if (uv.width > 16 || uv.height > 16) return;

@@ -6,12 +6,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/scene/ResourceStore.h"
+#include "support/PixelDifference.h"
 #include "support/PngBytes.h"
 #include "support/TestContent.h"
 #include "window/PictureCache.h"
@@ -22,17 +25,22 @@ namespace {
 // A software renderer drawing into a surface in memory: no display needed.
 class PictureCacheTest : public testing::Test {
  protected:
-  void SetUp() override {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  void SetUp() override { useWindow(8, 8); }
+  void TearDown() override { useWindow(0, 0); }
+
+  // A window of `w` x `h` pixels (none for 0), with a cache of its own.
+  void useWindow(int w, int h) {
+    cache_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+    if (w == 0) return;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(surface_, nullptr) << SDL_GetError();
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
     cache_ = std::make_unique<PictureCache>(*renderer_, store_, log_);
-  }
-  void TearDown() override {
-    cache_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
   }
 
   // The picture's pixels (0xAARRGGBB) copied as they are, unblended, onto
@@ -141,6 +149,88 @@ TEST_F(PictureCacheTest, APictureThatCannotBeReadLogsOneErrorAndShowsNothing) {
     EXPECT_EQ(log_.count(LogLevel::Error), 1u);
     EXPECT_EQ(log_.countContaining(name), 1u);
   }
+}
+
+// A large RGBA picture of smooth colours, as a backdrop is.
+std::string largePicture(int rowsGiven = 1024) {
+  std::string raw;
+  for (int y = 0; y < rowsGiven; ++y) {
+    raw += '\0';
+    for (int x = 0; x < 1024; ++x) {
+      raw += static_cast<char>(x / 4);
+      raw += static_cast<char>(y / 4);
+      raw += static_cast<char>((x + y) / 8);
+      raw += static_cast<char>(255 - y / 8);
+    }
+  }
+  return pngFile(1024, 1024, 6, raw);
+}
+
+TEST_F(PictureCacheTest, ALargePictureDrawnAtOneSizeIsNeverHeldWhole) {
+  useWindow(700, 560);
+  content_.write("pictures/backdrop.png", largePicture());
+  const SDL_Rect band{0, 112, 1024, 800};
+  const CachedTexture& t = cache_->picture("pictures/backdrop.png");
+  EXPECT_TRUE(t.parked);
+  EXPECT_EQ(t.texture, nullptr);
+  EXPECT_EQ(t.width, 1024);
+  // Its first size: decoded straight to it, from the first frame on.
+  std::vector<uint32_t> fromFile;
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_EQ(&cache_->picture("pictures/backdrop.png"), &t);
+    const CachedTexture* copy = cache_->scaled(t, band, 640, 500);
+    ASSERT_NE(copy, nullptr);
+    if (frame == 0) fromFile = copied(*copy);
+    cache_->endFrame();
+    EXPECT_EQ(cache_->heldPixels(), 640 * 500);
+  }
+  // Another size (a window turned): read whole while the size moves...
+  ASSERT_EQ(&cache_->picture("pictures/backdrop.png"), &t);
+  EXPECT_EQ(cache_->scaled(t, band, 500, 390), nullptr);
+  ASSERT_TRUE(cache_->whole(t));
+  EXPECT_NE(t.texture, nullptr);
+  cache_->endFrame();
+  EXPECT_EQ(cache_->heldPixels(), 1024 * 1024);
+  // ...and let go again once it holds still, from the frame its copy is
+  // made in.
+  ASSERT_EQ(&cache_->picture("pictures/backdrop.png"), &t);
+  EXPECT_NE(cache_->scaled(t, band, 500, 390), nullptr);
+  cache_->endFrame();
+  EXPECT_TRUE(t.parked);
+  EXPECT_EQ(cache_->heldPixels(), 500 * 390);
+  // The first size again, scaled by the renderer this time: the same
+  // pixels as decoded straight to it.
+  std::vector<uint32_t> bySdl;
+  for (int frame = 0; frame < 2 && bySdl.empty(); ++frame) {
+    ASSERT_EQ(&cache_->picture("pictures/backdrop.png"), &t);
+    const CachedTexture* copy = cache_->scaled(t, band, 640, 500);
+    if (copy) {
+      bySdl = copied(*copy);
+    } else {
+      ASSERT_TRUE(cache_->whole(t));
+    }
+    cache_->endFrame();
+  }
+  ASSERT_FALSE(bySdl.empty());
+  EXPECT_LE(largestDifference(fromFile, bySdl), 1);
+  EXPECT_EQ(log_.count(LogLevel::Error), 0u);
+}
+
+TEST_F(PictureCacheTest, ALargePictureThatBreaksOffLogsOneErrorAndShowsNothing) {
+  useWindow(700, 560);
+  content_.write("pictures/broken.png", largePicture(600));
+  for (int frame = 0; frame < 3; ++frame) {
+    const CachedTexture& t = cache_->picture("pictures/broken.png");
+    if (t.shows()) {
+      EXPECT_EQ(cache_->scaled(t, {0, 0, 1024, 1024}, 500, 500), nullptr);
+      EXPECT_FALSE(cache_->whole(t));
+    }
+    EXPECT_FALSE(t.shows());
+    cache_->endFrame();
+  }
+  EXPECT_EQ(log_.count(LogLevel::Error), 1u);
+  EXPECT_EQ(log_.countContaining("pictures/broken.png"), 1u);
+  EXPECT_EQ(cache_->heldPixels(), 0);
 }
 
 }  // namespace

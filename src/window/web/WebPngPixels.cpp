@@ -47,3 +47,46 @@ bool decodePngInto(std::string_view bytes, int width, int height, uint32_t* pixe
 }
 
 }  // namespace nuko
+
+namespace nuko {
+
+// stb_image decodes only whole pictures: the rows are handed out from one.
+struct PngRows::Reading {
+  PngPixels pixels;
+  int row = 0;
+  bool failed = false;
+  std::string message;
+};
+
+PngRows::PngRows(std::string_view bytes) : reading_(std::make_unique<Reading>()) {
+  reading_->failed = !decodePngPixels(bytes, reading_->pixels, reading_->message);
+}
+
+PngRows::~PngRows() = default;
+
+bool PngRows::ok(std::string& error) const {
+  if (reading_->failed) error = reading_->message;
+  return !reading_->failed;
+}
+
+int PngRows::width() const {
+  return reading_->pixels.width;
+}
+int PngRows::height() const {
+  return reading_->pixels.height;
+}
+
+bool PngRows::next(uint32_t* row, std::string& error) {
+  Reading& r = *reading_;
+  if (!r.failed && r.row >= r.pixels.height) {
+    r.failed = true;
+    r.message = "it has no more rows";
+  }
+  if (r.failed) return ok(error);
+  const int w = r.pixels.width;
+  std::memcpy(row, r.pixels.argb.data() + static_cast<size_t>(r.row++) * w,
+              static_cast<size_t>(w) * 4);
+  return true;
+}
+
+}  // namespace nuko
