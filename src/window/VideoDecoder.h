@@ -51,6 +51,9 @@ class VideoDecoder {
   std::string bytes_;  // the file, which the samples point into
   Mp4VideoTrack track_;
   size_t nextSample_ = 0;  // the sample sent to the decoder next
+#if defined(__EMSCRIPTEN__)
+  int stream_ = -1;  // the browser's video element
+#endif
   AVCodecContext* codec_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
