@@ -9,6 +9,7 @@
 #include "platform/io/PictureFile.h"
 #include "platform/media/SoundFile.h"
 #include "window/AudioSamples.h"
+#include "window/LinearScaler.h"
 #include "window/Mp4Samples.h"
 #include "window/PictureCache.h"
 #include "window/PngPixels.h"
@@ -42,7 +43,7 @@ int fuzzWav(const uint8_t* data, size_t size) {
 }
 
 // Bounded by its header, then decoded by cairo (decodePng) and as the
-// window decodes its pictures (libpng); the whole check of `nuko check` runs
+// window decodes its pictures (libpng, whole and row by row); the whole check of `nuko check` runs
 // over the same bytes.
 int fuzzPng(const uint8_t* data, size_t size) {
   std::string_view bytes = bytesOf(data, size);
@@ -69,6 +70,27 @@ int fuzzPng(const uint8_t* data, size_t size) {
                      static_cast<size_t>(head->width) * 4, decodeError)) {
     expect(!decodeError.empty(), "a picture that does not decode gives no error");
   }
+  // And as a large one is, row by row into its scaled copy: the rows agree
+  // with the whole reading wherever both get that far.
+  PngRows rows(bytes);
+  std::string rowsError;
+  if (!rows.ok(rowsError)) {
+    expect(!rowsError.empty(), "a picture whose rows cannot be read gives no error");
+    return 0;
+  }
+  expect(rows.width() == head->width && rows.height() == head->height,
+         "the rows' size is not the header's");
+  std::vector<uint32_t> row(static_cast<size_t>(rows.width()));
+  std::vector<uint32_t> scaled(7 * 5);
+  LinearScaler scaler(0, 0, rows.width(), rows.height(), 7, 5, scaled.data(), 7 * 4);
+  for (int y = 0; y < rows.height(); ++y) {
+    if (!rows.next(row.data(), rowsError)) {
+      expect(!rowsError.empty(), "a row that cannot be read gives no error");
+      return 0;
+    }
+    scaler.feed(row.data());
+  }
+  expect(scaler.done(), "every row came and the scaled picture is not whole");
   return 0;
 }
 
