@@ -8,6 +8,10 @@ namespace nuko {
 
 namespace {
 
+// The pictures a video may have: over four hours at 60 a second, a table
+// of 32 MB.
+constexpr uint32_t kMostSamples = 1u << 20;
+
 // Reads a box's fields in order; every read fails past its end.
 class FieldReader {
  public:
@@ -90,6 +94,12 @@ bool readSizes(std::string_view stsz, size_t fileBytes, std::vector<Mp4Sample>& 
   }
   if (count == 0) {
     why = "its H.264 track holds no pictures";
+    return false;
+  }
+  // A fixed size of a byte or two would let a small file claim millions.
+  if (count > kMostSamples) {
+    why = fmt::format("its H.264 track claims {} pictures, more than the {} a video may have",
+                      count, kMostSamples);
     return false;
   }
   samples.resize(count);

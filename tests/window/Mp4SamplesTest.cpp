@@ -93,6 +93,8 @@ TEST(Mp4SamplesTest, BrokenAndForeignFilesGiveOneError) {
   ASSERT_NE(mdat, std::string::npos);
   const std::string ftyp = video.substr(0, moov - 4);
   const std::string table = "its H.264 track's sample table is broken: ";
+  // Two megabytes of nothing after the pictures.
+  const std::string padded = video + mp4Box("free", std::string(2000000, '\0'));
   struct Case {
     const char* what;
     std::string bytes;
@@ -109,6 +111,9 @@ TEST(Mp4SamplesTest, BrokenAndForeignFilesGiveOneError) {
        table + "sample 40 ends past the end of the file"},
       {"a fixed sample size too large for the count", withMp4Field(video, "stsz", 4, 4096),
        table + "its stsz box claims 40 samples and there is room for 2"},
+      {"millions of one-byte pictures (a file long enough for them)",
+       withMp4Field(withMp4Field(padded, "stsz", 4, 1), "stsz", 8, 1500000),
+       "its H.264 track claims 1500000 pictures, more than the 1048576 a video may have"},
       {"more sizes than the box holds", withMp4Field(video, "stsz", 8, 0xffffffff),
        table + "its stsz box claims 4294967295 samples and there is room for 40"},
       {"more times than the box holds", withMp4Field(video, "stts", 4, 0xffffffff),
