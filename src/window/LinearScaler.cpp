@@ -23,7 +23,6 @@ LinearScaler::LinearScaler(int x, int y, int w, int h, int width, int height, ui
                            size_t pitch)
     : x_(x),
       y_(y),
-      w_(w),
       h_(h),
       width_(width),
       height_(height),

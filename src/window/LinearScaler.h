@@ -34,7 +34,7 @@ class LinearScaler {
   };
   static std::vector<Tap> taps(int source, int scaled);
 
-  int x_, y_, w_, h_, width_, height_;
+  int x_, y_, h_, width_, height_;
   uint32_t* out_;
   size_t pitch_;
   std::vector<Tap> columns_;
