@@ -283,10 +283,6 @@ bool readStartShift(std::string_view edts, int64_t& shift, std::string& why) {
   return true;
 }
 
-std::string_view childOrNull(const Mp4Children& c, std::string_view type) {
-  return c.has(type) ? c.first(type) : std::string_view();
-}
-
 // The track's H.264 sample entry, or nothing when the track holds other
 // media (its first sample description is not avc1/avc3).
 std::optional<std::string_view> h264Entry(const Mp4Children& stbl) {
@@ -339,12 +335,11 @@ std::optional<Mp4VideoTrack> readTrack(std::string_view trak, size_t fileBytes, 
     why = "its H.264 track has no time scale (mdhd)";
     return std::nullopt;
   }
-  if (!readStartShift(childOrNull(t, "edts"), track.startShift, why)) return std::nullopt;
+  if (!readStartShift(t.first("edts"), track.startShift, why)) return std::nullopt;
 
-  SampleTables tables{childOrNull(stbl, "stsz"), childOrNull(stbl, "stts"),
-                      childOrNull(stbl, "ctts"), childOrNull(stbl, "stsc"),
-                      childOrNull(stbl, "stco"), childOrNull(stbl, "co64"),
-                      childOrNull(stbl, "stss")};
+  SampleTables tables{stbl.first("stsz"), stbl.first("stts"), stbl.first("ctts"),
+                      stbl.first("stsc"), stbl.first("stco"), stbl.first("co64"),
+                      stbl.first("stss")};
   if (tables.stsz.data() == nullptr) {
     why = broken("it has no stsz box");
     return std::nullopt;

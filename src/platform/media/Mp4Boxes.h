@@ -34,7 +34,8 @@ bool readMp4Box(const Mp4ReadAt& read, uint64_t at, uint64_t end, Mp4Box& box);
 // The children of a box held in memory, by type.
 struct Mp4Children {
   std::vector<std::pair<std::string, std::string_view>> list;
-  // The first child of that type, empty when there is none.
+  // The first child of that type; when there is none, an empty view with
+  // no data (a child that is there but empty has its place in the body).
   std::string_view first(std::string_view type) const;
   bool has(std::string_view type) const;
 };
