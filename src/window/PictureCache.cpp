@@ -62,8 +62,8 @@ const CachedTexture& PictureCache::picture(const std::string& name) {
 }
 
 bool PictureCache::whole(const CachedTexture& picture) {
-  const bool large = static_cast<int64_t>(picture.width) * picture.height >= kLargePixels;
-  if (software_ && large && picture.still) drawnWhole_.push_back(&picture);
+  if (software_ && large(picture.width, picture.height) && picture.still)
+    drawnWhole_.push_back(&picture);
   if (!picture.parked) return picture.texture != nullptr;
   auto* entry = entryOf(picture);
   if (!entry) return false;
@@ -113,9 +113,8 @@ CachedTexture PictureCache::load(const std::string& name, bool park) {
   }
   const int w = size->width;
   const int h = size->height;
-  const bool large = static_cast<int64_t>(w) * h >= kLargePixels;
-  if (large) dropUnseenLarge();
-  if (large && park) {
+  if (large(w, h)) dropUnseenLarge();
+  if (large(w, h) && park) {
     CachedTexture parked{nullptr, w, h};
     parked.still = parked.parked = true;
     return parked;
@@ -167,8 +166,7 @@ CachedTexture PictureCache::load(const std::string& name, bool park) {
 void PictureCache::dropUnseenLarge() {
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     const CachedTexture& t = it->second.texture;
-    if (it->second.unseenFrames > 0 && t.shows() &&
-        static_cast<int64_t>(t.width) * t.height >= kLargePixels) {
+    if (it->second.unseenFrames > 0 && t.shows() && large(t.width, t.height)) {
       dropScaled(&t);
       if (t.texture) SDL_DestroyTexture(t.texture);
       it = pictures_.erase(it);
@@ -285,7 +283,7 @@ void PictureCache::parkScaledOnly() {
   for (auto& [key, copy] : scaled_) {
     const CachedTexture& picture = *key.picture;
     if (!copy.used || !copy.texture.texture || !picture.texture ||
-        static_cast<int64_t>(picture.width) * picture.height < kLargePixels ||
+        !large(picture.width, picture.height) ||
         std::find(drawnWhole_.begin(), drawnWhole_.end(), &picture) != drawnWhole_.end()) {
       continue;
     }
@@ -401,8 +399,7 @@ void PictureCache::endFrame() {
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     // One that failed holds nothing, and stays: its error is logged once.
     const CachedTexture& t = it->second.texture;
-    const bool large = static_cast<int64_t>(t.width) * t.height >= kLargePixels;
-    if (++it->second.unseenFrames > kUnseenFrames && t.shows() && large) {
+    if (++it->second.unseenFrames > kUnseenFrames && t.shows() && large(t.width, t.height)) {
       dropScaled(&t);
       if (t.texture) SDL_DestroyTexture(t.texture);
       it = pictures_.erase(it);

@@ -94,6 +94,9 @@ class PictureCache {
   void endFrame();
   static constexpr int kUnseenFrames = 2;
   static constexpr int64_t kLargePixels = int64_t{1} << 20;
+  static bool large(int width, int height) {
+    return static_cast<int64_t>(width) * height >= kLargePixels;
+  }
 
   size_t pictureCount() const { return pictures_.size(); }
   // The pixels of the textures held: pictures, scaled copies and videos.
